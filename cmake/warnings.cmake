@@ -1,0 +1,21 @@
+# Per-target warnings and sanitizers. Every target of ours links snip_options.
+add_library(snip_options INTERFACE)
+target_compile_options(snip_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow)
+if(SNIP_WERROR)
+  target_compile_options(snip_options INTERFACE -Werror)
+endif()
+if(SNIP_SANITIZE)
+  target_compile_options(snip_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(snip_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Adds one GoogleTest executable made of the given sources, discovered by CTest with a time-out.
+function(snip_add_test name)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} snip_test_support GTest::gtest GTest::gtest_main snip_options)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+endfunction()

@@ -1,0 +1,19 @@
+#include "engine/core/scene.h"
+
+namespace snip {
+
+std::vector<GameObject*> Scene::GetRootGameObjects() const {
+    std::vector<GameObject*> out;
+    for (const auto& g : objects)
+        if (!g->transform()->parent()) out.push_back(g.get());
+    return out;
+}
+
+std::vector<GameObject*> Scene::AllGameObjects() const {
+    std::vector<GameObject*> out;
+    out.reserve(objects.size());
+    for (const auto& g : objects) out.push_back(g.get());
+    return out;
+}
+
+}  // namespace snip
