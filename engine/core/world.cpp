@@ -92,7 +92,8 @@ void World::Step(float dt) {
         for (size_t i = 0; i < systems.size(); ++i) systems[i]->FixedStep(options.fixedDeltaTime);
     }
 
-    // 5. Update
+    // 5. systems before the update (UI clicks), then Update
+    for (size_t i = 0; i < systems.size(); ++i) systems[i]->BeforeUpdate();
     {
         const size_t n = behaviours.size();
         for (size_t i = 0; i < n; ++i) {

@@ -7,7 +7,7 @@
 //   2. input: the queued events become this frame's input state
 //   3. Start of every behaviour enabled since the last frame
 //   4. fixed steps due by now (0.02 s each): FixedUpdate, then each system's FixedStep
-//   5. Update
+//   5. systems' BeforeUpdate (UI pointer dispatch), then Update
 //   6. delayed calls that are due, earliest first
 //   7. routines whose waits are over
 //   8. systems' AfterUpdate (tweens, animators, particles, ...)
@@ -37,6 +37,8 @@ class WorldSystem {
 public:
     virtual ~WorldSystem() = default;
     virtual void FixedStep(float /*dt*/) {}
+    /// After the fixed steps, before Update: UI pointer dispatch (clicks reach handlers here).
+    virtual void BeforeUpdate() {}
     virtual void AfterUpdate() {}
     virtual void AfterLateUpdate() {}
     /// Called before a game object is deleted (its components are still there).
