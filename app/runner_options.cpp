@@ -1,0 +1,62 @@
+#include "app/runner_options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <sstream>
+
+namespace snipwell::app {
+
+ParseResult ParseRunnerOptions(int argc, const char* const* argv) {
+    ParseResult result;
+    RunnerOptions& o = result.options;
+    CLI::App cli{"Snipwell: a hair-salon game. Without --headless it opens the game window."};
+    cli.set_version_flag("--version", "snipwell 0.1.0");
+
+    cli.add_flag("--headless", o.headless, "Run without a window at a fixed step");
+    cli.add_option("--data-dir", o.dataDir, "Folder for saves, logs and service records");
+    cli.add_option("--seed", o.seed, "Seed of the random generator")->check(CLI::NonNegativeNumber);
+    cli.add_option("--dt", o.dt, "Fixed step of a headless run in seconds (default 1/60)")
+        ->check(CLI::Range(1e-4, 1.0));
+    auto* secondsOpt = cli.add_option("--seconds", o.seconds, "Run this many game seconds, then stop")
+                           ->check(CLI::Range(0.0, 1e7));
+    auto* framesOpt = cli.add_option("--frames", o.frames, "Run this many frames, then stop")
+                          ->check(CLI::Range(0LL, 1000000000LL));
+    secondsOpt->excludes(framesOpt);
+    cli.add_option("--start-scene", o.startScene, "Build index of the first scene (0 start, 1 splash, 2 barber, 3 training)")
+        ->check(CLI::Range(0, 3));
+    cli.add_option("--script", o.scriptFile, "Timed pointer and key events to play (see docs/PLAYING.md)")
+        ->check(CLI::ExistingFile);
+    cli.add_flag("--bot", o.bot, "Let the built-in bot play");
+    cli.add_option("--bot-skill", o.botSkill, "How well the bot plays")->check(CLI::IsMember({"perfect", "sloppy"}));
+    cli.add_option("--dump-state", o.dumpState, "Write the game state as JSON to this file at the end");
+    cli.add_option("--log", o.logFile, "Append the log to this file");
+    cli.add_option("--screenshot", o.screenshot, "Desktop: write a PNG of the last frame and exit");
+    cli.add_option("--remote-template", o.remoteTemplate, "Remote-configuration template (JSON of key to text)")
+        ->check(CLI::ExistingFile);
+    cli.add_option("--window-width", o.windowWidth, "Desktop window width")->check(CLI::Range(200, 8000));
+    cli.add_option("--window-height", o.windowHeight, "Desktop window height")->check(CLI::Range(200, 8000));
+    cli.add_flag("--progress", o.progress, "Print a progress line once a game second");
+    cli.add_flag("--quiet", o.quiet, "Only warnings and errors on the console");
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        result.exitNow = true;
+        result.status = 0;
+        result.message = cli.help();
+    } catch (const CLI::CallForVersion&) {
+        result.exitNow = true;
+        result.status = 0;
+        result.message = "snipwell 0.1.0\n";
+    } catch (const CLI::ParseError& e) {
+        result.exitNow = true;
+        result.status = 2;
+        std::string what = e.what();
+        for (char& c : what)
+            if (c == '\n') c = ' ';
+        result.message = "snipwell: " + what + " (see --help)\n";
+    }
+    return result;
+}
+
+}  // namespace snipwell::app
