@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/runner_options.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -29,12 +30,16 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    double seconds = 3.0;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--seconds" && i + 1 < argc) seconds = std::atof(argv[++i]);
+    snipwell::app::ParseResult parsed = snipwell::app::ParseRunnerOptions(argc, argv);
+    if (parsed.exitNow) {
+        std::fputs(parsed.message.c_str(), parsed.status == 0 ? stdout : stderr);
+        return parsed.status;
     }
-    snip::World world;
+    const auto& o = parsed.options;
+    double seconds = o.seconds.value_or(3.0);
+    snip::WorldOptions wo;
+    wo.seed = o.seed;
+    snip::World world(wo);
     snip::GameObject* cube = world.CreateGameObject("Cube");
     cube->AddComponent<Spinner>();
     world.AdvanceSeconds(seconds);
