@@ -1,5 +1,6 @@
 #include "engine/storage/data_folder.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 #include <system_error>
@@ -13,6 +14,7 @@ struct State {
     std::mutex mutex;
     std::filesystem::path overridePath;
     std::filesystem::path resolved;
+    std::atomic<uint64_t> generation{0};
 };
 
 State& S() {
@@ -48,6 +50,9 @@ void DataFolder::SetOverride(const std::filesystem::path& path) {
     std::lock_guard lock(s.mutex);
     s.overridePath = path;
     s.resolved.clear();
+    s.generation.fetch_add(1);
 }
+
+uint64_t DataFolder::Generation() { return S().generation.load(); }
 
 }  // namespace snip

@@ -3,6 +3,7 @@
 // services' records live. Resolved once per override change, in this order: the runner's
 // --data-dir (SetOverride), $SNIPWELL_DATA_DIR, $XDG_DATA_HOME/snipwell, ~/.local/share/snipwell.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -16,6 +17,8 @@ public:
     static std::filesystem::path File(const std::string& name);
     /// Uses `path` from now on (empty: back to the environment rule). Tests and --data-dir use it.
     static void SetOverride(const std::filesystem::path& path);
+    /// Counts SetOverride calls; whoever caches a path inside the folder recomputes it when this moves.
+    static uint64_t Generation();
 };
 
 }  // namespace snip

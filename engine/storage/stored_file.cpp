@@ -1,0 +1,124 @@
+#include "engine/storage/stored_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <system_error>
+
+#include "engine/core/log.h"
+
+namespace snip {
+namespace {
+
+std::string ErrnoText() {
+    return std::strerror(errno);
+}
+
+bool WriteAll(int fd, const std::string& text) {
+    const char* p = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// A rename is only durable once the folder's own entry list reaches the disk.
+void SyncFolder(const std::filesystem::path& folder) {
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+bool StoredFile::WriteAtomically(const std::filesystem::path& path, const std::string& text) {
+    std::filesystem::path temp = path;
+    temp += ".tmp";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        Log::Error("Cannot write " + path.string() + ": " + ErrnoText() + "; the previous file is kept");
+        return false;
+    }
+    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
+    std::string why = ok ? std::string() : ErrnoText();
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        why = ErrnoText();
+    }
+    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        why = ErrnoText();
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        Log::Error("Cannot write " + path.string() + ": " + why + "; the previous file is kept");
+        return false;
+    }
+    SyncFolder(path.parent_path());
+    return true;
+}
+
+std::optional<std::string> StoredFile::Read(const std::filesystem::path& path, std::string* error) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (error) *error = ErrnoText();
+        return std::nullopt;
+    }
+    std::string text;
+    char buf[16384];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            if (error) *error = ErrnoText();
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        text.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return text;
+}
+
+std::filesystem::path StoredFile::KeepAside(const std::filesystem::path& path) {
+    std::filesystem::path base = path;
+    base += DamagedSuffix();
+    std::filesystem::path target = base;
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(target, ec); ++n) {
+        target = base;
+        target += "-" + std::to_string(n);
+    }
+    std::filesystem::rename(path, target, ec);
+    if (ec) {
+        Log::Error("Cannot move " + path.string() + " aside: " + ec.message());
+        return {};
+    }
+    SyncFolder(path.parent_path());
+    return target;
+}
+
+std::string StoredFile::DamagedSuffix() {
+    // Wall-clock time only names backups; nothing in the simulation reads it.
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%S", &utc);
+    return std::string(".damaged-") + buf;
+}
+
+}  // namespace snip
