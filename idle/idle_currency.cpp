@@ -1,0 +1,565 @@
+#include "idle/idle_currency.h"
+
+#include <array>
+#include <bit>
+#include <cfloat>
+#include <charconv>
+#include <cstring>
+#include <optional>
+#include <stdexcept>
+#include <system_error>
+
+#include "engine/core/log.h"
+#include "engine/core/number_format.h"
+
+namespace snipwell {
+namespace {
+
+constexpr int kLowestPowerOfTen = -323;  // 1e-324 is already zero as a double
+constexpr int kHighestPowerOfTen = 308;  // 1e309 is already infinite
+
+// Correctly rounded 10^n, read from its decimal text once so every platform gets the same bits.
+double PowerOfTen(int64_t n) {
+    static const auto table = [] {
+        std::array<double, kHighestPowerOfTen - kLowestPowerOfTen + 1> t{};
+        for (int i = kLowestPowerOfTen; i <= kHighestPowerOfTen; ++i) {
+            char text[16] = {'1', 'e'};
+            const auto written = std::to_chars(text + 2, text + sizeof text, i);
+            std::from_chars(text, written.ptr, t[static_cast<size_t>(i - kLowestPowerOfTen)]);
+        }
+        return t;
+    }();
+    if (n < kLowestPowerOfTen) return 0.0;
+    if (n > kHighestPowerOfTen) return std::numeric_limits<double>::infinity();
+    return table[static_cast<size_t>(n - kLowestPowerOfTen)];
+}
+
+// IEEE narrowing spelled out: the C++ cast is undefined past the float range.
+float NarrowToFloat(double d) {
+    constexpr double roundsToInfinity = 0x1.ffffffp127;  // FLT_MAX plus half a unit in the last place
+    if (d >= roundsToInfinity) return std::numeric_limits<float>::infinity();
+    if (d <= -roundsToInfinity) return -std::numeric_limits<float>::infinity();
+    if (d > FLT_MAX) return FLT_MAX;
+    if (d < -FLT_MAX) return -FLT_MAX;
+    return static_cast<float>(d);
+}
+
+// Both fields as text for messages, e.g. "(0.5, 308)".
+std::string Describe(const IdleCurrency& c) {
+    char text[64];
+    char* p = text;
+    *p++ = '(';
+    p = std::to_chars(p, text + sizeof text, c.Value).ptr;
+    *p++ = ',';
+    *p++ = ' ';
+    p = std::to_chars(p, text + sizeof text, c.Exp).ptr;
+    *p++ = ')';
+    return std::string(text, p);
+}
+
+std::string DoubleText(double d) {
+    char text[32];
+    return std::string(text, std::to_chars(text, text + sizeof text, d).ptr);
+}
+
+// --- Number patterns ("#.##", "#0") ---------------------------------------------------------
+
+struct NumberPattern {
+    int minWholeDigits = 0;
+    int minDecimals = 0;
+    int maxDecimals = 0;
+};
+
+constexpr NumberPattern kTwoDecimals{0, 0, 2};  // "#.##"
+constexpr NumberPattern kWholeNumber{1, 0, 0};  // "#0"
+constexpr int kMaxPatternDigits = 40;
+
+// Patterns made of '#' and '0' with at most one '.'; the caller falls back on anything else.
+std::optional<NumberPattern> ParsePattern(std::string_view text) {
+    const size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view decimals = point == std::string_view::npos ? std::string_view{} : text.substr(point + 1);
+    if (whole.empty() && decimals.empty()) return std::nullopt;
+    if (whole.size() > kMaxPatternDigits || decimals.size() > kMaxPatternDigits) return std::nullopt;
+    for (const std::string_view part : {whole, decimals}) {
+        for (const char ch : part) {
+            if (ch != '#' && ch != '0') return std::nullopt;
+        }
+    }
+    NumberPattern pattern;
+    const size_t firstZero = whole.find('0');
+    if (firstZero != std::string_view::npos) pattern.minWholeDigits = static_cast<int>(whole.size() - firstZero);
+    const size_t lastZero = decimals.rfind('0');
+    if (lastZero != std::string_view::npos) pattern.minDecimals = static_cast<int>(lastZero + 1);
+    pattern.maxDecimals = static_cast<int>(decimals.size());
+    return pattern;
+}
+
+// Room for the widest double in whole digits (309), pattern padding, decimals and a suffix.
+constexpr size_t kTextCapacity = 512;
+
+constexpr int kSignificant = 15;
+
+__extension__ typedef unsigned __int128 Uint128;
+
+constexpr uint64_t kPowersOfTen64[20] = {1ull,
+                                         10ull,
+                                         100ull,
+                                         1000ull,
+                                         10000ull,
+                                         100000ull,
+                                         1000000ull,
+                                         10000000ull,
+                                         100000000ull,
+                                         1000000000ull,
+                                         10000000000ull,
+                                         100000000000ull,
+                                         1000000000000ull,
+                                         10000000000000ull,
+                                         100000000000000ull,
+                                         1000000000000000ull,
+                                         10000000000000000ull,
+                                         100000000000000000ull,
+                                         1000000000000000000ull,
+                                         10000000000000000000ull};
+
+// The 15 significant digits of a positive finite `magnitude`, correctly rounded (ties to even),
+// into `digits`; returns the decimal exponent of the first digit.
+int SignificantDigits(double magnitude, char* digits) {
+    const auto bits = std::bit_cast<uint64_t>(magnitude);
+    const auto biased = static_cast<int>(bits >> 52);
+    // Mantissas between 1e-5 and 1e15 (all display forms) are exact in 128-bit integers:
+    // 53 bits of mantissa times at most 10^19.
+    if (magnitude >= 1e-5 && magnitude < 1e15 && biased != 0) {
+        const uint64_t mantissa = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
+        const int shift = 1075 - biased;  // magnitude = mantissa / 2^shift, shift in 3..69
+        int exponent = 0;
+        if (magnitude >= 1) {
+            while (exponent < 14 && magnitude >= static_cast<double>(kPowersOfTen64[exponent + 1])) ++exponent;
+        } else {
+            exponent = -1;
+            while (exponent > -5 && magnitude < 1.0 / static_cast<double>(kPowersOfTen64[-exponent])) --exponent;
+        }
+        for (;;) {
+            const Uint128 scaled = Uint128{mantissa} * kPowersOfTen64[kSignificant - 1 - exponent];
+            uint64_t q = static_cast<uint64_t>(scaled >> shift);
+            // The double guesses at negative powers can be one off; the digit count settles it.
+            if (q >= kPowersOfTen64[kSignificant] && exponent < 14) {
+                ++exponent;
+                continue;
+            }
+            if (q < kPowersOfTen64[kSignificant - 1] && exponent > -5) {
+                --exponent;
+                continue;
+            }
+            const Uint128 remainder = scaled & ((Uint128{1} << shift) - 1);
+            const Uint128 half = Uint128{1} << (shift - 1);
+            if (remainder > half || (remainder == half && (q & 1) != 0)) ++q;
+            if (q == kPowersOfTen64[kSignificant]) {
+                q = kPowersOfTen64[kSignificant - 1];
+                ++exponent;
+            }
+            for (int i = kSignificant - 1; i >= 0; --i) {
+                digits[i] = static_cast<char>('0' + q % 10);
+                q /= 10;
+            }
+            return exponent;
+        }
+    }
+    char sci[32];
+    const auto written =
+        std::to_chars(sci, sci + sizeof sci, magnitude, std::chars_format::scientific, kSignificant - 1);
+    // "d.dddddddddddddde+XX"
+    digits[0] = sci[0];
+    std::memcpy(digits + 1, sci + 2, kSignificant - 1);
+    const char* e = sci + 2 + (kSignificant - 1) + 1;
+    int exponent = 0;
+    std::from_chars(e + 1, written.ptr, exponent);
+    return *e == '-' ? -exponent : exponent;
+}
+
+char* WriteText(char* out, std::string_view text) {
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+}
+
+// Writes `v` with `pattern`. Like the usual custom number formats, the double is first taken to 15
+// significant decimal digits and that decimal is rounded half away from zero, so 1.005 prints as
+// 1.01 although its binary value lies a hair below the half.
+char* WritePattern(char* out, double v, const NumberPattern& pattern, char separator) {
+    if (std::isnan(v)) return WriteText(out, "NaN");
+    if (std::isinf(v)) return WriteText(out, v > 0 ? "Infinity" : "-Infinity");
+    char digits[kSignificant];
+    int count = 0;     // significant digits kept; the ones after them are zeros
+    int exponent = 0;  // the first digit's place: v = d.ddd x 10^exponent
+    if (v != 0) {
+        exponent = SignificantDigits(std::fabs(v), digits);
+        count = kSignificant;
+        const int keep = exponent + 1 + pattern.maxDecimals;
+        if (keep < kSignificant) {
+            if (keep < 0) {
+                count = 0;
+            } else {
+                const bool roundUp = digits[keep] >= '5';
+                count = keep;
+                if (roundUp) {
+                    int i = keep - 1;
+                    while (i >= 0 && digits[i] == '9') --i;
+                    if (i < 0) {
+                        digits[0] = '1';
+                        count = 1;
+                        ++exponent;
+                    } else {
+                        ++digits[i];
+                        count = i + 1;
+                    }
+                }
+            }
+        }
+        while (count > 0 && digits[count - 1] == '0') --count;
+    }
+    auto digitAt = [&](int place) { return place >= 0 && place < count ? digits[place] : '0'; };
+
+    // A value that rounds to nothing prints without a sign.
+    if (count > 0 && v < 0) *out++ = '-';
+    const int wholeDigits = count > 0 && exponent >= 0 ? exponent + 1 : 0;
+    for (int i = wholeDigits; i < pattern.minWholeDigits; ++i) *out++ = '0';
+    for (int i = 0; i < wholeDigits; ++i) *out++ = digitAt(i);
+    int decimals = pattern.minDecimals;
+    for (int j = pattern.maxDecimals; j > decimals; --j) {
+        if (digitAt(exponent + j) != '0') {
+            decimals = j;
+            break;
+        }
+    }
+    if (decimals > 0) {
+        *out++ = separator;
+        for (int j = 1; j <= decimals; ++j) *out++ = digitAt(exponent + j);
+    }
+    return out;
+}
+
+char* WriteInteger(char* out, int64_t n) { return std::to_chars(out, out + 24, n).ptr; }
+
+// The short suffix of a display exponent: K, M, B, T, then two letters, then "+e" and the exponent.
+char* WriteShortSuffix(char* out, int64_t n) {
+    constexpr int64_t kFirstLettered = 15;
+    constexpr int64_t kGroupSpan = int64_t{26} * 3;
+    constexpr int64_t kLastLettered = kFirstLettered + 6 * kGroupSpan - 3;
+    switch (n) {
+        case 3: *out++ = 'K'; return out;
+        case 6: *out++ = 'M'; return out;
+        case 9: *out++ = 'B'; return out;
+        case 12: *out++ = 'T'; return out;
+        default: break;
+    }
+    if (n >= kFirstLettered && n <= kLastLettered) {
+        const int64_t group = (n - kFirstLettered) / kGroupSpan;
+        const int64_t first = kFirstLettered + group * kGroupSpan;
+        *out++ = static_cast<char>('a' + group);
+        *out++ = static_cast<char>('a' + (n - first) / 3);
+        return out;
+    }
+    if (n >= kLastLettered + 3) {
+        out = WriteText(out, "+e");
+        return WriteInteger(out, n);
+    }
+    return out;
+}
+
+constexpr std::array<std::string_view, 4> kScaleNames = {"Thousand", "Million", "Billion", "Trillion"};
+
+constexpr std::array<std::string_view, 76> kLongNames = {
+    "Quadrillion",
+    "Quintillion",
+    "Sextillion",
+    "Septillion",
+    "Octillion",
+    "Nonillion",
+    "Decillion",
+    "Undecillion",
+    "Duodecillion",
+    "Tredecillion",
+    "Quattuordecillion",
+    "Quindecillion",
+    "Sexdecillion",
+    "Septendecillion",
+    "Octodecillion",
+    "Novemdecillion",
+    "Vigintillion",
+    "Unvigintillion",
+    "Duovigintillion",
+    "Trevigintillion",
+    "Quattuorvigintillion",
+    "Quinvigintillion",
+    "Sexvigintillion",
+    "Septenvigintillion",
+    "Octovigintillion",
+    "Novemvigintillion",
+    "Trigintillion",
+    "Untrigintillion",
+    "Duotrigintillion",
+    "Tretrigintillion",
+    "Quattuortrigintillion",
+    "Quintrigintillion",
+    "Sextrigintillion",
+    "Septentrigintillion",
+    "Octotrigintillion",
+    "Novemtrigintillion",
+    "Quadragintillion",
+    "Unquadragintillion",
+    "Duoquadragintillion",
+    "Trequadragintillion",
+    "Quattuorquadragintillion",
+    "Quinquadragintillion",
+    "Sexquadragintillion",
+    "Septenquadragintillion",
+    "Octaquadragintillion",
+    "Novemquadragintillion",
+    "Quinragintillion",
+    "Unquinquagintillion",
+    "Duoquinquagintillion",
+    "Trequinquagintillion",
+    "Quattuorquinquagintillion",
+    "Quinquinquagintillion",
+    "Sexquinquagintillion",
+    "Septenquinquagintillion",
+    "Octoquinquagintillion",
+    "Novemquinquagintillion",
+    "Sexagintillion",
+    "Unsexagintillion",
+    "Duosexagintillion",
+    "Tresexagintillion",
+    "Quattuorsexagintillion",
+    "Quinsexagintillion",
+    "Sexsexagintillion",
+    "Septsexagintillion",
+    "Octosexagintillion",
+    "Novemsexagintillion",
+    "Septuagintillion",
+    "Unseptuagintillion",
+    "Duoseptuagintillion",
+    "Treseptuagintillion",
+    "Quattuorseptuagintillion",
+    "Quinseptuagintillion",
+    "Sexseptuagintillion",
+    "Septseptuagintillion",
+    "Octoseptuagintillion",
+    "Novemseptuagintillion",
+};
+
+constexpr int64_t kFirstLongNameExp = 15;
+constexpr int64_t kLastLongNameExp = 240;
+
+// Amounts this small in display form print as a plain "0" rather than as an empty pattern.
+bool PrintsAsZero(const IdleCurrency& display) { return display.Exp == 0 && display.Value < 0.001; }
+
+// --- Plain text form ------------------------------------------------------------------------
+
+std::string_view Trim(std::string_view s) {
+    const auto blank = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r'; };
+    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// An explicit plus sign is accepted, as number readers usually do.
+std::string_view WithoutPlus(std::string_view s) {
+    if (s.size() > 1 && s.front() == '+' && s[1] != '-' && s[1] != '+') s.remove_prefix(1);
+    return s;
+}
+
+std::optional<double> ReadDouble(std::string_view s) {
+    s = WithoutPlus(Trim(s));
+    double value = 0;
+    const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (s.empty() || error != std::errc{} || end != s.data() + s.size() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<int32_t> ReadInt(std::string_view s) {
+    s = WithoutPlus(Trim(s));
+    int32_t value = 0;
+    const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (s.empty() || error != std::errc{} || end != s.data() + s.size()) return std::nullopt;
+    return value;
+}
+
+std::optional<IdleCurrency> ReadSaved(std::string_view s) {
+    const size_t comma = s.find(',');
+    const auto value = ReadDouble(s.substr(0, comma));
+    if (!value) return std::nullopt;
+    if (comma == std::string_view::npos) return IdleCurrency(*value, 0);
+    const std::string_view rest = s.substr(comma + 1);
+    const auto exp = ReadInt(rest.substr(0, rest.find(',')));
+    if (!exp) return std::nullopt;
+    return IdleCurrency(*value, *exp);
+}
+
+std::string UnreadableText(std::string_view s) {
+    constexpr size_t kShown = 64;
+    std::string shown(s.substr(0, kShown));
+    if (s.size() > kShown) shown += "...";
+    return "IdleCurrency: \"" + shown + "\" is not an amount (expected \"<value>,<exp>\")";
+}
+
+}  // namespace
+
+// --- Construction and conversion ---------------------------------------------------------------
+
+double IdleCurrency::RepairNonFinite(double number) {
+    if (std::isnan(number)) {
+        snip::Log::Warning("IdleCurrency: NaN is not an amount; using 0");
+        return 0.0;
+    }
+    snip::Log::Warning(std::string("IdleCurrency: ") + (number > 0 ? "+" : "-") +
+                       "infinity is not an amount; using the largest finite double of that sign");
+    return number > 0 ? kMaxDouble : -kMaxDouble;
+}
+
+void IdleCurrency::ThrowDivisionByZero() { throw std::domain_error("IdleCurrency: division by a zero amount"); }
+
+double IdleCurrency::CheckedReal(double lowest, double highest) const {
+    const double real = RealValue();
+    if (!(real >= lowest && real <= highest)) {
+        throw std::overflow_error("IdleCurrency: " + Describe(*this) + " is outside the target range [" +
+                                  DoubleText(lowest) + ", " + DoubleText(highest) + "]");
+    }
+    return real;
+}
+
+double IdleCurrency::RealValue() const {
+    if (Exp > 307) return kMaxDouble;
+    return PowerOfTen(Exp) * Value;
+}
+
+float IdleCurrency::GetFloat() const {
+    if (Value == 0) return 0.0f;
+    return NarrowToFloat(PowerOfTen(Exp) * Value);
+}
+
+IdleCurrency::operator double() const {
+    if (Value == 0) return 0.0;
+    if (Exp < 308) return RealValue();
+    throw std::overflow_error("IdleCurrency: " + Describe(*this) + " is beyond the range of a double");
+}
+
+IdleCurrency::operator float() const {
+    if (Value == 0) return 0.0f;
+    if (Exp < 38) return NarrowToFloat(RealValue());
+    throw std::overflow_error("IdleCurrency: " + Describe(*this) + " is beyond the range of a float");
+}
+
+// --- Text --------------------------------------------------------------------------------------
+
+IdleCurrency IdleCurrency::Format(const IdleCurrency& a) {
+    double v = a.Value;
+    int64_t n = a.Exp;
+    if (v < 1 && n <= 3) {
+        v *= PowerOfTen(n);
+        return v >= 1000 ? IdleCurrency{v / 1000, 3} : IdleCurrency{v, 0};
+    }
+    while (v < 100 && n > 3) {
+        // Zero and infinities stay what they are however often they are multiplied.
+        if (v == 0 || std::isinf(v)) {
+            n = 3;
+            break;
+        }
+        v *= 10;
+        --n;
+    }
+    if (n >= 3) {
+        const int64_t r = n % 3;
+        if (r != 0) {
+            v *= PowerOfTen(r);
+            n -= r;
+        }
+        return v >= 1000 ? IdleCurrency{v / 1000, ClampExp(n + 3)} : IdleCurrency{v, ClampExp(n)};
+    }
+    v *= PowerOfTen(n);
+    return v >= 1000 ? IdleCurrency{v / 1000, 3} : IdleCurrency{v, 0};
+}
+
+std::string IdleCurrency::ToShortString(std::string_view format) {
+    auto pattern = ParsePattern(format);
+    if (!pattern) {
+        snip::Log::Warning("IdleCurrency: unusable number pattern \"" + std::string(format.substr(0, 64)) +
+                           "\"; printing as \"#.##\"");
+        pattern = kTwoDecimals;
+    }
+    Format();
+    if (PrintsAsZero(*this)) return "0";
+    char text[kTextCapacity];
+    char* end = WritePattern(text, Value, *pattern, snip::NumberFormat::DecimalSeparator());
+    if (Exp >= 3) end = WriteShortSuffix(end, Exp);
+    return std::string(text, end);
+}
+
+std::string IdleCurrency::ToShortStringRound(bool isRound) {
+    Format();
+    if (PrintsAsZero(*this)) return "0";
+    const bool small = Exp < 3;
+    char text[kTextCapacity];
+    char* end = WritePattern(text, Value, small && isRound ? kWholeNumber : kTwoDecimals,
+                             snip::NumberFormat::DecimalSeparator());
+    if (!small) end = WriteShortSuffix(end, Exp);
+    return std::string(text, end);
+}
+
+std::string IdleCurrency::ToLongString() {
+    Format();
+    if (PrintsAsZero(*this)) return "0";
+    char text[kTextCapacity];
+    char* end = WritePattern(text, Value, kTwoDecimals, snip::NumberFormat::DecimalSeparator());
+    if (Exp >= 3 && Exp < kFirstLongNameExp) {
+        *end++ = ' ';
+        end = WriteText(end, kScaleNames[static_cast<size_t>(Exp / 3 - 1)]);
+    } else if (Exp >= kFirstLongNameExp && Exp <= kLastLongNameExp) {
+        *end++ = ' ';
+        end = WriteText(end, kLongNames[static_cast<size_t>((Exp - kFirstLongNameExp) / 3)]);
+    } else if (Exp > kLastLongNameExp) {
+        end = WriteText(end, "+e");
+        end = WriteInteger(end, Exp);
+    }
+    return std::string(text, end);
+}
+
+std::string IdleCurrency::ToExponentForm() {
+    Format();
+    if (PrintsAsZero(*this)) return "0";
+    char text[kTextCapacity];
+    char* end = WritePattern(text, Value, kTwoDecimals, snip::NumberFormat::DecimalSeparator());
+    if (Exp > 2) {
+        end = WriteText(end, "+e");
+        end = WriteInteger(end, Exp);
+    }
+    return std::string(text, end);
+}
+
+std::string IdleCurrency::GetStringForSave() const {
+    char text[64];
+    char* end = std::to_chars(text, text + sizeof text, Value).ptr;
+    *end++ = ',';
+    end = WriteInteger(end, Exp);
+    return std::string(text, end);
+}
+
+void IdleCurrency::SetValueFromString(std::string_view s) {
+    const auto read = ReadSaved(s);
+    if (!read) throw std::invalid_argument(UnreadableText(s));
+    *this = *read;
+}
+
+bool IdleCurrency::TrySetValueFromString(std::string_view s) {
+    const auto read = ReadSaved(s);
+    if (!read) {
+        snip::Log::Warning(UnreadableText(s) + "; the amount is left unchanged");
+        return false;
+    }
+    *this = *read;
+    return true;
+}
+
+}  // namespace snipwell
