@@ -36,7 +36,9 @@ CloudMessaging& CloudMessaging::DefaultInstance() {
     return w->GetSystem<CloudMessaging>();
 }
 
-double CloudMessaging::Now() const { return world ? world->UnscaledTimeSeconds() : 0.0; }
+double CloudMessaging::Now() const {
+    return world ? world->UnscaledTimeSeconds() : 0.0;
+}
 
 void CloudMessaging::Initialize() {
     if (initialized || !world) return;
@@ -71,10 +73,13 @@ void CloudMessaging::Initialize() {
                 message.title = Text(item, "title");
                 message.body = Text(item, "body");
                 if (auto d = item.find("data"); d != item.end() && d->is_object())
-                    for (auto& [k, v] : d->items()) message.data[k] = v.is_string() ? v.get<std::string>() : v.dump();
+                    for (auto& [k, v] : d->items())
+                        message.data[k] = v.is_string() ? v.get<std::string>() : v.dump();
                 double after = 0.0;
-                if (auto a = item.find("after_seconds"); a != item.end() && a->is_number()) after = a->get<double>();
-                dispatcher.PostAfter(after, [this, message = std::move(message)]() mutable { Receive(std::move(message)); });
+                if (auto a = item.find("after_seconds"); a != item.end() && a->is_number())
+                    after = a->get<double>();
+                dispatcher.PostAfter(
+                    after, [this, message = std::move(message)]() mutable { Receive(std::move(message)); });
             }
         }
     }

@@ -29,7 +29,7 @@ struct CloudMessage {
 };
 
 class CloudMessaging final : public WorldSystem {
-public:
+  public:
     /// The service of the current world.
     static CloudMessaging& DefaultInstance();
 
@@ -58,7 +58,7 @@ public:
     /// Messages received so far, oldest first.
     const std::vector<CloudMessage>& Received() const { return received; }
 
-private:
+  private:
     void Persist();
     double Now() const;
 

@@ -34,7 +34,7 @@ struct HapticEvent {
 };
 
 class Haptics final : public WorldSystem {
-public:
+  public:
     /// How many recent plays stay in memory (the file keeps them all); counts are never trimmed.
     static constexpr size_t kMemoryLimit = 10000;
 
@@ -53,7 +53,7 @@ public:
     int64_t Count(HapticPattern pattern) const { return counts[static_cast<size_t>(pattern)]; }
     int64_t TotalCount() const { return total; }
 
-private:
+  private:
     std::vector<HapticEvent> played;
     std::array<int64_t, 9> counts{};
     int64_t total = 0;

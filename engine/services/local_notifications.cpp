@@ -47,11 +47,17 @@ LocalNotifications& LocalNotifications::DefaultInstance() {
     return w->GetSystem<LocalNotifications>();
 }
 
-LocalNotifications::LocalNotifications() { Load(); }
+LocalNotifications::LocalNotifications() {
+    Load();
+}
 
-double LocalNotifications::Now() const { return world ? world->UnscaledTimeSeconds() : 0.0; }
+double LocalNotifications::Now() const {
+    return world ? world->UnscaledTimeSeconds() : 0.0;
+}
 
-void LocalNotifications::Record(const std::string& what, int id) { records.push_back({Now(), what, id}); }
+void LocalNotifications::Record(const std::string& what, int id) {
+    records.push_back({Now(), what, id});
+}
 
 int LocalNotifications::ScheduleNotification(const LocalNotification& content, int64_t delayMilliseconds) {
     if (!ServiceSettings::Get<bool>("notifications", "permission", true)) {
@@ -144,8 +150,8 @@ void LocalNotifications::Load() {
         aside += ".damaged";
         std::error_code ec;
         std::filesystem::rename(source, aside, ec);
-        Log::Warning(std::string(kFile) + " holds no readable notifications (" + e.what() + "); kept aside as " +
-                     aside.filename().string());
+        Log::Warning(std::string(kFile) + " holds no readable notifications (" + e.what() +
+                     "); kept aside as " + aside.filename().string());
     }
 }
 

@@ -54,7 +54,7 @@ struct NotificationEvent {
 };
 
 class LocalNotifications final : public WorldSystem {
-public:
+  public:
     /// The service of the current world; made on first use, reading notifications.json.
     static LocalNotifications& DefaultInstance();
 
@@ -75,7 +75,7 @@ public:
     /// Fires the pending notifications that are due, earliest first.
     void AfterUpdate() override;
 
-private:
+  private:
     double Now() const;
     void Record(const std::string& what, int id);
     void Persist();

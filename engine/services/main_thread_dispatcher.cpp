@@ -24,7 +24,9 @@ void MainThreadDispatcher::PostAfter(double seconds, std::function<void()> fn) {
     items.push_back({due, nextSequence++, std::move(fn)});
 }
 
-double MainThreadDispatcher::Now() const { return world ? world->UnscaledTimeSeconds() : 0.0; }
+double MainThreadDispatcher::Now() const {
+    return world ? world->UnscaledTimeSeconds() : 0.0;
+}
 
 size_t MainThreadDispatcher::PendingCount() const {
     std::lock_guard lock(mutex);

@@ -14,7 +14,7 @@
 namespace snip {
 
 class MainThreadDispatcher final : public WorldSystem {
-public:
+  public:
     /// The dispatcher of `world`, made on first use.
     static MainThreadDispatcher& Of(World& world) { return world.GetSystem<MainThreadDispatcher>(); }
 
@@ -32,7 +32,7 @@ public:
     /// this runs wait for the next frame. A callback that throws is logged and the rest still run.
     void AfterUpdate() override;
 
-private:
+  private:
     struct Item {
         double due = 0.0;
         uint64_t sequence = 0;

@@ -15,9 +15,12 @@ NetworkReachability Reachability::internetReachability() {
 
 const char* Reachability::Name(NetworkReachability value) {
     switch (value) {
-        case NetworkReachability::NotReachable: return "NotReachable";
-        case NetworkReachability::ReachableViaCarrier: return "ReachableViaCarrier";
-        case NetworkReachability::ReachableViaLocalArea: return "ReachableViaLocalArea";
+        case NetworkReachability::NotReachable:
+            return "NotReachable";
+        case NetworkReachability::ReachableViaCarrier:
+            return "ReachableViaCarrier";
+        case NetworkReachability::ReachableViaLocalArea:
+            return "ReachableViaLocalArea";
     }
     return "NotReachable";
 }

@@ -11,7 +11,7 @@ namespace snip {
 enum class NetworkReachability { NotReachable, ReachableViaCarrier, ReachableViaLocalArea };
 
 class Reachability {
-public:
+  public:
     /// The current reachability: the "network.reachability" setting ("none", "carrier",
     /// "local_area"); ReachableViaLocalArea when unset. An unknown value warns and reads as unset.
     static NetworkReachability internetReachability();

@@ -300,7 +300,9 @@ std::optional<RegionInfo> RegionInfo::FromCode(const std::string& code) {
     return RegionInfo(std::string(e->code), std::string(e->name));
 }
 
-bool RegionInfo::IsKnownRegion(const std::string& code) { return Find(code) != nullptr; }
+bool RegionInfo::IsKnownRegion(const std::string& code) {
+    return Find(code) != nullptr;
+}
 
 std::string RegionInfo::EnglishName(const std::string& code) {
     const Entry* e = Find(code);

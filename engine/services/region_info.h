@@ -10,7 +10,7 @@
 namespace snip {
 
 class RegionInfo {
-public:
+  public:
     /// The region of a two-letter code in any case ("de", "DE"); empty for a code not in the
     /// list (surrounding spaces, three letters and the non-ISO "UK" included).
     static std::optional<RegionInfo> FromCode(const std::string& code);
@@ -40,7 +40,7 @@ public:
 
     friend bool operator==(const RegionInfo& a, const RegionInfo& b) { return a.code == b.code; }
 
-private:
+  private:
     RegionInfo(std::string c, std::string n) : code(std::move(c)), name(std::move(n)) {}
 
     std::string code;

@@ -95,7 +95,8 @@ bool ValuesFromJson(const nlohmann::json& doc, std::map<std::string, std::string
 
 bool IsWebAddress(const std::string& s) {
     std::string lower = s.substr(0, 8);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
 }
 
@@ -103,11 +104,16 @@ bool IsWebAddress(const std::string& s) {
 
 const char* DependencyStatusName(DependencyStatus status) {
     switch (status) {
-        case DependencyStatus::Available: return "Available";
-        case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
-        case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
-        case DependencyStatus::UnavailableUpdateRequired: return "UnavailableUpdateRequired";
-        case DependencyStatus::UnavailableOther: return "UnavailableOther";
+        case DependencyStatus::Available:
+            return "Available";
+        case DependencyStatus::UnavailableDisabled:
+            return "UnavailableDisabled";
+        case DependencyStatus::UnavailableMissing:
+            return "UnavailableMissing";
+        case DependencyStatus::UnavailableUpdateRequired:
+            return "UnavailableUpdateRequired";
+        case DependencyStatus::UnavailableOther:
+            return "UnavailableOther";
     }
     return "UnavailableOther";
 }
@@ -157,7 +163,9 @@ RemoteConfigService& RemoteConfigService::DefaultInstance() {
     return w->GetSystem<RemoteConfigService>();
 }
 
-double RemoteConfigService::Now() const { return world ? world->UnscaledTimeSeconds() : 0.0; }
+double RemoteConfigService::Now() const {
+    return world ? world->UnscaledTimeSeconds() : 0.0;
+}
 
 void RemoteConfigService::Record(const std::string& what, const std::string& detail) {
     records.push_back({Now(), what, detail});
@@ -207,9 +215,11 @@ void RemoteConfigService::SetDefaultsAsync(const RemoteDefaults& map, std::funct
     });
 }
 
-void RemoteConfigService::FetchAsync(double cacheExpirationSeconds, std::function<void(const TaskResult&)> done) {
+void RemoteConfigService::FetchAsync(double cacheExpirationSeconds,
+                                     std::function<void(const TaskResult&)> done) {
     const double now = Now();
-    Record("fetch_started", "cache expiration " + std::to_string(static_cast<int64_t>(cacheExpirationSeconds)) + " s");
+    Record("fetch_started",
+           "cache expiration " + std::to_string(static_cast<int64_t>(cacheExpirationSeconds)) + " s");
 
     // Values younger than the cache expiry are served without asking the server.
     if (hasSuccessfulFetch && now - info.fetchTime < cacheExpirationSeconds) {
@@ -238,12 +248,14 @@ void RemoteConfigService::FetchAsync(double cacheExpirationSeconds, std::functio
         Log::Warning("remote_config.fetch_outcome '" + word + "' is unknown; the fetch fails");
         fetch->outcome = Outcome::Failure;
     }
-    if (now < info.throttledEndTime && fetch->outcome != Outcome::Pending) fetch->outcome = Outcome::Throttled;
+    if (now < info.throttledEndTime && fetch->outcome != Outcome::Pending)
+        fetch->outcome = Outcome::Throttled;
 
     const double latency = ServiceSettings::Get<double>(kSection, "latency_seconds", 0.0);
     fetch->due = now + std::max(0.0, latency);
     fetch->done = std::move(done);
-    if (fetch->outcome == Outcome::Success && !ServiceSettings::Section(kSection).contains("template_values")) {
+    if (fetch->outcome == Outcome::Success &&
+        !ServiceSettings::Section(kSection).contains("template_values")) {
         const std::string source = ServiceSettings::Get<std::string>(kSection, "template", "");
         if (IsWebAddress(source)) fetch->request = WebRequest::Get(source);
     }
@@ -324,7 +336,8 @@ void RemoteConfigService::Complete(Fetch& fetch) {
             info.lastFetchFailureReason = FetchFailureReason::Cancelled;
             task = {TaskStatus::Canceled, ""};
             break;
-        case Outcome::Pending: return;
+        case Outcome::Pending:
+            return;
     }
     Record("fetch_completed", OutcomeWord(static_cast<int>(outcome)));
     if (fetch.done) fetch.done(task);
@@ -336,7 +349,8 @@ void RemoteConfigService::AfterUpdate() {
     std::vector<std::unique_ptr<Fetch>> ready;
     for (auto it = fetches.begin(); it != fetches.end();) {
         Fetch& f = **it;
-        const bool waiting = f.outcome == Outcome::Pending || now + 1e-6 < f.due || (f.request && !f.request->IsDone());
+        const bool waiting =
+            f.outcome == Outcome::Pending || now + 1e-6 < f.due || (f.request && !f.request->IsDone());
         if (waiting) {
             ++it;
         } else {

@@ -4,7 +4,7 @@
 // the publisher's template with latency and the outcomes a real service has (success, failure,
 // throttling, cancellation, a fetch that never ends), activation, and last-fetch information.
 // Configured by the "remote_config" settings, read at every call. Every completion arrives on the
-// main thread through the MainThreadDispatcher; times are unscaled game seconds.
+// main thread through the MainThreadDispatcher; times are unscaled game seconds. Main thread only.
 
 #include <concepts>
 #include <cstdint>
@@ -21,7 +21,13 @@
 
 namespace snip {
 
-enum class DependencyStatus { Available, UnavailableDisabled, UnavailableMissing, UnavailableUpdateRequired, UnavailableOther };
+enum class DependencyStatus {
+    Available,
+    UnavailableDisabled,
+    UnavailableMissing,
+    UnavailableUpdateRequired,
+    UnavailableOther
+};
 
 /// "Available", "UnavailableOther", ... (the status names the loaders log).
 const char* DependencyStatusName(DependencyStatus status);
@@ -39,7 +45,7 @@ enum class ValueSource { StaticValue, DefaultValue, RemoteValue };
 /// - BooleanValue: true for "1", "true", "t", "yes", "y", "on" (any case, spaces ignored); false
 ///   for everything else, the empty text included.
 class ConfigValue {
-public:
+  public:
     ConfigValue() = default;
     ConfigValue(std::string text, ValueSource source) : value(std::move(text)), origin(source) {}
 
@@ -49,7 +55,7 @@ public:
     bool BooleanValue() const;
     ValueSource Source() const { return origin; }
 
-private:
+  private:
     std::string value;
     ValueSource origin = ValueSource::StaticValue;
 };
@@ -57,19 +63,20 @@ private:
 /// A default as registered: text, a whole number, a number or a flag, stored as the service
 /// stores it (numbers in their shortest round-trip form, flags as "true"/"false").
 class RemoteDefault {
-public:
+  public:
     RemoteDefault(const char* text) : value(text ? text : "") {}  // NOLINT(google-explicit-constructor)
     RemoteDefault(std::string text) : value(std::move(text)) {}   // NOLINT(google-explicit-constructor)
     RemoteDefault(bool flag) : value(flag ? "true" : "false") {}  // NOLINT(google-explicit-constructor)
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    RemoteDefault(T number) : value(std::to_string(number)) {}  // NOLINT(google-explicit-constructor)
+    requires(!std::same_as<T, bool>) RemoteDefault(T number)
+        : value(std::to_string(number)) {}  // NOLINT(google-explicit-constructor)
     template <std::floating_point T>
-    RemoteDefault(T number) : value(FormatNumber(static_cast<double>(number), sizeof(T) == sizeof(float))) {}  // NOLINT
+    RemoteDefault(T number)
+        : value(FormatNumber(static_cast<double>(number), sizeof(T) == sizeof(float))) {}  // NOLINT
 
     const std::string& Text() const { return value; }
 
-private:
+  private:
     static std::string FormatNumber(double number, bool single);
     std::string value;
 };
@@ -100,7 +107,7 @@ struct RemoteConfigEvent {
 };
 
 class RemoteConfigService final : public WorldSystem {
-public:
+  public:
     /// The default cache expiry of FetchAsync(): 12 hours.
     static constexpr double kDefaultCacheExpirationSeconds = 12.0 * 3600.0;
 
@@ -122,7 +129,9 @@ public:
     /// "latency_seconds" with the "fetch_outcome" setting; while throttled, every fetch fails as
     /// throttled. "pending" never completes. lastFetchStatus reads Pending meanwhile.
     void FetchAsync(double cacheExpirationSeconds, std::function<void(const TaskResult&)> done);
-    void FetchAsync(std::function<void(const TaskResult&)> done) { FetchAsync(kDefaultCacheExpirationSeconds, std::move(done)); }
+    void FetchAsync(std::function<void(const TaskResult&)> done) {
+        FetchAsync(kDefaultCacheExpirationSeconds, std::move(done));
+    }
 
     /// Makes the fetched values live at once; `done` gets true when there was something new to
     /// activate (false when the latest fetch was already active or nothing was fetched).
@@ -144,7 +153,7 @@ public:
     /// Completes fetches whose latency is over and whose template request, if any, has ended.
     void AfterUpdate() override;
 
-private:
+  private:
     enum class Outcome { Success, Failure, Throttled, Cancelled, Pending };
     struct Fetch {
         Outcome outcome = Outcome::Success;

@@ -11,14 +11,17 @@ namespace snip {
 
 JsonLinesFile::JsonLinesFile(std::string name) : fileName(std::move(name)) {}
 
-JsonLinesFile::~JsonLinesFile() { Close(); }
+JsonLinesFile::~JsonLinesFile() {
+    Close();
+}
 
 bool JsonLinesFile::Append(const nlohmann::json& record) {
     if (!file) {
         path = DataFolder::File(fileName);
         file = std::fopen(path.c_str(), "a");
         if (!file) {
-            if (!warned) Log::Warning("Cannot append to " + path.string() + "; the record stays in memory only");
+            if (!warned)
+                Log::Warning("Cannot append to " + path.string() + "; the record stays in memory only");
             warned = true;
             return false;
         }

@@ -14,7 +14,7 @@ namespace snip {
 /// Appends one compact JSON object per line to a file of the data folder, flushed per line.
 /// Opens the file on the first append, so a test that moves the data folder first writes there.
 class JsonLinesFile {
-public:
+  public:
     /// `fileName` is joined with the data folder when the first line is written.
     explicit JsonLinesFile(std::string fileName);
     ~JsonLinesFile();
@@ -28,7 +28,7 @@ public:
     /// The file's path once opened, else empty.
     const std::filesystem::path& Path() const { return path; }
 
-private:
+  private:
     std::string fileName;
     std::filesystem::path path;
     std::FILE* file = nullptr;

@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/services/service_record.h"
+#include "engine/services/service_settings.h"
 
 extern char** environ;
 
@@ -60,8 +61,9 @@ std::string UrlOpener::RefusalReason(const std::string& url) {
 
     const size_t authorityStart = colon + 3;
     const size_t authorityEnd = url.find_first_of("/?#", authorityStart);
-    const std::string authority = url.substr(authorityStart, authorityEnd == std::string::npos ? std::string::npos
-                                                                                                : authorityEnd - authorityStart);
+    const std::string authority =
+        url.substr(authorityStart,
+                   authorityEnd == std::string::npos ? std::string::npos : authorityEnd - authorityStart);
     if (authority.find('@') != std::string::npos) return "the address carries user information";
     std::string host = authority;
     std::string port;
@@ -70,7 +72,8 @@ std::string UrlOpener::RefusalReason(const std::string& url) {
         if (close == std::string::npos || close == 1) return "the address has a malformed host";
         for (size_t i = 1; i < close; ++i) {
             const char c = host[i];
-            if (!std::isxdigit(static_cast<unsigned char>(c)) && c != ':' && c != '.') return "the address has a malformed host";
+            if (!std::isxdigit(static_cast<unsigned char>(c)) && c != ':' && c != '.')
+                return "the address has a malformed host";
         }
         const std::string after = host.substr(close + 1);
         if (!after.empty()) {
@@ -112,6 +115,8 @@ bool UrlOpener::OpenURL(const std::string& url) {
         std::lock_guard lock(S().mutex);
         launcher = S().launcher;
     }
+    if (!launcher && ServiceSettings::Get<bool>("url_opener", "launch", false))
+        launcher = &UrlOpener::XdgOpen;
     // The launcher runs outside the lock: it may log, and a slow one must not block readers.
     if (request.accepted && launcher) {
         request.launched = launcher(url);

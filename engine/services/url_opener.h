@@ -3,7 +3,8 @@
 // https addresses with a host are opened; anything else (javascript:, file:, data:, an empty or
 // malformed text, embedded white space) is refused with a warning. Every request, opened or
 // refused, is recorded in memory and appended to opened_urls.jsonl in the data folder. Nothing is
-// launched unless the app installs a launcher (the desktop player installs XdgOpen).
+// launched unless the app installs a launcher (a desktop app installs XdgOpen) or the
+// "url_opener.launch" setting is true (then XdgOpen is used when no launcher is installed).
 
 #include <functional>
 #include <string>
@@ -24,7 +25,7 @@ struct OpenedUrl {
 };
 
 class UrlOpener {
-public:
+  public:
     /// Starts the system opener for an accepted address; true when it started.
     using Launcher = std::function<bool(const std::string& url)>;
 
@@ -35,7 +36,8 @@ public:
     /// Why `url` would be refused; empty when it would be opened.
     static std::string RefusalReason(const std::string& url);
 
-    /// Installs the launcher (null: none, the default; requests are then only recorded).
+    /// Installs the launcher (null: none, the default; requests are then only recorded, unless
+    /// "url_opener.launch" is true).
     static void SetLauncher(Launcher launcher);
     /// Runs "xdg-open <url>" through posix_spawnp, without a shell; the child is reaped by a
     /// detached thread. True when the process started.

@@ -134,13 +134,15 @@ void Run(std::shared_ptr<WebRequest::Shared> shared) {
     if (aborted) return Finish(s, WebRequestResult::ConnectionError, "Request aborted");
     if (!haveCode) return Finish(s, WebRequestResult::ConnectionError, "Transfer ended without a result");
     if (code == CURLE_OK) {
-        if (status >= 400) return Finish(s, WebRequestResult::ProtocolError, "HTTP " + std::to_string(status));
+        if (status >= 400)
+            return Finish(s, WebRequestResult::ProtocolError, "HTTP " + std::to_string(status));
         return Finish(s, WebRequestResult::Success, "");
     }
     if (code == CURLE_FILESIZE_EXCEEDED || (code == CURLE_WRITE_ERROR && s.bodyTooLarge)) {
         s.body.clear();
-        return Finish(s, WebRequestResult::DataProcessingError,
-                      "Response body exceeds the limit of " + std::to_string(s.options.maxBodyBytes) + " bytes");
+        return Finish(
+            s, WebRequestResult::DataProcessingError,
+            "Response body exceeds the limit of " + std::to_string(s.options.maxBodyBytes) + " bytes");
     }
     if (code == CURLE_OPERATION_TIMEDOUT) {
         s.body.clear();
@@ -159,7 +161,8 @@ WebRequestOptions WebRequestOptions::FromSettings() {
         Log::Warning("web_request.timeout_seconds must be above 0; using 10");
         o.timeoutSeconds = 10.0;
     }
-    const int64_t limit = ServiceSettings::Get<int64_t>("web_request", "max_body_bytes", static_cast<int64_t>(o.maxBodyBytes));
+    const int64_t limit =
+        ServiceSettings::Get<int64_t>("web_request", "max_body_bytes", static_cast<int64_t>(o.maxBodyBytes));
     if (limit <= 0) {
         Log::Warning("web_request.max_body_bytes must be above 0; using 1048576");
     } else {
@@ -169,7 +172,9 @@ WebRequestOptions WebRequestOptions::FromSettings() {
     return o;
 }
 
-std::unique_ptr<WebRequest> WebRequest::Get(const std::string& url) { return Get(url, WebRequestOptions::FromSettings()); }
+std::unique_ptr<WebRequest> WebRequest::Get(const std::string& url) {
+    return Get(url, WebRequestOptions::FromSettings());
+}
 
 std::unique_ptr<WebRequest> WebRequest::Get(const std::string& url, const WebRequestOptions& options) {
     std::unique_ptr<WebRequest> request(new WebRequest());
@@ -204,15 +209,25 @@ WebRequest::~WebRequest() {
     }
 }
 
-bool WebRequest::IsDone() const { return shared->done.load(std::memory_order_acquire); }
+bool WebRequest::IsDone() const {
+    return shared->done.load(std::memory_order_acquire);
+}
 
-WebRequestResult WebRequest::result() const { return IsDone() ? shared->result : WebRequestResult::InProgress; }
+WebRequestResult WebRequest::result() const {
+    return IsDone() ? shared->result : WebRequestResult::InProgress;
+}
 
-const std::string& WebRequest::error() const { return IsDone() ? shared->error : kEmpty; }
+const std::string& WebRequest::error() const {
+    return IsDone() ? shared->error : kEmpty;
+}
 
-long WebRequest::responseCode() const { return IsDone() ? shared->responseCode : 0; }
+long WebRequest::responseCode() const {
+    return IsDone() ? shared->responseCode : 0;
+}
 
-const std::string& WebRequest::text() const { return IsDone() ? shared->body : kEmpty; }
+const std::string& WebRequest::text() const {
+    return IsDone() ? shared->body : kEmpty;
+}
 
 void WebRequest::Abort() {
     if (IsDone()) return;
@@ -223,12 +238,18 @@ void WebRequest::Abort() {
 
 const char* WebRequest::ResultName(WebRequestResult result) {
     switch (result) {
-        case WebRequestResult::InProgress: return "InProgress";
-        case WebRequestResult::Success: return "Success";
-        case WebRequestResult::ConnectionError: return "ConnectionError";
-        case WebRequestResult::ProtocolError: return "ProtocolError";
-        case WebRequestResult::DataProcessingError: return "DataProcessingError";
-        case WebRequestResult::Timeout: return "Timeout";
+        case WebRequestResult::InProgress:
+            return "InProgress";
+        case WebRequestResult::Success:
+            return "Success";
+        case WebRequestResult::ConnectionError:
+            return "ConnectionError";
+        case WebRequestResult::ProtocolError:
+            return "ProtocolError";
+        case WebRequestResult::DataProcessingError:
+            return "DataProcessingError";
+        case WebRequestResult::Timeout:
+            return "Timeout";
     }
     return "InProgress";
 }

@@ -38,7 +38,7 @@ struct WebRequestOptions {
 };
 
 class WebRequest {
-public:
+  public:
     /// Starts a GET of `url` with the settings' options. The request runs until done or destroyed.
     static std::unique_ptr<WebRequest> Get(const std::string& url);
     static std::unique_ptr<WebRequest> Get(const std::string& url, const WebRequestOptions& options);
@@ -66,7 +66,7 @@ public:
 
     struct Shared;
 
-private:
+  private:
     WebRequest() = default;
 
     std::shared_ptr<Shared> shared;

@@ -13,7 +13,7 @@
 namespace snip::test {
 
 class LocalHttpServer {
-public:
+  public:
     struct Route {
         int status = 200;
         std::string body;
@@ -36,7 +36,7 @@ public:
     /// Requests received for `path` so far.
     int Hits(const std::string& path) const;
 
-private:
+  private:
     void AcceptLoop();
     void Serve(int fd);
 

@@ -25,11 +25,12 @@
 namespace snip::test {
 
 class ServiceTest : public WorldTest {
-protected:
+  protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("snipwell-services-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
+        dataDir =
+            std::filesystem::temp_directory_path() / ("snipwell-services-" + std::to_string(::getpid()) +
+                                                      "-" + info->test_suite_name() + "-" + info->name());
         std::filesystem::remove_all(dataDir);
         DataFolder::SetOverride(dataDir);
         ServiceSettings::Reset();
@@ -46,7 +47,8 @@ protected:
 
     /// Steps frames until `done` holds, for work that runs on real threads (network); fails the
     /// test after `limit` of real time.
-    bool TickUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+    bool TickUntil(const std::function<bool()>& done,
+                   std::chrono::milliseconds limit = std::chrono::seconds(5)) {
         const auto end = std::chrono::steady_clock::now() + limit;
         while (!done()) {
             if (std::chrono::steady_clock::now() > end) return false;

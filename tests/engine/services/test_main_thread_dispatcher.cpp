@@ -16,7 +16,12 @@ TEST_F(DispatcherTest, WorkerPostsRunOnTheMainThreadDuringAFrame) {
     const auto mainThread = std::this_thread::get_id();
     std::thread::id ranOn;
     bool inFrame = false;
-    std::thread worker([&] { d.Post([&] { ranOn = std::this_thread::get_id(); inFrame = world->InFrame(); }); });
+    std::thread worker([&] {
+        d.Post([&] {
+            ranOn = std::this_thread::get_id();
+            inFrame = world->InFrame();
+        });
+    });
     worker.join();
     EXPECT_EQ(d.PendingCount(), 1u);
     Tick();
@@ -41,7 +46,8 @@ TEST_F(DispatcherTest, DelaysRunEarliestFirstAndNeverInsideTheirOwnDispatch) {
     Tick();
     EXPECT_EQ(order.back(), "posted while dispatching");
     AdvanceSeconds(0.5);
-    EXPECT_EQ(order, (std::vector<std::string>{"now", "posted while dispatching", "a 0.25", "b 0.5", "c 0.5"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"now", "posted while dispatching", "a 0.25", "b 0.5", "c 0.5"}));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "A service completion threw: boom"));
 }
 

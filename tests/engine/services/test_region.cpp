@@ -13,7 +13,7 @@ namespace {
 
 // Sets or unsets environment variables for one test and puts them back afterwards.
 class ScopedEnvironment {
-public:
+  public:
     ~ScopedEnvironment() {
         for (auto& [name, value] : saved) {
             if (value) {
@@ -35,19 +35,19 @@ public:
         }
     }
 
-private:
+  private:
     std::map<std::string, std::optional<std::string>> saved;
 };
 
 TEST(RegionInfoTest, ConsentCountriesHaveTheirExactEnglishNames) {
     const std::pair<const char*, const char*> countries[] = {
-        {"AT", "Austria"},    {"BE", "Belgium"},     {"BG", "Bulgaria"},    {"HR", "Croatia"},
-        {"CY", "Cyprus"},     {"CZ", "Czechia"},     {"DK", "Denmark"},     {"EE", "Estonia"},
-        {"FI", "Finland"},    {"FR", "France"},      {"DE", "Germany"},     {"GR", "Greece"},
-        {"HU", "Hungary"},    {"IE", "Ireland"},     {"IT", "Italy"},       {"LV", "Latvia"},
-        {"LT", "Lithuania"},  {"LU", "Luxembourg"},  {"MT", "Malta"},       {"NL", "Netherlands"},
-        {"PL", "Poland"},     {"PT", "Portugal"},    {"RO", "Romania"},     {"SK", "Slovakia"},
-        {"SI", "Slovenia"},   {"ES", "Spain"},       {"SE", "Sweden"},      {"CH", "Switzerland"},
+        {"AT", "Austria"},        {"BE", "Belgium"},    {"BG", "Bulgaria"}, {"HR", "Croatia"},
+        {"CY", "Cyprus"},         {"CZ", "Czechia"},    {"DK", "Denmark"},  {"EE", "Estonia"},
+        {"FI", "Finland"},        {"FR", "France"},     {"DE", "Germany"},  {"GR", "Greece"},
+        {"HU", "Hungary"},        {"IE", "Ireland"},    {"IT", "Italy"},    {"LV", "Latvia"},
+        {"LT", "Lithuania"},      {"LU", "Luxembourg"}, {"MT", "Malta"},    {"NL", "Netherlands"},
+        {"PL", "Poland"},         {"PT", "Portugal"},   {"RO", "Romania"},  {"SK", "Slovakia"},
+        {"SI", "Slovenia"},       {"ES", "Spain"},      {"SE", "Sweden"},   {"CH", "Switzerland"},
         {"GB", "United Kingdom"},
     };
     ASSERT_EQ(std::size(countries), 29u);
@@ -59,7 +59,8 @@ TEST(RegionInfoTest, ConsentCountriesHaveTheirExactEnglishNames) {
     }
     // No other region may carry one of these names, or a non-European player would see the screens.
     int carriers = 0;
-    for (const std::string& code : RegionInfo::AllCodes()) carriers += names.count(RegionInfo::EnglishName(code)) ? 1 : 0;
+    for (const std::string& code : RegionInfo::AllCodes())
+        carriers += names.count(RegionInfo::EnglishName(code)) ? 1 : 0;
     EXPECT_EQ(carriers, 29);
     EXPECT_EQ(RegionInfo::EnglishName("NO"), "Norway");
     EXPECT_EQ(RegionInfo::EnglishName("US"), "United States");
@@ -72,7 +73,8 @@ TEST(RegionInfoTest, TheTableIsCompleteAndWellFormed) {
     for (const std::string& code : codes) {
         SCOPED_TRACE(code);
         ASSERT_EQ(code.size(), 2u);
-        EXPECT_TRUE(std::isupper(static_cast<unsigned char>(code[0])) && std::isupper(static_cast<unsigned char>(code[1])));
+        EXPECT_TRUE(std::isupper(static_cast<unsigned char>(code[0])) &&
+                    std::isupper(static_cast<unsigned char>(code[1])));
         const std::string name = RegionInfo::EnglishName(code);
         EXPECT_FALSE(name.empty());
         EXPECT_TRUE(names.insert(name).second) << "two regions named " << name;
@@ -81,9 +83,9 @@ TEST(RegionInfoTest, TheTableIsCompleteAndWellFormed) {
 
 TEST(RegionInfoTest, CodesAreRecognisedInAnyCaseButOtherwiseExactly) {
     const std::pair<const char*, bool> cases[] = {
-        {"DE", true},  {"de", true},   {"dE", true},   {"NO", true},  {"GB", true},  {"UK", false},
-        {"", false},   {"D", false},   {"DEU", false}, {" DE", false}, {"DE\n", false}, {"D1", false},
-        {"XX", false}, {"ZZ", false},  {"--", false},
+        {"DE", true},    {"de", true},  {"dE", true},  {"NO", true},   {"GB", true},
+        {"UK", false},   {"", false},   {"D", false},  {"DEU", false}, {" DE", false},
+        {"DE\n", false}, {"D1", false}, {"XX", false}, {"ZZ", false},  {"--", false},
     };
     for (auto [code, known] : cases) {
         SCOPED_TRACE(std::string("'") + code + "'");
@@ -97,9 +99,18 @@ TEST(RegionInfoTest, CodesAreRecognisedInAnyCaseButOtherwiseExactly) {
 
 TEST(RegionInfoTest, RegionsFromLocaleNames) {
     const std::pair<const char*, const char*> cases[] = {
-        {"en_US.UTF-8", "US"}, {"de_DE@euro", "DE"}, {"pt-BR", "BR"}, {"sr_RS@latin", "RS"},
-        {"fr_fr", "FR"},       {"C", ""},            {"POSIX", ""},   {"C.UTF-8", ""},
-        {"en", ""},            {"en_XX", ""},        {"", ""},        {"en_USA", ""},
+        {"en_US.UTF-8", "US"},
+        {"de_DE@euro", "DE"},
+        {"pt-BR", "BR"},
+        {"sr_RS@latin", "RS"},
+        {"fr_fr", "FR"},
+        {"C", ""},
+        {"POSIX", ""},
+        {"C.UTF-8", ""},
+        {"en", ""},
+        {"en_XX", ""},
+        {"", ""},
+        {"en_USA", ""},
     };
     for (auto [locale, region] : cases) {
         SCOPED_TRACE(locale);
@@ -108,7 +119,7 @@ TEST(RegionInfoTest, RegionsFromLocaleNames) {
 }
 
 class DeviceRegionTest : public ServiceTest {
-protected:
+  protected:
     ScopedEnvironment env;
 };
 

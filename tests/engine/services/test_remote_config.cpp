@@ -69,7 +69,7 @@ TEST(ConfigValueTest, DefaultsAreStoredAsTheServiceStoresThem) {
 }
 
 class RemoteConfigTest : public ServiceTest {
-protected:
+  protected:
     RemoteConfigService& Service() { return world->GetSystem<RemoteConfigService>(); }
 
     // Starts a fetch and records its result when it arrives.
@@ -98,8 +98,8 @@ TEST_F(RemoteConfigTest, DefaultsAreTheUnionOfEveryRegistration) {
     EXPECT_EQ(missing.StringValue(), "");
     EXPECT_EQ(missing.LongValue(), 0);
 
-    EXPECT_EQ(Service().Keys(), (std::vector<std::string>{"Level_Earn_Multiplier", "ab_test_variant", "int_grace_time",
-                                                          "shared", "show_int_if_fail"}));
+    EXPECT_EQ(Service().Keys(), (std::vector<std::string>{"Level_Earn_Multiplier", "ab_test_variant",
+                                                          "int_grace_time", "shared", "show_int_if_fail"}));
     EXPECT_EQ(Service().GetKeysByPrefix("int_"), (std::vector<std::string>{"int_grace_time"}));
     EXPECT_TRUE(Service().GetKeysByPrefix("config_test_s").empty());
 }
@@ -136,8 +136,9 @@ TEST_F(RemoteConfigTest, UnconfiguredServiceIsAvailableAndFetchesAnEmptyTemplate
 
 TEST_F(RemoteConfigTest, FetchedValuesGoLiveOnActivation) {
     ServiceSettings::Set("remote_config", "latency_seconds", 0.5);
-    ServiceSettings::Set("remote_config", "template_values",
-                         {{"InterstitialAds_Level_Position", "4,10"}, {"Cut_Count", 1.5}, {"Deform_OnOff", true}});
+    ServiceSettings::Set(
+        "remote_config", "template_values",
+        {{"InterstitialAds_Level_Position", "4,10"}, {"Cut_Count", 1.5}, {"Deform_OnOff", true}});
     Service().SetDefaults({{"InterstitialAds_Level_Position", "3,5"}, {"Cut_Count", 1}});
     Tick();
     Fetch(0.0);
@@ -148,7 +149,8 @@ TEST_F(RemoteConfigTest, FetchedValuesGoLiveOnActivation) {
     ASSERT_TRUE(result.has_value());
     EXPECT_TRUE(result->IsCompletedSuccessfully());
     EXPECT_NEAR(Service().Info().fetchTime, 0.5 + 1.0 / 60.0, 1.0 / 60.0);
-    EXPECT_EQ(Service().GetValue("InterstitialAds_Level_Position").StringValue(), "3,5") << "fetched, not yet active";
+    EXPECT_EQ(Service().GetValue("InterstitialAds_Level_Position").StringValue(), "3,5")
+        << "fetched, not yet active";
 
     Service().ActivateAsync();  // without waiting: the values are live as soon as it returns
     EXPECT_EQ(Service().GetValue("InterstitialAds_Level_Position").StringValue(), "4,10");
@@ -205,7 +207,8 @@ TEST_F(RemoteConfigTest, ThrottlingRefusesFetchesUntilItsWindowEnds) {
     AdvanceSeconds(1.0);
     Fetch(0.0);
     Tick();
-    EXPECT_EQ(Service().Info().lastFetchFailureReason, FetchFailureReason::Throttled) << "still inside the window";
+    EXPECT_EQ(Service().Info().lastFetchFailureReason, FetchFailureReason::Throttled)
+        << "still inside the window";
     EXPECT_EQ(Service().Info().throttledEndTime, end) << "a refused fetch does not extend the window";
 
     AdvanceSeconds(1.0);
@@ -245,7 +248,8 @@ TEST_F(RemoteConfigTest, TheCacheServesRecentValuesWithoutAskingAgain) {
 
 TEST_F(RemoteConfigTest, TemplatesFromFiles) {
     std::filesystem::create_directories(dataDir);
-    std::ofstream(dataDir / "flat.json") << R"({"Level_Sequence": "3,1,2", "Fail_Percentage": 40, "bad": [1]})";
+    std::ofstream(dataDir / "flat.json")
+        << R"({"Level_Sequence": "3,1,2", "Fail_Percentage": 40, "bad": [1]})";
     std::ofstream(dataDir / "published.json")
         << R"({"parameters": {"Tool_Loop_Controls": {"defaultValue": {"value": "400,700,900"}}, "odd": {}}})";
     std::ofstream(dataDir / "damaged.json") << R"({"Level_Sequence": )";
@@ -266,7 +270,8 @@ TEST_F(RemoteConfigTest, TemplatesFromFiles) {
     ASSERT_TRUE(result && result->IsCompletedSuccessfully());
     Service().ActivateAsync();
     EXPECT_EQ(Service().GetValue("Tool_Loop_Controls").StringValue(), "400,700,900");
-    EXPECT_EQ(Service().GetValue("Level_Sequence").Source(), ValueSource::StaticValue) << "a new template replaces the old";
+    EXPECT_EQ(Service().GetValue("Level_Sequence").Source(), ValueSource::StaticValue)
+        << "a new template replaces the old";
 
     for (const char* bad : {"damaged.json", "absent.json"}) {
         SCOPED_TRACE(bad);
@@ -337,7 +342,8 @@ TEST_F(RemoteConfigTest, WhatHappenedIsRecordedInMemoryAndOnDisk) {
     Service().ActivateAsync();
     std::vector<std::string> events;
     for (const auto& r : Service().Records()) events.push_back(r.what);
-    EXPECT_EQ(events, (std::vector<std::string>{"dependency_check", "set_defaults", "fetch_started", "fetch_completed", "activate"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"dependency_check", "set_defaults", "fetch_started",
+                                                "fetch_completed", "activate"}));
     const auto lines = ReadJsonLines("remote_config.jsonl");
     ASSERT_EQ(lines.size(), events.size());
     EXPECT_EQ(lines[0]["detail"], "Available");

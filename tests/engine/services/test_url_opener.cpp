@@ -44,7 +44,8 @@ TEST_F(UrlOpenerTest, OnlyHttpAndHttpsAddressesWithAHostAreOpened) {
         {"https://example.test/\nSet-Cookie: x", "the address contains white space or control characters"},
         {"https://example.test/\r", "the address contains white space or control characters"},
         {"https://example.test/\t", "the address contains white space or control characters"},
-        {std::string("https://example.test/\0x", 22), "the address contains white space or control characters"},
+        {std::string("https://example.test/\0x", 22),
+         "the address contains white space or control characters"},
         {"https://example.test\\@evil.test", "the address contains a backslash"},
         {"https://example.test@evil.test/", "the address carries user information"},
         {"http://user:pw@example.test/", "the address carries user information"},
@@ -66,8 +67,10 @@ TEST_F(UrlOpenerTest, OnlyHttpAndHttpsAddressesWithAHostAreOpened) {
         refused += accepted ? 0 : 1;
     }
     EXPECT_EQ(log.Count("A web address was not opened: "), refused);
-    EXPECT_EQ(log.Text().find("evil.test"), std::string::npos) << "a refused address is not echoed to the log";
-    EXPECT_EQ(UrlOpener::Requests().size(), std::size(cases)) << "every request is recorded, refused ones too";
+    EXPECT_EQ(log.Text().find("evil.test"), std::string::npos)
+        << "a refused address is not echoed to the log";
+    EXPECT_EQ(UrlOpener::Requests().size(), std::size(cases))
+        << "every request is recorded, refused ones too";
 }
 
 TEST_F(UrlOpenerTest, RequestsAreRecordedAndHandedToTheLauncher) {
@@ -84,7 +87,8 @@ TEST_F(UrlOpenerTest, RequestsAreRecordedAndHandedToTheLauncher) {
     EXPECT_TRUE(UrlOpener::OpenURL("http://example.test/broken-browser"));
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "The system could not open a web address"));
 
-    EXPECT_EQ(launched, (std::vector<std::string>{"https://example.test/store", "http://example.test/broken-browser"}));
+    EXPECT_EQ(launched,
+              (std::vector<std::string>{"https://example.test/store", "http://example.test/broken-browser"}));
     const auto requests = UrlOpener::Requests();
     ASSERT_EQ(requests.size(), 3u);
     EXPECT_TRUE(requests[0].accepted && requests[0].launched);
@@ -113,8 +117,8 @@ TEST_F(UrlOpenerTest, XdgOpenPassesTheAddressAsOneArgumentWithoutAShell) {
     std::filesystem::create_directories(bin);
     {
         std::ofstream script(bin / "xdg-open");
-        script << "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" << out.string() << ".part' && mv '" << out.string()
-               << ".part' '" << out.string() << "'\n";
+        script << "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" << out.string() << ".part' && mv '"
+               << out.string() << ".part' '" << out.string() << "'\n";
     }
     ::chmod((bin / "xdg-open").c_str(), 0755);
     const char* oldPath = std::getenv("PATH");
@@ -122,7 +126,7 @@ TEST_F(UrlOpenerTest, XdgOpenPassesTheAddressAsOneArgumentWithoutAShell) {
     ::setenv("PATH", (bin.string() + ":" + savedPath).c_str(), 1);
 
     const std::string url = "https://example.test/a;touch${IFS}pwned&b=$(id)|c`x`";
-    UrlOpener::SetLauncher(&UrlOpener::XdgOpen);
+    ServiceSettings::Set("url_opener", "launch", true);  // XdgOpen, as no launcher is installed
     const bool opened = UrlOpener::OpenURL(url);
     ::setenv("PATH", savedPath.c_str(), 1);
     ASSERT_TRUE(opened);

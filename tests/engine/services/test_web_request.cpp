@@ -42,7 +42,7 @@ int ClosedPort() {
 }
 
 class WebRequestTest : public ServiceTest {
-protected:
+  protected:
     void SetUp() override {
         ServiceTest::SetUp();
         server.Add("/country/", {200, "DE"});
@@ -67,8 +67,10 @@ TEST_F(WebRequestTest, AnswersMapToResults) {
         {"/country/", WebRequestResult::Success, 200, "DE", ""},
         {"/missing", WebRequestResult::ProtocolError, 404, "no such page", "HTTP 404"},
         {"/broken", WebRequestResult::ProtocolError, 500, "oops", "HTTP 500"},
-        {"/big", WebRequestResult::DataProcessingError, 200, "", "Response body exceeds the limit of 1048576 bytes"},
-        {"/big-undeclared", WebRequestResult::DataProcessingError, 200, "", "Response body exceeds the limit of 1048576 bytes"},
+        {"/big", WebRequestResult::DataProcessingError, 200, "",
+         "Response body exceeds the limit of 1048576 bytes"},
+        {"/big-undeclared", WebRequestResult::DataProcessingError, 200, "",
+         "Response body exceeds the limit of 1048576 bytes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -116,10 +118,8 @@ TEST_F(WebRequestTest, RequestsThatNeverReachTheServer) {
         const char* error;
     };
     const Case cases[] = {
-        {"ftp://127.0.0.1/file", "Unsupported protocol"},
-        {"file:///etc/hostname", "Unsupported protocol"},
-        {"javascript:alert(1)", "Unsupported protocol"},
-        {"", "Unsupported protocol"},
+        {"ftp://127.0.0.1/file", "Unsupported protocol"},   {"file:///etc/hostname", "Unsupported protocol"},
+        {"javascript:alert(1)", "Unsupported protocol"},    {"", "Unsupported protocol"},
         {server.Url("/country/ now"), "Malformed address"},
     };
     for (const Case& c : cases) {
@@ -166,7 +166,7 @@ TEST_F(WebRequestTest, AbortAndDestructionEndAStalledTransferPromptly) {
 
 // The way game code waits: a routine polls the request once per frame.
 class CountryFetcher : public Behaviour {
-public:
+  public:
     std::string url;
     std::string answer;
     bool finished = false;
