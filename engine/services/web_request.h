@@ -1,0 +1,76 @@
+#pragma once
+// A GET of an http or https address, done by libcurl on a worker thread and polled on the main
+// thread: start it, check IsDone() each frame (or co_await WaitUntil), then read the result.
+// Addresses are never logged: they may carry a service's key.
+
+#include <atomic>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace snip {
+
+enum class WebRequestResult {
+    InProgress,
+    Success,
+    /// No answer: unknown host, refused connection, unsupported address, no internet, aborted.
+    ConnectionError,
+    /// The server answered with an HTTP status of 400 or more; the body is still kept.
+    ProtocolError,
+    /// The answer could not be taken: a body over the size limit.
+    DataProcessingError,
+    /// No complete answer within the time-out.
+    Timeout,
+};
+
+struct WebRequestOptions {
+    /// Whole-request bound in real seconds (connect, wait, download); at least 1 ms.
+    double timeoutSeconds = 10.0;
+    /// Bodies larger than this are refused and the transfer is aborted.
+    size_t maxBodyBytes = size_t{1} << 20;
+    /// Sent as the User-Agent header.
+    std::string userAgent = "snipwell/0.1";
+
+    /// The defaults above overridden by the "web_request" settings (timeout_seconds,
+    /// max_body_bytes, user_agent).
+    static WebRequestOptions FromSettings();
+};
+
+class WebRequest {
+  public:
+    /// Starts a GET of `url` with the settings' options. The request runs until done or destroyed.
+    static std::unique_ptr<WebRequest> Get(const std::string& url);
+    static std::unique_ptr<WebRequest> Get(const std::string& url, const WebRequestOptions& options);
+
+    /// Aborts a running transfer and waits for its thread (a few milliseconds).
+    ~WebRequest();
+    WebRequest(const WebRequest&) = delete;
+    WebRequest& operator=(const WebRequest&) = delete;
+
+    /// True once the result, code, body and error are final.
+    bool IsDone() const;
+    /// InProgress until done.
+    WebRequestResult result() const;
+    /// Empty on success; otherwise a short reason ("HTTP 404", "Request timeout", ...).
+    const std::string& error() const;
+    /// The HTTP status of the answer, 0 when none arrived.
+    long responseCode() const;
+    /// The body as received (also for error statuses); empty until done.
+    const std::string& text() const;
+    /// Stops a running transfer; it ends as a connection error "Request aborted".
+    void Abort();
+
+    /// "Success", "ConnectionError", ... for logs and records.
+    static const char* ResultName(WebRequestResult result);
+
+    struct Shared;
+
+  private:
+    WebRequest() = default;
+
+    std::shared_ptr<Shared> shared;
+    std::thread worker;
+};
+
+}  // namespace snip
