@@ -1,31 +1,37 @@
-// snipwell: for now the engine's demo scene, run headless at a fixed step.
+// snipwell: the desktop player, or with --headless the fixed-step runner.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
+#include "app/headless_runner.h"
 #include "app/runner_options.h"
-#include "engine/core/log.h"
 #include "engine/core/time.h"
-#include "engine/core/world.h"
+#include "engine/scene/scene_manager.h"
 
 namespace {
 
-// Spins a cube-shaped object and reports once a second, to show the frame loop running.
+// Until the game's scenes exist, every build index shows a turning object that reports its yaw.
 class Spinner final : public snip::Behaviour {
 public:
     void Update() override { transform()->Rotate(snip::Vector3(0, 90.0f * snip::Time::deltaTime(), 0)); }
-    void Start() override { StartRoutine(IeReport()); }
-
-private:
-    snip::Routine IeReport() {
-        for (;;) {
-            co_await snip::Wait(1.0f);
-            std::printf("t=%.2f s frame=%lld yaw=%.1f\n", snip::Time::time(),
-                        static_cast<long long>(snip::Time::frameCount()), transform()->eulerAngles().y);
-            std::fflush(stdout);
-        }
-    }
 };
+
+snipwell::app::GameHooks DemoHooks() {
+    snipwell::app::GameHooks hooks;
+    hooks.install = [](snip::World& world) {
+        auto& scenes = world.GetSystem<snip::SceneManager>();
+        for (int i = 0; i < 4; ++i)
+            scenes.Register(i, "demo" + std::to_string(i), [](snip::World& w, snip::Scene&) {
+                w.CreateGameObject("Cube")->AddComponent<Spinner>();
+            });
+    };
+    hooks.progressLine = [](snip::World& world) {
+        snip::GameObject* cube = world.Find("Cube");
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "yaw=%.1f", cube ? cube->transform()->eulerAngles().y : 0.0f);
+        return std::string(buf);
+    };
+    return hooks;
+}
 
 }  // namespace
 
@@ -35,13 +41,7 @@ int main(int argc, char** argv) {
         std::fputs(parsed.message.c_str(), parsed.status == 0 ? stdout : stderr);
         return parsed.status;
     }
-    const auto& o = parsed.options;
-    double seconds = o.seconds.value_or(3.0);
-    snip::WorldOptions wo;
-    wo.seed = o.seed;
-    snip::World world(wo);
-    snip::GameObject* cube = world.CreateGameObject("Cube");
-    cube->AddComponent<Spinner>();
-    world.AdvanceSeconds(seconds);
-    return 0;
+    snipwell::app::RunnerOptions options = parsed.options;
+    if (!snipwell::app::PrepareRun(options)) return 2;
+    return snipwell::app::RunHeadless(options, DemoHooks());
 }

@@ -1,0 +1,116 @@
+#include "app/headless_runner.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "app/input_script.h"
+#include "engine/core/log.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/services/service_settings.h"
+#include "engine/storage/data_folder.h"
+
+namespace snipwell::app {
+namespace {
+
+std::unique_ptr<snip::FileSink> gLogFile;
+
+}  // namespace
+
+bool PrepareRun(const RunnerOptions& o) {
+    if (o.quiet) snip::Log::SetConsoleLevel(snip::LogLevel::Warning);
+    if (!o.dataDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(o.dataDir, ec);
+        if (ec) {
+            std::fprintf(stderr, "snipwell: cannot use --data-dir %s: %s\n", o.dataDir.c_str(), ec.message().c_str());
+            return false;
+        }
+        snip::DataFolder::SetOverride(std::filesystem::absolute(o.dataDir));
+    }
+    if (!o.logFile.empty()) {
+        gLogFile = std::make_unique<snip::FileSink>(o.logFile);
+        if (!gLogFile->IsOpen()) {
+            std::fprintf(stderr, "snipwell: cannot write --log %s\n", o.logFile.c_str());
+            return false;
+        }
+        snip::Log::AddSink(gLogFile.get());
+    }
+    snip::ServiceSettings::Load();
+    if (!o.remoteTemplate.empty())
+        snip::ServiceSettings::Set("remote_config", "template", std::filesystem::absolute(o.remoteTemplate).string());
+    return true;
+}
+
+nlohmann::ordered_json DescribeWorld(snip::World& world, const GameHooks& hooks) {
+    nlohmann::ordered_json j;
+    snip::Scene& active = world.ActiveScene();
+    j["scene"] = active.BuildIndex();
+    j["scene_name"] = active.Name();
+    j["frame"] = world.FrameCount();
+    j["time"] = world.TimeSeconds();
+    if (hooks.describe) {
+        nlohmann::ordered_json extra = hooks.describe(world);
+        for (auto it = extra.begin(); it != extra.end(); ++it) j[it.key()] = it.value();
+    }
+    return j;
+}
+
+int RunHeadless(const RunnerOptions& o, const GameHooks& hooks) {
+    InputScript script;
+    if (!o.scriptFile.empty()) {
+        std::string error;
+        if (!script.Load(o.scriptFile, error)) {
+            std::fprintf(stderr, "snipwell: --script %s: %s\n", o.scriptFile.c_str(), error.c_str());
+            return 2;
+        }
+    }
+
+    snip::WorldOptions wo;
+    wo.seed = o.seed;
+    auto world = std::make_unique<snip::World>(wo);
+    if (hooks.install) hooks.install(*world);
+    auto& scenes = world->GetSystem<snip::SceneManager>();
+    if (!scenes.LoadScene(o.startScene)) {
+        std::fprintf(stderr, "snipwell: scene %d is not in the game\n", o.startScene);
+        return 2;
+    }
+
+    const float dt = static_cast<float>(o.dt);
+    const long long maxFrames = o.frames ? *o.frames : -1;
+    const double maxSeconds = o.seconds ? *o.seconds : (o.frames ? -1.0 : 10.0);
+    double nextProgress = 1.0;
+    for (long long frame = 0;; ++frame) {
+        if (maxFrames >= 0 && frame >= maxFrames) break;
+        if (maxSeconds >= 0 && world->TimeSeconds() + 1e-9 >= maxSeconds) break;
+        script.Feed(world->TimeSeconds(), world->InputEvents());
+        if (o.bot && hooks.botStep) hooks.botStep(*world);
+        world->Step(dt);
+        if (hooks.drainReports)
+            for (const std::string& line : hooks.drainReports(*world)) std::printf("%s\n", line.c_str());
+        if (o.progress && world->TimeSeconds() + 1e-9 >= nextProgress) {
+            nextProgress += 1.0;
+            std::string line = hooks.progressLine ? hooks.progressLine(*world) : std::string();
+            std::printf("t=%.0fs frame=%lld scene=%d %s\n", world->TimeSeconds(), static_cast<long long>(world->FrameCount()),
+                        world->ActiveScene().BuildIndex(), line.c_str());
+            std::fflush(stdout);
+        }
+    }
+
+    nlohmann::ordered_json state = DescribeWorld(*world, hooks);
+    // The game shuts down as it would on a phone: quit, then every scene is torn down.
+    world->SendApplicationQuit();
+    world.reset();
+    if (!o.dumpState.empty()) {
+        std::ofstream out(o.dumpState);
+        if (!out) {
+            std::fprintf(stderr, "snipwell: cannot write --dump-state %s\n", o.dumpState.c_str());
+            return 2;
+        }
+        out << state.dump(2) << "\n";
+    }
+    return 0;
+}
+
+}  // namespace snipwell::app

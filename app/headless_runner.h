@@ -1,0 +1,20 @@
+#pragma once
+// The headless runner: the game's scenes at a fixed step, fed by a script or the bot, with an
+// optional state dump at the end. Same flags, same output.
+
+#include "app/game_hooks.h"
+#include "app/runner_options.h"
+
+namespace snipwell::app {
+
+/// Sets up the data folder, the log file and the service settings for a run of either kind.
+/// Returns false (with a message on stderr) when something the flags name cannot be used.
+bool PrepareRun(const RunnerOptions& options);
+
+/// Runs the game headless; returns the process status (0, or 2 for unusable input).
+int RunHeadless(const RunnerOptions& options, const GameHooks& hooks);
+
+/// The state dump of a world: scene, frame and time, then what the game adds.
+nlohmann::ordered_json DescribeWorld(snip::World& world, const GameHooks& hooks);
+
+}  // namespace snipwell::app
