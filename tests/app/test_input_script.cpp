@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "app/input_script.h"
+#include "app/runner_options.h"
+
+namespace snipwell::app {
+namespace {
+
+TEST(InputScriptTest, RejectsBadLinesWithTheirNumber) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"0.5 down 1", "line 1: down needs X Y"},
+        {"# ok\n\nabc tap 1 2", "line 3: bad time 'abc'"},
+        {"-1 tap 1 2", "line 1: bad time '-1'"},
+        {"1 jump 1 2", "line 1: unknown action 'jump'"},
+        {"1 key banana", "line 1: unknown key"},
+        {"1 down 1 2 12", "line 1: pointer id must be 0..9"},
+        {"1 drag 0 0 1 1", "line 1: drag needs X1 Y1 X2 Y2 SECONDS"},
+    };
+    for (const auto& c : cases) {
+        InputScript s;
+        std::string error;
+        EXPECT_FALSE(s.Parse(c.text, error)) << c.text;
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(s.StepCount(), 0u);
+    }
+}
+
+// A tap is a press seen on one frame and a release seen on the next, so no reader misses it.
+TEST(InputScriptTest, TapAndDragReachFramesInOrder) {
+    InputScript s;
+    std::string error;
+    ASSERT_TRUE(s.Parse("0.0 tap 100 200\n0.1 drag 0 0 60 0 0.05\n", error)) << error;
+    snip::InputQueue q;
+    snip::InputFrame f;
+    s.Feed(0.0, q);
+    q.BuildFrame(f);
+    EXPECT_TRUE(f.mouseDown[0]);
+    EXPECT_EQ(f.mousePosition, snip::Vector2(100, 200));
+    q.BuildFrame(f);
+    EXPECT_TRUE(f.mouseUp[0]);
+    s.Feed(0.2, q);
+    q.BuildFrame(f);
+    EXPECT_TRUE(f.mouseDown[0]);
+    q.BuildFrame(f);
+    EXPECT_FALSE(f.mouseHeld[0]);
+    EXPECT_TRUE(f.mouseUp[0]);
+    EXPECT_EQ(f.mousePosition, snip::Vector2(60, 0));
+    EXPECT_TRUE(s.Finished());
+}
+
+TEST(RunnerOptionsTest, BadFlagsExitWithStatusTwo) {
+    const std::vector<std::vector<const char*>> bad = {
+        {"snipwell", "--nope"}, {"snipwell", "--dt", "0"}, {"snipwell", "--seconds", "1", "--frames", "2"},
+        {"snipwell", "--start-scene", "7"}, {"snipwell", "--bot-skill", "godlike"}, {"snipwell", "--seed", "x"},
+    };
+    for (const auto& argv : bad) {
+        ParseResult r = ParseRunnerOptions(static_cast<int>(argv.size()), argv.data());
+        EXPECT_TRUE(r.exitNow) << argv[1];
+        EXPECT_EQ(r.status, 2) << argv[1];
+        EXPECT_EQ(r.message.find('\n'), r.message.size() - 1) << "one line: " << r.message;
+    }
+    const char* good[] = {"snipwell", "--headless", "--seed", "7", "--frames", "30", "--bot"};
+    ParseResult r = ParseRunnerOptions(7, good);
+    EXPECT_FALSE(r.exitNow);
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(r.options.seed, 7u);
+    EXPECT_EQ(*r.options.frames, 30);
+}
+
+}  // namespace
+}  // namespace snipwell::app
