@@ -1,0 +1,288 @@
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/mouse_listener.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/trigger_listener.h"
+#include "engine/render/camera.h"
+
+namespace snip {
+namespace {
+
+template <typename T>
+void DropDead(std::vector<Handle<T>>& list) {
+    list.erase(std::remove_if(list.begin(), list.end(), [](const Handle<T>& h) { return !h; }), list.end());
+}
+
+/// Calls `fn` on every trigger listener of one object, unless the object is inactive.
+template <typename Fn>
+void ForEachTriggerListener(GameObject& g, Fn fn) {
+    if (!g.activeInHierarchy()) return;
+    for (TriggerListener* l : g.GetComponents<TriggerListener>()) fn(*l);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- membership
+
+void PhysicsWorld::Add(Collider& c) {
+    const ObjectId id = c.Id();
+    for (const Member& m : members)
+        if (m.collider.Id() == id) return;
+    members.push_back({Handle<Collider>(&c), nextOrder++});
+}
+
+void PhysicsWorld::Remove(Collider& c) {
+    const ObjectId id = c.Id();
+    // Its contacts end at the next step, which reports the exits.
+    members.erase(std::remove_if(members.begin(), members.end(),
+                                 [&](const Member& m) { return m.collider.Id() == id || !m.collider; }),
+                  members.end());
+}
+
+void PhysicsWorld::Add(Rigidbody& body) {
+    Handle<Rigidbody> h(&body);
+    if (std::find(bodies.begin(), bodies.end(), h) == bodies.end()) bodies.push_back(h);
+}
+
+void PhysicsWorld::Remove(Rigidbody& body) {
+    const ObjectId id = body.Id();
+    bodies.erase(std::remove_if(bodies.begin(), bodies.end(),
+                                [&](const Handle<Rigidbody>& h) { return h.Id() == id || !h; }),
+                 bodies.end());
+}
+
+std::vector<Collider*> PhysicsWorld::Colliders() const {
+    std::vector<Collider*> out;
+    out.reserve(members.size());
+    for (const Member& m : members)
+        if (Collider* c = m.collider.Get()) out.push_back(c);
+    return out;
+}
+
+bool PhysicsWorld::InContact(const Collider& a, const Collider& b) const {
+    for (const Contact& c : contacts) {
+        if ((c.a.Id() == a.Id() && c.b.Id() == b.Id()) || (c.a.Id() == b.Id() && c.b.Id() == a.Id()))
+            return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- queries
+
+bool PhysicsWorld::HitsTriggers(QueryTriggerInteraction triggers) {
+    return triggers == QueryTriggerInteraction::Collide ||
+           (triggers == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers);
+}
+
+bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask,
+                           QueryTriggerInteraction triggers) const {
+    if (!(maxDistance >= 0.0f) || ray.direction == Vector3(0, 0, 0)) return false;
+    const bool withTriggers = HitsTriggers(triggers);
+    const LayerMask mask(layerMask);
+    bool found = false;
+    RaycastHit best;
+    float reach = maxDistance;
+    for (const Member& m : members) {
+        const Collider* c = m.collider.Get();
+        if (!c || !mask.Contains(c->gameObject()->layer) || (c->isTrigger && !withTriggers)) continue;
+        RaycastHit h;
+        // Searching only up to the best distance so far prunes far shapes; an equal distance
+        // keeps the collider enabled first.
+        if (!c->RaycastShape(ray, reach, h) || (found && h.distance >= best.distance)) continue;
+        h.collider = m.collider;
+        best = h;
+        reach = h.distance;
+        found = true;
+    }
+    if (found) hit = best;
+    return found;
+}
+
+int PhysicsWorld::RaycastAll(const Ray& ray, std::vector<RaycastHit>& results, float maxDistance,
+                             int layerMask, QueryTriggerInteraction triggers) const {
+    results.clear();
+    if (!(maxDistance >= 0.0f) || ray.direction == Vector3(0, 0, 0)) return 0;
+    const bool withTriggers = HitsTriggers(triggers);
+    const LayerMask mask(layerMask);
+    for (const Member& m : members) {
+        const Collider* c = m.collider.Get();
+        if (!c || !mask.Contains(c->gameObject()->layer) || (c->isTrigger && !withTriggers)) continue;
+        RaycastHit h;
+        if (!c->RaycastShape(ray, maxDistance, h)) continue;
+        h.collider = m.collider;
+        results.push_back(h);
+    }
+    std::stable_sort(results.begin(), results.end(),
+                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return static_cast<int>(results.size());
+}
+
+void PhysicsWorld::OverlapSphere(const Vector3& center, float radius, int layerMask,
+                                 QueryTriggerInteraction triggers, std::vector<Collider*>& results) const {
+    results.clear();
+    if (!(radius >= 0.0f)) return;
+    const bool withTriggers = HitsTriggers(triggers);
+    const LayerMask mask(layerMask);
+    const geometry::Shape probe = geometry::SphereShape{center, radius};
+    for (const Member& m : members) {
+        Collider* c = m.collider.Get();
+        if (!c || !mask.Contains(c->gameObject()->layer) || (c->isTrigger && !withTriggers)) continue;
+        if (geometry::Overlap(probe, c->WorldShape())) results.push_back(c);
+    }
+}
+
+// ---------------------------------------------------------------- the fixed step
+
+void PhysicsWorld::FixedStep(float dt) {
+    DropDead(bodies);
+    for (size_t i = 0; i < bodies.size(); ++i)
+        if (Rigidbody* b = bodies[i].Get()) b->Step(dt, Physics::gravity);
+
+    FindContacts(fresh);
+    previous.swap(contacts);
+    contacts.swap(fresh);  // `fresh` now holds stale entries; it is refilled next step
+
+    // Exits first, then entries and stays, each in the order of the colliders' enabling.
+    size_t i = 0, j = 0;
+    std::vector<Contact>& now = contacts;
+    while (i < previous.size() || j < now.size()) {
+        if (j == now.size() || (i < previous.size() && previous[i] < now[j])) {
+            Report(ContactEvent::Exit, previous[i]);
+            ++i;
+        } else if (i == previous.size() || now[j] < previous[i]) {
+            ++j;
+        } else {
+            ++i;
+            ++j;
+        }
+    }
+    i = j = 0;
+    while (j < now.size()) {
+        if (i < previous.size() && previous[i] < now[j]) {
+            ++i;
+        } else if (i < previous.size() && !(now[j] < previous[i])) {
+            Report(ContactEvent::Stay, now[j]);
+            ++i;
+            ++j;
+        } else {
+            Report(ContactEvent::Enter, now[j]);
+            ++j;
+        }
+    }
+}
+
+void PhysicsWorld::FindContacts(std::vector<Contact>& out) {
+    out.clear();
+    candidates.clear();
+    members.erase(std::remove_if(members.begin(), members.end(), [](const Member& m) { return !m.collider; }),
+                  members.end());
+    for (const Member& m : members) {
+        Collider* c = m.collider.Get();
+        candidates.push_back(
+            {c, m.order, c->bounds(), c->WorldShape(), c->attachedRigidbody(), c->isTrigger});
+    }
+    sweepOrder.resize(candidates.size());
+    for (size_t k = 0; k < sweepOrder.size(); ++k) sweepOrder[k] = k;
+    std::sort(sweepOrder.begin(), sweepOrder.end(), [&](size_t a, size_t b) {
+        const float ax = candidates[a].box.min().x, bx = candidates[b].box.min().x;
+        return ax != bx ? ax < bx : candidates[a].order < candidates[b].order;
+    });
+    for (size_t si = 0; si < sweepOrder.size(); ++si) {
+        const Candidate& x = candidates[sweepOrder[si]];
+        const float reach = x.box.max().x;
+        for (size_t sj = si + 1; sj < sweepOrder.size(); ++sj) {
+            const Candidate& y = candidates[sweepOrder[sj]];
+            if (y.box.min().x > reach) break;
+            if (!x.trigger && !y.trigger) continue;
+            if (!x.body && !y.body) continue;
+            if (x.body && x.body == y.body) continue;
+            if (!x.box.Intersects(y.box) || !geometry::Overlap(x.shape, y.shape)) continue;
+            const bool xFirst = x.order < y.order;
+            const Candidate& lo = xFirst ? x : y;
+            const Candidate& hi = xFirst ? y : x;
+            out.push_back({lo.order, hi.order, Handle<Collider>(lo.collider), Handle<Collider>(hi.collider)});
+        }
+    }
+    std::sort(out.begin(), out.end());
+}
+
+void PhysicsWorld::Report(ContactEvent kind, const Contact& contact) {
+    auto tell = [kind](GameObject& receiver, Collider& other) {
+        ForEachTriggerListener(receiver, [&](TriggerListener& l) {
+            switch (kind) {
+                case ContactEvent::Enter:
+                    l.OnTriggerEnter(other);
+                    break;
+                case ContactEvent::Stay:
+                    l.OnTriggerStay(other);
+                    break;
+                case ContactEvent::Exit:
+                    l.OnTriggerExit(other);
+                    break;
+            }
+        });
+    };
+    // Each side in turn: its own object, then its rigidbody's object when that is another one.
+    // Handles are looked up again before every call, as a listener may switch things off.
+    for (int side = 0; side < 2; ++side) {
+        const Handle<Collider>& selfHandle = side == 0 ? contact.a : contact.b;
+        const Handle<Collider>& otherHandle = side == 0 ? contact.b : contact.a;
+        Collider* self = selfHandle.Get();
+        Collider* other = otherHandle.Get();
+        if (!self || !other) return;
+        Handle<GameObject> bodyObject;
+        if (Rigidbody* body = self->attachedRigidbody(); body && body->gameObject() != self->gameObject())
+            bodyObject = Handle<GameObject>(body->gameObject());
+        tell(*self->gameObject(), *other);
+        if (GameObject* g = bodyObject.Get()) {
+            other = otherHandle.Get();
+            if (other) tell(*g, *other);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- taps on colliders
+
+void PhysicsWorld::ReportMouse(const Handle<Collider>& target, void (*call)(MouseListener&)) {
+    Collider* c = target.Get();
+    if (!c || !c->gameObject()->activeInHierarchy()) return;
+    for (MouseListener* l : c->gameObject()->GetComponents<MouseListener>()) {
+        const auto* b = dynamic_cast<const Behaviour*>(l);
+        if (b && !b->isActiveAndEnabled()) continue;
+        call(*l);
+    }
+}
+
+void PhysicsWorld::BeforeUpdate() {
+    const InputFrame& in = world->CurrentInput();
+    auto underPointer = [&]() -> Handle<Collider> {
+        const Camera* cam = Camera::main(*world);
+        if (!cam) return {};
+        RaycastHit hit;
+        const Ray ray = cam->ScreenPointToRay(Vector3(in.mousePosition, 0.0f));
+        if (!Raycast(ray, hit, Physics::kInfinity, Physics::DefaultRaycastLayers & cam->cullingMask,
+                     QueryTriggerInteraction::UseGlobal))
+            return {};
+        return hit.collider;
+    };
+    if (in.mouseDown[0]) {
+        pressed = underPointer();
+        pressedFrame = world->FrameCount();
+        if (pressed) ReportMouse(pressed, [](MouseListener& l) { l.OnMouseDown(); });
+    } else if (in.mouseHeld[0] && pressed && world->FrameCount() > pressedFrame) {
+        ReportMouse(pressed, [](MouseListener& l) { l.OnMouseDrag(); });
+    }
+    if (in.mouseUp[0] && pressed) {
+        const Handle<Collider> target = pressed;
+        pressed.Reset();
+        ReportMouse(target, [](MouseListener& l) { l.OnMouseUp(); });
+        if (underPointer() == target) ReportMouse(target, [](MouseListener& l) { l.OnMouseUpAsButton(); });
+    }
+}
+
+}  // namespace snip

@@ -1,0 +1,159 @@
+#include "engine/physics/triangle_bvh.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace snip::geometry {
+namespace {
+
+constexpr int kLeafSize = 4;
+constexpr int kMaxDepth = 64;
+
+bool RayBox(const Vector3& origin, const Vector3& invDir, const Vector3& lo, const Vector3& hi, float maxT) {
+    float tNear = 0.0f, tFar = maxT;
+    for (int axis = 0; axis < 3; ++axis) {
+        float t0 = (lo[axis] - origin[axis]) * invDir[axis];
+        float t1 = (hi[axis] - origin[axis]) * invDir[axis];
+        // 0 * inf gives NaN when the ray lies in a face plane; count that as inside the slab.
+        if (std::isnan(t0)) t0 = -std::numeric_limits<float>::infinity();
+        if (std::isnan(t1)) t1 = std::numeric_limits<float>::infinity();
+        if (t0 > t1) std::swap(t0, t1);
+        tNear = std::max(tNear, t0);
+        tFar = std::min(tFar, t1);
+        if (tNear > tFar) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void TriangleBvh::Clear() {
+    positions.clear();
+    triangles.clear();
+    order.clear();
+    centroids.clear();
+    nodes.clear();
+}
+
+void TriangleBvh::Build(std::span<const Vector3> pos, std::span<const int> tris) {
+    Clear();
+    positions.assign(pos.begin(), pos.end());
+    const int vertexCount = static_cast<int>(positions.size());
+    for (size_t t = 0; t + 2 < tris.size(); t += 3) {
+        const int a = tris[t], b = tris[t + 1], c = tris[t + 2];
+        if (a < 0 || b < 0 || c < 0 || a >= vertexCount || b >= vertexCount || c >= vertexCount) continue;
+        triangles.insert(triangles.end(), {a, b, c});
+    }
+    const int count = static_cast<int>(triangles.size() / 3);
+    if (count == 0) return;
+    order.resize(count);
+    centroids.resize(count);
+    for (int i = 0; i < count; ++i) {
+        const size_t base = 3 * static_cast<size_t>(i);
+        order[i] = i;
+        centroids[i] =
+            (positions[triangles[base]] + positions[triangles[base + 1]] + positions[triangles[base + 2]]) /
+            3.0f;
+    }
+    nodes.reserve(2 * static_cast<size_t>(count) / kLeafSize + 1);
+    nodes.push_back({});
+    BuildNode(0, 0, count);
+    centroids.clear();
+    centroids.shrink_to_fit();
+}
+
+void TriangleBvh::BuildNode(int index, int first, int count) {
+    // Nodes are addressed by index only: the list grows while children are built.
+    Vector3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    Vector3 clo = lo, chi = hi;
+    for (int i = first; i < first + count; ++i) {
+        const int t = order[i];
+        for (int k = 0; k < 3; ++k) {
+            lo = glm::min(lo, positions[triangles[3 * t + k]]);
+            hi = glm::max(hi, positions[triangles[3 * t + k]]);
+        }
+        clo = glm::min(clo, centroids[t]);
+        chi = glm::max(chi, centroids[t]);
+    }
+    nodes[index].lo = lo;
+    nodes[index].hi = hi;
+    const Vector3 extent = chi - clo;
+    if (count <= kLeafSize || (extent.x <= 0.0f && extent.y <= 0.0f && extent.z <= 0.0f)) {
+        nodes[index].first = first;
+        nodes[index].count = count;
+        return;
+    }
+    // Split at the median centroid along the longest axis: halves of equal size keep the depth
+    // at log2 of the triangle count whatever the shape of the mesh.
+    const int axis = extent.x >= extent.y && extent.x >= extent.z ? 0 : (extent.y >= extent.z ? 1 : 2);
+    const int half = count / 2;
+    std::nth_element(order.begin() + first, order.begin() + first + half, order.begin() + first + count,
+                     [&](int a, int b) { return centroids[a][axis] < centroids[b][axis]; });
+    const int left = static_cast<int>(nodes.size());
+    nodes[index].first = left;
+    nodes[index].count = 0;
+    nodes.push_back({});
+    nodes.push_back({});
+    BuildNode(left, first, half);
+    BuildNode(left + 1, first + half, count - half);
+}
+
+Bounds TriangleBvh::bounds() const {
+    Bounds b;
+    if (!nodes.empty()) b.SetMinMax(nodes[0].lo, nodes[0].hi);
+    return b;
+}
+
+bool TriangleBvh::Raycast(const Vector3& origin, const Vector3& direction, float maxT, bool hitBackfaces,
+                          Hit& hit) const {
+    if (nodes.empty()) return false;
+    const Vector3 invDir(1.0f / direction.x, 1.0f / direction.y, 1.0f / direction.z);
+    float best = maxT;
+    bool found = false;
+    int stack[kMaxDepth];
+    int top = 0;
+    stack[top++] = 0;
+    while (top > 0) {
+        const Node& node = nodes[stack[--top]];
+        if (!RayBox(origin, invDir, node.lo, node.hi, best)) continue;
+        if (node.count == 0) {
+            if (top + 2 > kMaxDepth) continue;  // cannot happen with median splits; stay safe
+            stack[top++] = node.first;
+            stack[top++] = node.first + 1;
+            continue;
+        }
+        for (int i = node.first; i < node.first + node.count; ++i) {
+            const int t = order[i];
+            const size_t base = 3 * static_cast<size_t>(t);
+            const Vector3& a = positions[triangles[base]];
+            const Vector3 e1 = positions[triangles[base + 1]] - a;
+            const Vector3 e2 = positions[triangles[base + 2]] - a;
+            // Moller-Trumbore. det = -dot(direction, cross(e1, e2)), so det < 0 means the ray
+            // runs along the face normal: it meets the face from the back.
+            const Vector3 p = glm::cross(direction, e2);
+            const float det = glm::dot(e1, p);
+            if (std::fabs(det) < 1e-20f) continue;
+            if (det < 0.0f && !hitBackfaces) continue;
+            const float invDet = 1.0f / det;
+            const Vector3 s = origin - a;
+            const float u = glm::dot(s, p) * invDet;
+            if (u < 0.0f || u > 1.0f) continue;
+            const Vector3 q = glm::cross(s, e1);
+            const float v = glm::dot(direction, q) * invDet;
+            if (v < 0.0f || u + v > 1.0f) continue;
+            const float dist = glm::dot(e2, q) * invDet;
+            if (dist < 0.0f || dist > best) continue;
+            if (found && dist == best && t > hit.triangle) continue;  // ties go to the lower index
+            best = dist;
+            found = true;
+            hit.t = dist;
+            hit.triangle = t;
+            hit.u = u;
+            hit.v = v;
+        }
+    }
+    return found;
+}
+
+}  // namespace snip::geometry

@@ -1,0 +1,356 @@
+#include "engine/render/mesh.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/log.h"
+
+namespace snip {
+namespace {
+
+std::string Quoted(const std::string& s) {
+    return "'" + s + "'";
+}
+
+}  // namespace
+
+std::shared_ptr<Mesh> Mesh::Create(const std::string& meshName) {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = meshName;
+    return mesh;
+}
+
+Mesh::~Mesh() = default;
+
+std::shared_ptr<Mesh> Mesh::Clone() const {
+    auto copy = std::make_shared<Mesh>();
+    copy->CopyFrom(*this);
+    copy->name = name;
+    return copy;
+}
+
+void Mesh::CopyFrom(const Mesh& source) {
+    if (&source == this) return;
+    positions.assign(source.positions.begin(), source.positions.end());
+    normalList.assign(source.normalList.begin(), source.normalList.end());
+    colorList.assign(source.colorList.begin(), source.colorList.end());
+    uvList.assign(source.uvList.begin(), source.uvList.end());
+    triangleList.assign(source.triangleList.begin(), source.triangleList.end());
+    // Blend shapes are copied frame by frame so that a repeated bake into the same mesh keeps
+    // its offset storage.
+    shapes.resize(source.shapes.size());
+    for (size_t s = 0; s < shapes.size(); ++s) {
+        shapes[s].name = source.shapes[s].name;
+        shapes[s].frames.resize(source.shapes[s].frames.size());
+        for (size_t f = 0; f < shapes[s].frames.size(); ++f) {
+            const BlendShapeFrame& from = source.shapes[s].frames[f];
+            BlendShapeFrame& to = shapes[s].frames[f];
+            to.weight = from.weight;
+            to.deltaVertices.assign(from.deltaVertices.begin(), from.deltaVertices.end());
+            to.deltaNormals.assign(from.deltaNormals.begin(), from.deltaNormals.end());
+        }
+    }
+    cachedBounds = source.bounds();
+    boundsStale = false;
+    ++versionOf.vertices;
+    ++versionOf.normals;
+    ++versionOf.colors;
+    ++versionOf.uv;
+    ++versionOf.triangles;
+    ++versionOf.blendShapes;
+}
+
+void Mesh::Clear() {
+    positions.clear();
+    normalList.clear();
+    colorList.clear();
+    uvList.clear();
+    triangleList.clear();
+    shapes.clear();
+    cachedBounds = Bounds();
+    boundsStale = false;
+    ++versionOf.vertices;
+    ++versionOf.normals;
+    ++versionOf.colors;
+    ++versionOf.uv;
+    ++versionOf.triangles;
+    ++versionOf.blendShapes;
+}
+
+bool Mesh::CheckPerVertexCount(size_t count, const char* what) const {
+    if (count == 0 || count == positions.size()) return true;
+    Log::Error("Mesh " + Quoted(name) + ": " + what + " got " + std::to_string(count) + " entries for " +
+               std::to_string(positions.size()) + " vertices; left unchanged");
+    return false;
+}
+
+// ---------------------------------------------------------------- vertices
+
+bool Mesh::SetVertices(std::span<const Vector3> values) {
+    if (values.size() != positions.size()) {
+        if (!shapes.empty()) {
+            Log::Error("Mesh " + Quoted(name) +
+                       ": the vertex count cannot change while the mesh has blend shapes; "
+                       "Clear() it first. Vertices left unchanged");
+            return false;
+        }
+        if (values.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
+            Log::Error("Mesh " + Quoted(name) + ": too many vertices; left unchanged");
+            return false;
+        }
+        const int newCount = static_cast<int>(values.size());
+        for (int index : triangleList) {
+            if (index >= newCount) {
+                Log::Error("Mesh " + Quoted(name) + ": " + std::to_string(newCount) +
+                           " vertices are fewer than the triangles use; vertices left unchanged");
+                return false;
+            }
+        }
+        if (!normalList.empty()) {
+            normalList.resize(values.size(), Vector3(0, 0, 0));
+            ++versionOf.normals;
+        }
+        if (!colorList.empty()) {
+            colorList.resize(values.size(), Color::White());
+            ++versionOf.colors;
+        }
+        if (!uvList.empty()) {
+            uvList.resize(values.size(), Vector2(0, 0));
+            ++versionOf.uv;
+        }
+        // The triangle list is unchanged, but a renderer must rebuild its buffers for the new count.
+        ++versionOf.triangles;
+    }
+    positions.assign(values.begin(), values.end());
+    boundsStale = true;
+    ++versionOf.vertices;
+    return true;
+}
+
+std::span<Vector3> Mesh::EditVertices() {
+    boundsStale = true;
+    ++versionOf.vertices;
+    return {positions.data(), positions.size()};
+}
+
+// ---------------------------------------------------------------- normals
+
+bool Mesh::SetNormals(std::span<const Vector3> values) {
+    if (!CheckPerVertexCount(values.size(), "SetNormals")) return false;
+    normalList.assign(values.begin(), values.end());
+    ++versionOf.normals;
+    return true;
+}
+
+std::span<Vector3> Mesh::EditNormals() {
+    if (normalList.size() != positions.size()) normalList.assign(positions.size(), Vector3(0, 0, 0));
+    ++versionOf.normals;
+    return {normalList.data(), normalList.size()};
+}
+
+void Mesh::RecalculateNormals() {
+    normalList.assign(positions.size(), Vector3(0, 0, 0));
+    // Each face adds its unnormalised normal, whose length is twice its area, to its corners.
+    for (size_t t = 0; t + 2 < triangleList.size(); t += 3) {
+        const int ia = triangleList[t], ib = triangleList[t + 1], ic = triangleList[t + 2];
+        const Vector3 a = positions[ia];
+        const Vector3 faceNormal = glm::cross(positions[ib] - a, positions[ic] - a);
+        normalList[ia] += faceNormal;
+        normalList[ib] += faceNormal;
+        normalList[ic] += faceNormal;
+    }
+    for (Vector3& n : normalList) {
+        const float len = glm::length(n);
+        n = len > 0.0f ? n / len : Vector3(0, 0, 0);
+    }
+    ++versionOf.normals;
+}
+
+// ---------------------------------------------------------------- colours, uv
+
+bool Mesh::SetColors(std::span<const Color> values) {
+    if (!CheckPerVertexCount(values.size(), "SetColors")) return false;
+    colorList.assign(values.begin(), values.end());
+    ++versionOf.colors;
+    return true;
+}
+
+std::span<Color> Mesh::EditColors() {
+    if (colorList.size() != positions.size()) colorList.assign(positions.size(), Color::White());
+    ++versionOf.colors;
+    return {colorList.data(), colorList.size()};
+}
+
+bool Mesh::SetUVs(std::span<const Vector2> values) {
+    if (!CheckPerVertexCount(values.size(), "SetUVs")) return false;
+    uvList.assign(values.begin(), values.end());
+    ++versionOf.uv;
+    return true;
+}
+
+// ---------------------------------------------------------------- triangles
+
+bool Mesh::SetTriangles(std::span<const int> values) {
+    if (values.size() % 3 != 0) {
+        Log::Error("Mesh " + Quoted(name) + ": SetTriangles got " + std::to_string(values.size()) +
+                   " indices, not a multiple of 3; left unchanged");
+        return false;
+    }
+    const int count = vertexCount();
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (values[i] < 0 || values[i] >= count) {
+            Log::Error("Mesh " + Quoted(name) + ": triangle index " + std::to_string(values[i]) + " at " +
+                       std::to_string(i) + " is outside the " + std::to_string(count) +
+                       " vertices; triangles left unchanged");
+            return false;
+        }
+    }
+    triangleList.assign(values.begin(), values.end());
+    ++versionOf.triangles;
+    return true;
+}
+
+// ---------------------------------------------------------------- bounds
+
+const Bounds& Mesh::bounds() const {
+    if (boundsStale) {
+        if (positions.empty()) {
+            cachedBounds = Bounds();
+        } else {
+            Vector3 lo = positions[0], hi = positions[0];
+            for (const Vector3& p : positions) {
+                lo = glm::min(lo, p);
+                hi = glm::max(hi, p);
+            }
+            cachedBounds.SetMinMax(lo, hi);
+        }
+        boundsStale = false;
+    }
+    return cachedBounds;
+}
+
+void Mesh::SetBounds(const Bounds& b) {
+    cachedBounds = b;
+    boundsStale = false;
+}
+
+void Mesh::RecalculateBounds() {
+    boundsStale = true;
+    bounds();
+}
+
+// ---------------------------------------------------------------- blend shapes
+
+bool Mesh::AddBlendShapeFrame(const std::string& shapeName, float frameWeight,
+                              std::span<const Vector3> deltaVertices, std::span<const Vector3> deltaNormals) {
+    const std::string where = "Mesh " + Quoted(name) + ": blend shape " + Quoted(shapeName);
+    if (deltaVertices.size() != positions.size()) {
+        Log::Error(where + " got " + std::to_string(deltaVertices.size()) + " vertex offsets for " +
+                   std::to_string(positions.size()) + " vertices; frame not added");
+        return false;
+    }
+    if (!deltaNormals.empty() && deltaNormals.size() != positions.size()) {
+        Log::Error(where + " got " + std::to_string(deltaNormals.size()) + " normal offsets for " +
+                   std::to_string(positions.size()) + " vertices; frame not added");
+        return false;
+    }
+    auto it =
+        std::find_if(shapes.begin(), shapes.end(), [&](const BlendShape& s) { return s.name == shapeName; });
+    const float lastWeight = (it == shapes.end() || it->frames.empty()) ? 0.0f : it->frames.back().weight;
+    if (!(frameWeight > lastWeight)) {
+        Log::Error(where + ": frame weight " + std::to_string(frameWeight) + " must be above " +
+                   std::to_string(lastWeight) + "; frame not added");
+        return false;
+    }
+    if (it == shapes.end()) {
+        shapes.push_back({shapeName, {}});
+        it = shapes.end() - 1;
+    }
+    BlendShapeFrame frame;
+    frame.weight = frameWeight;
+    frame.deltaVertices.assign(deltaVertices.begin(), deltaVertices.end());
+    frame.deltaNormals.assign(deltaNormals.begin(), deltaNormals.end());
+    it->frames.push_back(std::move(frame));
+    ++versionOf.blendShapes;
+    return true;
+}
+
+std::string Mesh::GetBlendShapeName(int index) const {
+    if (index < 0 || index >= blendShapeCount()) {
+        Log::Error("Mesh " + Quoted(name) + ": no blend shape " + std::to_string(index));
+        return "";
+    }
+    return shapes[index].name;
+}
+
+int Mesh::GetBlendShapeIndex(const std::string& shapeName) const {
+    for (int i = 0; i < blendShapeCount(); ++i)
+        if (shapes[i].name == shapeName) return i;
+    return -1;
+}
+
+int Mesh::GetBlendShapeFrameCount(int index) const {
+    if (index < 0 || index >= blendShapeCount()) return 0;
+    return static_cast<int>(shapes[index].frames.size());
+}
+
+float Mesh::GetBlendShapeFrameWeight(int index, int frame) const {
+    if (frame < 0 || frame >= GetBlendShapeFrameCount(index)) {
+        Log::Error("Mesh " + Quoted(name) + ": no frame " + std::to_string(frame) + " of blend shape " +
+                   std::to_string(index));
+        return 0.0f;
+    }
+    return shapes[index].frames[frame].weight;
+}
+
+bool Mesh::GetBlendShapeFrameVertices(int index, int frame, std::vector<Vector3>& deltaVertices,
+                                      std::vector<Vector3>& deltaNormals) const {
+    if (frame < 0 || frame >= GetBlendShapeFrameCount(index)) {
+        Log::Error("Mesh " + Quoted(name) + ": no frame " + std::to_string(frame) + " of blend shape " +
+                   std::to_string(index));
+        return false;
+    }
+    const BlendShapeFrame& f = shapes[index].frames[frame];
+    deltaVertices.assign(f.deltaVertices.begin(), f.deltaVertices.end());
+    deltaNormals.assign(f.deltaNormals.begin(), f.deltaNormals.end());
+    return true;
+}
+
+void Mesh::ClearBlendShapes() {
+    shapes.clear();
+    ++versionOf.blendShapes;
+}
+
+void Mesh::ApplyBlendShapes(std::span<const float> weights, std::vector<Vector3>& outPositions,
+                            std::vector<Vector3>& outNormals) const {
+    outPositions.assign(positions.begin(), positions.end());
+    outNormals.assign(normalList.begin(), normalList.end());
+    const size_t n = positions.size();
+    const bool withNormals = outNormals.size() == n;
+    for (size_t s = 0; s < shapes.size() && s < weights.size(); ++s) {
+        const std::vector<BlendShapeFrame>& frames = shapes[s].frames;
+        if (frames.empty()) continue;
+        const float w = math::Clamp(weights[s], 0.0f, frames.back().weight);
+        if (w <= 0.0f) continue;
+        // The pair of frames around w: below the first frame the lower one is the rest pose.
+        size_t hi = 0;
+        while (hi + 1 < frames.size() && frames[hi].weight < w) ++hi;
+        const BlendShapeFrame* upper = &frames[hi];
+        const BlendShapeFrame* lower = hi > 0 ? &frames[hi - 1] : nullptr;
+        const float w0 = lower ? lower->weight : 0.0f;
+        const float t = (w - w0) / (upper->weight - w0);
+        const float lowerShare = lower ? 1.0f - t : 0.0f;
+        for (size_t i = 0; i < n; ++i) {
+            Vector3 d = upper->deltaVertices[i] * t;
+            if (lower) d += lower->deltaVertices[i] * lowerShare;
+            outPositions[i] += d;
+        }
+        if (!withNormals) continue;
+        if (!upper->deltaNormals.empty())
+            for (size_t i = 0; i < n; ++i) outNormals[i] += upper->deltaNormals[i] * t;
+        if (lower && !lower->deltaNormals.empty())
+            for (size_t i = 0; i < n; ++i) outNormals[i] += lower->deltaNormals[i] * lowerShare;
+    }
+}
+
+}  // namespace snip
