@@ -24,6 +24,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "engine/storage/json_fields.h"
+
 namespace snipwell {
 
 /// Integer types that convert to money implicitly (bool and the text character types excluded).
@@ -38,6 +40,10 @@ concept IdlePlainNumber = IdleInteger<T> || std::same_as<T, float> || std::same_
 struct IdleCurrency {
     double Value = 0.0;
     int32_t Exp = 0;
+
+    // Saved as {"Value": double, "Exp": int32}; read back in whatever form was stored, so a
+    // balance is never rewritten by loading it.
+    SNIP_JSON_FIELDS(IdleCurrency, Value, Exp)
 
     /// Zero.
     constexpr IdleCurrency() = default;

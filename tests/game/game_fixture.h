@@ -1,0 +1,58 @@
+#pragma once
+// A headless world with its own data folder and preference store, and every process-wide holder
+// of the game (data assets, remote values, the analytics gate, the splash hook) back at its
+// compiled defaults, so no case sees another's play.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/storage/player_prefs.h"
+#include "game/data_assets.h"
+#include "monetisation/firebase_analytics_integration.h"
+#include "monetisation/firebase_remote.h"
+#include "monetisation/firebase_remote_parameters.h"
+#include "sdk/remote_config_values.h"
+#include "sdk/sdk_remote_config_loader.h"
+#include "tests/engine/services/service_fixture.h"
+
+namespace snipwell::test {
+
+class GameTest : public snip::test::ServiceTest {
+  protected:
+    void SetUp() override {
+        ServiceTest::SetUp();
+        ResetStatics();
+    }
+    void TearDown() override {
+        ResetStatics();
+        snip::PlayerPrefs::Close();
+        ServiceTest::TearDown();
+    }
+
+    static void ResetStatics() {
+        DataAssets::Clear();
+        FirebaseRemoteParameters::ResetToDefaults();
+        FireBaseAnalyticsIntegration::ResetToDefaults();
+        FirebaseRemote::OnFetchCompleteRestartSplash.Clear();
+        Qorvel::RemoteConfigValues::ResetToDefaults();
+        Qorvel::SdkRemoteConfigLoader::OnRemoteConfigValuesReceived.Reset();
+    }
+
+    /// A new run of the game on the same device: the store is closed and opened again and the data
+    /// assets are made afresh.
+    static void RestartProcess() {
+        snip::PlayerPrefs::Close();
+        DataAssets::Clear();
+    }
+
+    /// The information lines logged so far, in order.
+    std::vector<std::string> InfoLines() const {
+        std::vector<std::string> out;
+        for (const snip::LogLine& line : log.Lines())
+            if (line.level == snip::LogLevel::Info) out.push_back(line.text);
+        return out;
+    }
+};
+
+}  // namespace snipwell::test
