@@ -1,0 +1,94 @@
+#pragma once
+// The desktop window: an SDL2 window with an OpenGL 3.3 core context, the letterboxed logical
+// screen, input pumped into the engine's InputQueue, application events reported as callbacks,
+// and the measured frame time. SDL stays inside the .cpp; nothing here needs its headers.
+//
+// The loop a player runs:
+//   auto platform = DesktopPlatform::Create({});
+//   while (!platform->QuitRequested()) {
+//       double dt = platform->BeginFrame();
+//       platform->PumpEvents(queue);
+//       world.Step(dt); renderer->Render(drawList, platform->Screen());
+//       platform->Present();
+//   }
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/desktop/letterbox.h"
+#include "engine/core/input.h"
+
+namespace snip::desktop {
+
+struct PlatformOptions {
+    int width = 720;
+    int height = 1280;
+    std::string title = "Snipwell";
+    bool resizable = true;
+    /// Ask for vertical sync (adaptive first, then plain); Create logs when none is available.
+    bool vsync = true;
+    /// Upper bound on frames per second enforced by Present (0: none); useful where vsync is absent.
+    int maxFramesPerSecond = 0;
+    /// Longest frame time BeginFrame reports, so a stall (a dragged window, a breakpoint) does not
+    /// become one huge step.
+    double maxDeltaTime = 1.0 / 3.0;
+};
+
+/// Application events, called from PumpEvents on the main thread. Unset callbacks are skipped.
+struct PlatformCallbacks {
+    /// The window was closed or the system asked the application to quit.
+    std::function<void()> onQuit;
+    /// Keyboard focus gained (true) or lost (false).
+    std::function<void(bool focused)> onFocus;
+    /// Minimised or sent to the background (true), restored (false).
+    std::function<void(bool paused)> onPause;
+    /// The drawable size changed, in pixels.
+    std::function<void(int width, int height)> onResize;
+};
+
+class DesktopPlatform {
+public:
+    /// Opens the window and its GL context (made current); null with an error line when SDL,
+    /// the window or a 3.3 core context cannot be had.
+    static std::unique_ptr<DesktopPlatform> Create(const PlatformOptions& options = {});
+    ~DesktopPlatform();
+    DesktopPlatform(const DesktopPlatform&) = delete;
+    DesktopPlatform& operator=(const DesktopPlatform&) = delete;
+
+    void SetCallbacks(PlatformCallbacks callbacks);
+
+    /// Handles every pending window event: pointer, wheel and key input go to `queue` in logical
+    /// pixels; quit, focus, pause and resize reach the callbacks. Focus loss releases held pointers.
+    void PumpEvents(InputQueue& queue);
+    /// True once the window was closed or RequestQuit was called.
+    bool QuitRequested() const;
+    void RequestQuit();
+
+    /// Seconds since the previous call (0 on the first), measured with the performance counter
+    /// and capped at maxDeltaTime.
+    double BeginFrame();
+    /// Shows the frame drawn since the last Present, then waits out the frame cap if one is set.
+    void Present();
+
+    /// The drawable (pixels) and its game area, for the renderer.
+    ScreenTarget Screen() const;
+    /// The game area in window points, the space pointer events arrive in.
+    const Letterbox& InputLetterbox() const;
+    /// Resizes the window (points); the new size is seen by Screen() at once.
+    void SetWindowSize(int width, int height);
+
+    bool VsyncEnabled() const;
+    /// Name of SDL's video driver in use ("x11", "wayland", "offscreen", ...).
+    std::string VideoDriver() const;
+    /// "major.minor" of the context, as the driver reports it.
+    std::string GlVersion() const;
+
+private:
+    struct Impl;
+    explicit DesktopPlatform(std::unique_ptr<Impl> impl);
+
+    std::unique_ptr<Impl> impl;
+};
+
+}  // namespace snip::desktop

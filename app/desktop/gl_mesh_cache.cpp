@@ -1,0 +1,204 @@
+#include "app/desktop/gl_mesh_cache.h"
+
+#include <algorithm>
+
+#include "app/desktop/log_once.h"
+
+namespace snip::desktop {
+
+void ComputeSmoothNormals(std::span<const Vector3> positions, std::span<const int> triangles, std::vector<Vector3>& out) {
+    out.assign(positions.size(), Vector3(0.0f));
+    for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
+        const auto a = static_cast<size_t>(triangles[t]), b = static_cast<size_t>(triangles[t + 1]),
+                   c = static_cast<size_t>(triangles[t + 2]);
+        // Faces wind clockwise seen from the front, so (b - a) x (c - a) points out of the front;
+        // its length is twice the area, so large faces weigh more.
+        const Vector3 n = glm::cross(positions[b] - positions[a], positions[c] - positions[a]);
+        out[a] += n;
+        out[b] += n;
+        out[c] += n;
+    }
+    for (Vector3& n : out) {
+        const float len = glm::length(n);
+        n = len > 1e-12f ? n / len : Vector3(0, 1, 0);
+    }
+}
+
+GlMeshCache::~GlMeshCache() {
+    for (auto& [key, e] : entries) Destroy(e);
+}
+
+void GlMeshCache::Destroy(Entry& e) {
+    glDeleteBuffers(4, e.buffers);
+    glDeleteBuffers(1, &e.indexBuffer);
+    glDeleteVertexArrays(1, &e.vao);
+}
+
+void GlMeshCache::Release(uint64_t key) {
+    auto it = entries.find(key);
+    if (it == entries.end()) return;
+    Destroy(it->second);
+    entries.erase(it);
+}
+
+void GlMeshCache::Collect(uint64_t frame, int idleFrames) {
+    const uint64_t idle = static_cast<uint64_t>(std::max(idleFrames, 1));
+    for (auto it = entries.begin(); it != entries.end();) {
+        if (it->second.lastUsedFrame + idle < frame) {
+            Destroy(it->second);
+            it = entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void GlMeshCache::Upload(Entry& e, int slot, const void* data, GLsizeiptr bytes, bool isColor, RenderStats& stats) {
+    glBindBuffer(GL_ARRAY_BUFFER, e.buffers[slot]);
+    if (bytes == e.capacity[slot]) {
+        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, data);
+        ++stats.bufferUpdates;
+        if (isColor) ++stats.colorUpdates;
+    } else {
+        // Colours and positions change while playing; the driver is told so.
+        glBufferData(GL_ARRAY_BUFFER, bytes, data, slot == 1 || slot == 3 ? GL_STATIC_DRAW : GL_DYNAMIC_DRAW);
+        e.capacity[slot] = bytes;
+        ++stats.bufferAllocations;
+    }
+}
+
+const GlMeshCache::Entry* GlMeshCache::Prepare(const MeshView& mesh, uint64_t frame, RenderStats& stats) {
+    const std::string name = "mesh " + std::to_string(mesh.key);
+    if (mesh.key == 0) {
+        LogOnce("mesh-key-0", LogLevel::Warning, "Renderer: a mesh without a key (0) is not drawn");
+        return nullptr;
+    }
+    const size_t vertexCount = mesh.positions.size();
+    if (vertexCount == 0 || mesh.triangles.empty()) return nullptr;
+    if (vertexCount > static_cast<size_t>(INT32_MAX / 16)) {
+        LogOnce("mesh-huge:" + name, LogLevel::Warning, "Renderer: " + name + " has too many vertices to draw");
+        return nullptr;
+    }
+
+    auto [it, inserted] = entries.try_emplace(mesh.key);
+    Entry& e = it->second;
+    if (inserted) {
+        glGenVertexArrays(1, &e.vao);
+        glGenBuffers(4, e.buffers);
+        glGenBuffers(1, &e.indexBuffer);
+    }
+    if (e.lastUsedFrame == frame && !inserted) return e.valid ? &e : nullptr;
+    e.lastUsedFrame = frame;
+
+    const int n = static_cast<int>(vertexCount);
+    const bool resized = n != e.vertexCount;
+    const bool positionsChanged = resized || e.seen.positions != mesh.versions.positions;
+    const bool trianglesChanged = resized || e.seen.triangles != mesh.versions.triangles;
+    glBindVertexArray(e.vao);
+
+    if (positionsChanged) {
+        Upload(e, 0, mesh.positions.data(), static_cast<GLsizeiptr>(vertexCount * sizeof(Vector3)), false, stats);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vector3), nullptr);
+        e.seen.positions = mesh.versions.positions;
+    }
+
+    if (trianglesChanged) {
+        e.seen.triangles = mesh.versions.triangles;
+        size_t count = mesh.triangles.size() - mesh.triangles.size() % 3;
+        if (count != mesh.triangles.size()) {
+            LogOnce("mesh-tri3:" + name, LogLevel::Warning,
+                    "Renderer: " + name + " has " + std::to_string(mesh.triangles.size()) +
+                        " triangle indices, not a multiple of 3; the last ones are ignored");
+        }
+        indexScratch.resize(count);
+        e.valid = count > 0;
+        for (size_t i = 0; i < count; ++i) {
+            const int v = mesh.triangles[i];
+            if (v < 0 || v >= n) {
+                LogOnce("mesh-range:" + name, LogLevel::Warning,
+                        "Renderer: " + name + " has triangle index " + std::to_string(v) + " outside its " +
+                            std::to_string(n) + " vertices; it is not drawn");
+                e.valid = false;
+                break;
+            }
+            indexScratch[i] = static_cast<uint32_t>(v);
+        }
+        if (e.valid) {
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, e.indexBuffer);
+            const auto bytes = static_cast<GLsizeiptr>(count * sizeof(uint32_t));
+            if (bytes == e.indexCapacity) {
+                glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, bytes, indexScratch.data());
+                ++stats.bufferUpdates;
+            } else {
+                glBufferData(GL_ELEMENT_ARRAY_BUFFER, bytes, indexScratch.data(), GL_STATIC_DRAW);
+                e.indexCapacity = bytes;
+                ++stats.bufferAllocations;
+            }
+            e.indexCount = static_cast<int>(count);
+        }
+    }
+    e.vertexCount = n;
+    if (!e.valid) {
+        glBindVertexArray(0);
+        return nullptr;
+    }
+
+    // Normals: the mesh's own when it has one per vertex, else computed from the shape.
+    const bool ownNormals = mesh.normals.size() == vertexCount;
+    if (!ownNormals && !mesh.normals.empty()) {
+        LogOnce("mesh-normals:" + name, LogLevel::Warning,
+                "Renderer: " + name + " has " + std::to_string(mesh.normals.size()) + " normals for " +
+                    std::to_string(n) + " vertices; computing them instead");
+    }
+    if (ownNormals ? (resized || e.normalsComputed || e.seen.normals != mesh.versions.normals)
+                   : (positionsChanged || trianglesChanged || !e.normalsComputed)) {
+        const Vector3* data = mesh.normals.data();
+        if (!ownNormals) {
+            ComputeSmoothNormals(mesh.positions, std::span<const int>(mesh.triangles.data(), static_cast<size_t>(e.indexCount)), normalScratch);
+            data = normalScratch.data();
+        }
+        Upload(e, 1, data, static_cast<GLsizeiptr>(vertexCount * sizeof(Vector3)), false, stats);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vector3), nullptr);
+        e.normalsComputed = !ownNormals;
+        e.seen.normals = mesh.versions.normals;
+    }
+
+    // Colours: the mesh's own, else white (a shorter array is padded with white).
+    const bool ownColors = mesh.colors.size() == vertexCount;
+    if (!ownColors && !mesh.colors.empty()) {
+        LogOnce("mesh-colors:" + name, LogLevel::Warning,
+                "Renderer: " + name + " has " + std::to_string(mesh.colors.size()) + " colours for " +
+                    std::to_string(n) + " vertices; the rest are white");
+    }
+    if (ownColors ? (resized || e.colorsDefaulted || e.seen.colors != mesh.versions.colors)
+                  : (resized || !e.colorsDefaulted || e.seen.colors != mesh.versions.colors)) {
+        const Color* data = mesh.colors.data();
+        if (!ownColors) {
+            colorScratch.assign(vertexCount, Color::White());
+            std::copy_n(mesh.colors.begin(), std::min(mesh.colors.size(), vertexCount), colorScratch.begin());
+            data = colorScratch.data();
+        }
+        Upload(e, 2, data, static_cast<GLsizeiptr>(vertexCount * sizeof(Color)), true, stats);
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Color), nullptr);
+        e.colorsDefaulted = !ownColors;
+        e.seen.colors = mesh.versions.colors;
+    }
+
+    const bool ownUv = mesh.uv.size() == vertexCount;
+    if (ownUv && (resized || !e.hasUv || e.seen.uv != mesh.versions.uv)) {
+        Upload(e, 3, mesh.uv.data(), static_cast<GLsizeiptr>(vertexCount * sizeof(Vector2)), false, stats);
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(Vector2), nullptr);
+        e.seen.uv = mesh.versions.uv;
+    } else if (!ownUv && e.hasUv) {
+        glDisableVertexAttribArray(3);
+    }
+    e.hasUv = ownUv;
+    glBindVertexArray(0);
+    return &e;
+}
+
+}  // namespace snip::desktop

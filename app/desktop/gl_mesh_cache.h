@@ -1,0 +1,63 @@
+#pragma once
+// GPU copies of meshes, one vertex array with a buffer per array (positions, normals, colours,
+// UVs) plus an index buffer, refreshed array by array as the mesh's versions move. Internal to
+// the renderer.
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "app/desktop/draw_list.h"
+#include "app/desktop/gl_renderer.h"
+
+namespace snip::desktop {
+
+class GlMeshCache {
+public:
+    struct Entry {
+        GLuint vao = 0;
+        GLuint buffers[4] = {0, 0, 0, 0};  // positions, normals, colours, UVs
+        GLsizeiptr capacity[4] = {0, 0, 0, 0};
+        GLuint indexBuffer = 0;
+        GLsizeiptr indexCapacity = 0;
+        int vertexCount = -1;
+        int indexCount = 0;
+        MeshVersions seen{0, 0, 0, 0, 0};
+        bool normalsComputed = false;
+        bool colorsDefaulted = false;
+        bool hasUv = false;
+        /// False while the triangles refer past the vertices (the draw is skipped).
+        bool valid = false;
+        uint64_t lastUsedFrame = 0;
+    };
+
+    GlMeshCache() = default;
+    ~GlMeshCache();
+    GlMeshCache(const GlMeshCache&) = delete;
+    GlMeshCache& operator=(const GlMeshCache&) = delete;
+
+    /// Brings the GPU copy of `mesh` up to date (once per frame per key) and returns it; null
+    /// when the mesh cannot be drawn (logged once per cause).
+    const Entry* Prepare(const MeshView& mesh, uint64_t frame, RenderStats& stats);
+    /// Frees meshes not drawn in the last `idleFrames` frames.
+    void Collect(uint64_t frame, int idleFrames);
+    void Release(uint64_t key);
+    int Count() const { return static_cast<int>(entries.size()); }
+
+private:
+    void Upload(Entry& e, int slot, const void* data, GLsizeiptr bytes, bool isColor, RenderStats& stats);
+    void Destroy(Entry& e);
+
+    std::unordered_map<uint64_t, Entry> entries;
+    std::vector<Vector3> normalScratch;
+    std::vector<Color> colorScratch;
+    std::vector<uint32_t> indexScratch;
+};
+
+/// Smooth vertex normals: the area-weighted sum of the faces around each vertex, normalised;
+/// vertices on no triangle get (0, 1, 0). Triangles must already be in range.
+void ComputeSmoothNormals(std::span<const Vector3> positions, std::span<const int> triangles, std::vector<Vector3>& out);
+
+}  // namespace snip::desktop

@@ -1,0 +1,218 @@
+// Text measured and laid out with the real DejaVu Sans metrics: wrapping, hard breaks,
+// alignment, mixed sizes, decoration bars and bad UTF-8.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/desktop/text_layout.h"
+#include "engine/core/log.h"
+
+namespace snip::desktop {
+namespace {
+
+class TextLayoutTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { fonts = new FontSet(FontSet::LoadDejaVuSans()); }
+    static void TearDownTestSuite() {
+        delete fonts;
+        fonts = nullptr;
+    }
+    void SetUp() override {
+        if (fonts->Empty()) GTEST_SKIP() << "DejaVu Sans is not installed (fonts-dejavu-core)";
+    }
+    static TextSpan Span(const std::string& text, float size = 40.0f, Color color = Color::White()) {
+        TextSpan s;
+        s.text = text;
+        s.size = size;
+        s.color = color;
+        return s;
+    }
+    // The characters of a layout's glyphs, in order (blanks are not glyphs).
+    static std::u32string Glyphs(const TextLayout& layout) {
+        std::u32string s;
+        for (const PlacedGlyph& g : layout.glyphs) s.push_back(static_cast<char32_t>(g.codepoint));
+        return s;
+    }
+
+    static FontSet* fonts;
+};
+FontSet* TextLayoutTest::fonts = nullptr;
+
+TEST_F(TextLayoutTest, MeasureScalesWithSizeAndLength) {
+    TextLayouter layouter(*fonts);
+    const std::vector<TextSpan> one = {Span("Snipwell", 40)};
+    const std::vector<TextSpan> twice = {Span("Snipwell", 80)};
+    const std::vector<TextSpan> longer = {Span("Snipwell salon", 40)};
+    const Vector2 a = layouter.Measure(one), b = layouter.Measure(twice), c = layouter.Measure(longer);
+    EXPECT_GT(a.x, 100.0f);
+    EXPECT_NEAR(b.x, 2.0f * a.x, a.x * 0.01f);
+    EXPECT_NEAR(b.y, 2.0f * a.y, a.y * 0.01f);
+    EXPECT_GT(c.x, a.x);
+    // One line of DejaVu Sans is a little more than its em size.
+    EXPECT_NEAR(a.y, 40.0f * 1.16f, 40.0f * 0.05f);
+    EXPECT_EQ(layouter.Measure(std::vector<TextSpan>{}), Vector2(0, 0));
+}
+
+TEST_F(TextLayoutTest, WrapKeepsEveryLineInsideTheWidthAndLosesNoLetter) {
+    TextLayouter layouter(*fonts);
+    const std::vector<TextSpan> spans = {Span("Drag the clippers over the hair. "), Span("Short strokes", 40, Color::Red()),
+                                         Span(" keep the cut even.")};
+    const Rect rect{0, 0, 300, 400};
+    const TextLayout layout = layouter.Layout(spans, rect, {});
+    ASSERT_GE(layout.lines.size(), 3u);
+    for (const TextLine& line : layout.lines) {
+        EXPECT_LE(line.width, rect.width + 0.01f);
+        EXPECT_GT(line.glyphCount, 0);
+    }
+    EXPECT_EQ(Glyphs(layout), U"Dragtheclippersoverthehair.Shortstrokeskeepthecuteven.");
+    // Lines stack downwards from the top, a line height apart.
+    for (size_t i = 1; i < layout.lines.size(); ++i) {
+        EXPECT_NEAR(layout.lines[i - 1].baseline - layout.lines[i].baseline, layout.lines[i].height, 0.01f);
+    }
+    // Measure agrees with the layout.
+    const Vector2 measured = layouter.Measure(spans, rect.width);
+    EXPECT_FLOAT_EQ(measured.x, layout.size.x);
+    EXPECT_FLOAT_EQ(measured.y, layout.size.y);
+}
+
+TEST_F(TextLayoutTest, WordWiderThanTheLineBreaksBetweenLetters) {
+    TextLayouter layouter(*fonts);
+    const std::vector<TextSpan> spans = {Span("Hairdressingsalon")};
+    const TextLayout layout = layouter.Layout(spans, {0, 0, 120, 400}, {});
+    ASSERT_GE(layout.lines.size(), 3u);
+    for (const TextLine& line : layout.lines) {
+        EXPECT_LE(line.width, 120.01f);
+        EXPECT_GT(line.glyphCount, 0);
+    }
+    EXPECT_EQ(Glyphs(layout), U"Hairdressingsalon");
+    // A rect narrower than one letter still places each letter once, one per line.
+    const TextLayout narrow = layouter.Layout(spans, {0, 0, 1, 400}, {});
+    EXPECT_EQ(narrow.lines.size(), 17u);
+}
+
+TEST_F(TextLayoutTest, NewlinesBreakEvenWithoutWrapping) {
+    TextLayouter layouter(*fonts);
+    TextBlockStyle style;
+    style.wrap = false;
+    const std::vector<TextSpan> spans = {Span("one\n\nthree with a long tail that would wrap")};
+    const TextLayout layout = layouter.Layout(spans, {0, 0, 50, 400}, style);
+    ASSERT_EQ(layout.lines.size(), 3u);
+    EXPECT_EQ(layout.lines[1].glyphCount, 0);
+    EXPECT_GT(layout.lines[1].height, 0.0f);  // an empty line keeps its height
+    EXPECT_GT(layout.lines[2].width, 50.0f);
+}
+
+TEST_F(TextLayoutTest, AlignmentPlacesTheBlockInTheRect) {
+    TextLayouter layouter(*fonts);
+    const std::vector<TextSpan> spans = {Span("PLAY", 56)};
+    const Rect rect{100, 200, 400, 300};
+    const Vector2 size = layouter.Measure(spans);
+    const float ascent = fonts->Get(FontStyle::Regular)->Metrics(56).ascent;
+    for (int a = 0; a < 9; ++a) {
+        TextBlockStyle style;
+        style.alignment = static_cast<TextAnchor>(a);
+        const TextLayout layout = layouter.Layout(spans, rect, style);
+        ASSERT_EQ(layout.lines.size(), 1u);
+        const TextLine& line = layout.lines[0];
+        const float expectLeft[3] = {rect.x, rect.x + (rect.width - size.x) / 2, rect.Right() - size.x};
+        const float expectTop[3] = {rect.Top(), rect.Top() - (rect.height - size.y) / 2, rect.y + size.y};
+        EXPECT_NEAR(line.left, expectLeft[a % 3], 0.01f) << "anchor " << a;
+        EXPECT_NEAR(line.baseline, expectTop[a / 3] - ascent, 0.01f) << "anchor " << a;
+    }
+}
+
+TEST_F(TextLayoutTest, MixedSizesShareABaselineAndTheLineFitsTheLargest) {
+    TextLayouter layouter(*fonts);
+    const std::vector<TextSpan> spans = {Span("Snipwell ", 72), Span("salon", 36)};
+    const TextLayout layout = layouter.Layout(spans, {0, 0, 1000, 200}, {});
+    ASSERT_EQ(layout.lines.size(), 1u);
+    EXPECT_NEAR(layout.lines[0].height, layouter.Measure(std::vector<TextSpan>{Span("S", 72)}).y, 0.01f);
+    const float baseline = layout.glyphs.front().pen.y;
+    for (const PlacedGlyph& g : layout.glyphs) EXPECT_FLOAT_EQ(g.pen.y, baseline);
+    EXPECT_FLOAT_EQ(layout.glyphs.back().size, 36.0f);
+    EXPECT_EQ(layout.glyphs.back().span, 1);
+}
+
+TEST_F(TextLayoutTest, UnderlineAndStrikethroughSpanTheirRun) {
+    TextLayouter layouter(*fonts);
+    TextSpan plain = Span("plain ");
+    TextSpan marked = Span("marked", 40, Color::Red());
+    marked.underline = true;
+    marked.strikethrough = true;
+    const std::vector<TextSpan> spans = {plain, marked};
+    const TextLayout layout = layouter.Layout(spans, {0, 0, 1000, 100}, {});
+    ASSERT_EQ(layout.bars.size(), 2u);
+    const float start = layout.glyphs[5].pen.x;  // the "m"
+    for (const TextBar& bar : layout.bars) {
+        EXPECT_NEAR(bar.rect.x, start, 0.01f);
+        EXPECT_NEAR(bar.rect.Right(), layout.lines[0].left + layout.lines[0].width, 0.01f);
+        EXPECT_EQ(bar.color, Color::Red());
+    }
+    EXPECT_LT(layout.bars[0].rect.y, layout.lines[0].baseline);  // underline below the baseline
+    EXPECT_GT(layout.bars[1].rect.y, layout.lines[0].baseline);  // strikethrough above it
+}
+
+TEST_F(TextLayoutTest, BadSpansAreSkippedOrShownWithAReplacement) {
+    LogCapture log;
+    TextLayouter layouter(*fonts);
+    const std::vector<TextSpan> spans = {Span("ab", 0.0f), Span("c\xff" "d", 40)};
+    const TextLayout layout = layouter.Layout(spans, {0, 0, 500, 100}, {});
+    EXPECT_EQ(Glyphs(layout), U"c\uFFFDd");
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "malformed UTF-8"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "size 0"));
+}
+
+TEST(TextLayoutNoFont, MeasuresNothingAndSaysWhy) {
+    LogCapture log;
+    FontSet empty;
+    TextLayouter layouter(empty);
+    TextSpan s;
+    s.text = "hello";
+    const std::vector<TextSpan> spans = {s};
+    EXPECT_EQ(layouter.Measure(spans), Vector2(0, 0));
+    EXPECT_TRUE(layouter.Layout(spans, {0, 0, 100, 100}, {}).glyphs.empty());
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "no font"));
+}
+
+TEST(TextLayoutNoFont, MissingFontFileIsAWarning) {
+    LogCapture log;
+    EXPECT_EQ(Font::LoadFile("/nonexistent/font.ttf"), nullptr);
+    const std::vector<uint8_t> junk = {1, 2, 3, 4, 5, 6, 7, 8};
+    EXPECT_EQ(Font::FromBytes(junk, "junk"), nullptr);
+    EXPECT_EQ(Font::FromBytes({}, "nothing"), nullptr);
+    EXPECT_EQ(log.Count("Font:"), 3);
+}
+
+struct Utf8Case {
+    const char* name;
+    std::string bytes;
+    std::u32string expected;
+    bool malformed;
+};
+
+TEST(DecodeUtf8, TableOfSequences) {
+    const Utf8Case cases[] = {
+        {"ascii", "Hi!", U"Hi!", false},
+        {"two bytes", "\xC3\xA9", U"\u00E9", false},
+        {"three bytes", "\xE2\x82\xAC", U"\u20AC", false},
+        {"four bytes", "\xF0\x9F\x98\x80", U"\U0001F600", false},
+        {"stray continuation", "a\x80" "b", U"a\uFFFDb", true},
+        {"truncated at the end", "a\xE2\x82", U"a\uFFFD", true},
+        {"truncated mid text", "\xE2\x82" "b", U"\uFFFDb", true},
+        {"overlong slash", "\xC0\xAF", U"\uFFFD", true},
+        {"surrogate", "\xED\xA0\x80", U"\uFFFD", true},
+        {"beyond unicode", "\xF4\x90\x80\x80", U"\uFFFD", true},
+        {"invalid lead byte", "\xFF", U"\uFFFD", true},
+        {"empty", "", U"", false},
+    };
+    for (const Utf8Case& c : cases) {
+        bool malformed = false;
+        const std::vector<uint32_t> cps = DecodeUtf8(c.bytes, &malformed);
+        EXPECT_EQ(std::u32string(cps.begin(), cps.end()), c.expected) << c.name;
+        EXPECT_EQ(malformed, c.malformed) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace snip::desktop
