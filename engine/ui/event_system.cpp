@@ -1,0 +1,305 @@
+#include "engine/ui/event_system.h"
+
+#include <algorithm>
+#include <set>
+
+#include "engine/core/game_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_mask_2d.h"
+
+namespace snip {
+
+namespace {
+
+GameObject* ParentOf(GameObject* g) {
+    Transform* p = g->transform()->parent();
+    return p ? p->gameObject() : nullptr;
+}
+
+template <typename I>
+bool HasHandler(GameObject& g) {
+    for (Behaviour* b : g.GetComponents<Behaviour>())
+        if (b->isActiveAndEnabled() && dynamic_cast<I*>(b)) return true;
+    return false;
+}
+
+/// The first object from `g` upwards with a live handler of I.
+template <typename I>
+GameObject* FindHandler(GameObject* g) {
+    for (; g; g = ParentOf(g))
+        if (!g->IsPendingDestroy() && HasHandler<I>(*g)) return g;
+    return nullptr;
+}
+
+/// Calls every live handler of I on `g`; handlers may destroy or disable one another meanwhile.
+template <typename I, typename Fn>
+void Execute(GameObject* g, PointerEventData& e, Fn call) {
+    if (!g) return;
+    std::vector<Handle<Behaviour>> targets;
+    for (Behaviour* b : g->GetComponents<Behaviour>())
+        if (b->isActiveAndEnabled() && dynamic_cast<I*>(b)) targets.emplace_back(b);
+    for (auto& h : targets)
+        if (Behaviour* b = h.Get())
+            if (b->isActiveAndEnabled()) call(*dynamic_cast<I*>(b), e);
+}
+
+template <typename I, typename Fn>
+GameObject* ExecuteHierarchy(GameObject* g, PointerEventData& e, Fn call) {
+    GameObject* target = FindHandler<I>(g);
+    Execute<I>(target, e, call);
+    return target;
+}
+
+std::vector<int> HierarchyOrder(World& world, GameObject& g) {
+    std::vector<int> path;
+    for (Transform* t = g.transform(); t; t = t->parent()) path.push_back(t->GetSiblingIndex());
+    std::vector<Scene*> scenes = world.Scenes();
+    auto it = std::find(scenes.begin(), scenes.end(), g.scene());
+    path.push_back(static_cast<int>(it - scenes.begin()));  // the persistent scene counts last
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+void Visit(GameObject& g, Canvas* root, bool clipped, Rect clip, std::vector<UIDrawItem>& out) {
+    if (!g.activeSelf() || g.IsPendingDestroy()) return;
+    if (&g != root->gameObject()) {
+        for (Canvas* c : g.GetComponents<Canvas>()) {
+            if (c->overrideSorting) return;  // drawn as a root of its own
+            if (!c->enabled()) return;
+        }
+    }
+    for (RectMask2D* m : g.GetComponents<RectMask2D>()) {
+        if (!m->isActiveAndEnabled()) continue;
+        Rect r = m->ScreenClipRect();
+        clip = clipped ? clip.Intersect(r) : r;
+        clipped = true;
+    }
+    for (Graphic* gr : g.GetComponents<Graphic>()) {
+        if (!gr->isActiveAndEnabled()) continue;
+        UIDrawItem item;
+        item.graphic = gr;
+        item.canvas = root;
+        item.sortingOrder = root->sortingOrder;
+        item.clipped = clipped;
+        item.clipRect = clip;
+        item.groupAlpha = CanvasGroup::AlphaFor(*gr);
+        out.push_back(item);
+    }
+    for (int i = 0; i < g.transform()->childCount(); ++i)
+        Visit(*g.transform()->GetChild(i)->gameObject(), root, clipped, clip, out);
+}
+
+}  // namespace
+
+EventSystem* EventSystem::current() {
+    World* w = World::Current();
+    return w ? &w->GetSystem<EventSystem>() : nullptr;
+}
+
+void EventSystem::RegisterCanvas(Canvas* canvas) {
+    Handle<Canvas> h(canvas);
+    if (std::find(canvases.begin(), canvases.end(), h) == canvases.end()) canvases.push_back(h);
+}
+
+std::vector<EventSystem::RootCanvas> EventSystem::SortedRootCanvases() const {
+    std::vector<RootCanvas> roots;
+    for (const auto& h : canvases) {
+        Canvas* c = h.Get();
+        if (!c || !c->IsShown() || !c->rectTransform()) continue;
+        if (!c->isRootCanvas() && !c->overrideSorting) continue;
+        roots.push_back({c, HierarchyOrder(*world, *c->gameObject())});
+    }
+    std::stable_sort(roots.begin(), roots.end(), [](const RootCanvas& a, const RootCanvas& b) {
+        if (a.canvas->sortingOrder != b.canvas->sortingOrder)
+            return a.canvas->sortingOrder < b.canvas->sortingOrder;
+        return a.order < b.order;
+    });
+    return roots;
+}
+
+std::vector<UIDrawItem> EventSystem::DrawList() const {
+    std::vector<UIDrawItem> out;
+    for (const RootCanvas& r : SortedRootCanvases())
+        Visit(*r.canvas->gameObject(), r.canvas, false, Rect{}, out);
+    return out;
+}
+
+std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 point) const {
+    std::vector<RaycastResult> hits;
+    std::vector<UIDrawItem> items = DrawList();
+    for (int i = static_cast<int>(items.size()) - 1; i >= 0; --i) {
+        const UIDrawItem& item = items[static_cast<size_t>(i)];
+        Graphic* g = item.graphic;
+        if (!g->raycastTarget) continue;
+        if (item.clipped && !item.clipRect.Contains(point)) continue;
+        if (!CanvasGroup::BlocksRaycasts(*g)) continue;
+        if (!g->Raycast(point)) continue;
+        RaycastResult r;
+        r.gameObject = g->gameObject();
+        r.graphic = g;
+        r.canvas = item.canvas;
+        r.sortingOrder = item.sortingOrder;
+        r.depth = i;
+        r.screenPosition = point;
+        hits.push_back(r);
+    }
+    return hits;
+}
+
+RaycastResult EventSystem::RaycastTop(Vector2 point) const {
+    std::vector<RaycastResult> hits = RaycastAll(point);
+    return hits.empty() ? RaycastResult{} : hits.front();
+}
+
+bool EventSystem::PointerPosition(int pointerId, Vector2& out) const {
+    const InputFrame& in = world->CurrentInput();
+    for (const Touch& t : in.touches)
+        if (t.fingerId == pointerId) {
+            out = t.position;
+            return true;
+        }
+    if (pointerId == 0) {
+        out = in.mousePosition;
+        return true;
+    }
+    return false;
+}
+
+bool EventSystem::IsPointerOverGameObject(int pointerId) const {
+    Vector2 p;
+    return PointerPosition(pointerId, p) && RaycastTop(p).isValid();
+}
+
+const PointerEventData* EventSystem::PointerState(int pointerId) const {
+    auto it = pointers.find(pointerId);
+    return it == pointers.end() ? nullptr : &it->second;
+}
+
+void EventSystem::BeforeUpdate() {
+    canvases.erase(
+        std::remove_if(canvases.begin(), canvases.end(), [](const Handle<Canvas>& h) { return !h; }),
+        canvases.end());
+    for (const auto& h : canvases)
+        if (Canvas* c = h.Get())
+            if (c->isActiveAndEnabled()) c->Drive();
+
+    const InputFrame& in = world->CurrentInput();
+    std::set<int> seen;
+    for (const Touch& t : in.touches) {
+        seen.insert(t.fingerId);
+        auto it = pointers.find(t.fingerId);
+        switch (t.phase) {
+            case TouchPhase::Began:
+                if (it != pointers.end()) {
+                    ProcessRelease(it->second, t.position, true);
+                    pointers.erase(t.fingerId);
+                }
+                ProcessPress(t.fingerId, t.position);
+                break;
+            case TouchPhase::Moved:
+            case TouchPhase::Stationary:
+                // A finger already down when the system was made has no press to continue.
+                if (it != pointers.end()) ProcessMove(it->second, t.position);
+                break;
+            case TouchPhase::Ended:
+            case TouchPhase::Canceled:
+                if (it != pointers.end()) {
+                    ProcessRelease(it->second, t.position, t.phase == TouchPhase::Canceled);
+                    pointers.erase(t.fingerId);
+                }
+                break;
+        }
+    }
+    // Pointers that vanished without a release (the input was cleared) end without a click.
+    for (auto it = pointers.begin(); it != pointers.end();) {
+        if (seen.count(it->first)) {
+            ++it;
+            continue;
+        }
+        ProcessRelease(it->second, it->second.position, true);
+        it = pointers.erase(it);
+    }
+    if (in.scrollDelta != 0.0f) ProcessScroll(in.mousePosition, in.scrollDelta);
+}
+
+void EventSystem::ProcessPress(int id, Vector2 position) {
+    PointerEventData& e = pointers[id];
+    e = PointerEventData{};
+    e.pointerId = id;
+    e.position = e.pressPosition = position;
+    RaycastResult hit = RaycastTop(position);
+    e.pointerCurrentRaycast = e.pointerPressRaycast = hit;
+    e.eligibleForClick = true;
+    GameObject* go = hit.gameObject.Get();
+    GameObject* press = ExecuteHierarchy<IPointerDownHandler>(
+        go, e, [](IPointerDownHandler& h, PointerEventData& d) { h.OnPointerDown(d); });
+    if (!press) press = FindHandler<IPointerClickHandler>(go);
+    e.pointerPress = press;
+    e.rawPointerPress = go;
+    GameObject* drag = FindHandler<IDragHandler>(go);
+    e.pointerDrag = drag;
+    Execute<IInitializePotentialDragHandler>(
+        drag, e,
+        [](IInitializePotentialDragHandler& h, PointerEventData& d) { h.OnInitializePotentialDrag(d); });
+}
+
+void EventSystem::ProcessMove(PointerEventData& e, Vector2 position) {
+    e.delta = position - e.position;
+    e.position = position;
+    e.pointerCurrentRaycast = RaycastTop(position);
+    GameObject* drag = e.pointerDrag.Get();
+    if (!drag || e.delta == Vector2(0, 0)) return;
+    if (!e.dragging) {
+        if (e.useDragThreshold && glm::length(position - e.pressPosition) < pixelDragThreshold) return;
+        Execute<IBeginDragHandler>(drag, e,
+                                   [](IBeginDragHandler& h, PointerEventData& d) { h.OnBeginDrag(d); });
+        e.dragging = true;
+    }
+    // A drag takes the press from a button under the finger, so scrolling a list never clicks a row.
+    GameObject* press = e.pointerPress.Get();
+    if (press && press != drag) {
+        Execute<IPointerUpHandler>(press, e,
+                                   [](IPointerUpHandler& h, PointerEventData& d) { h.OnPointerUp(d); });
+        e.eligibleForClick = false;
+        e.pointerPress.Reset();
+    }
+    if ((drag = e.pointerDrag.Get()))
+        Execute<IDragHandler>(drag, e, [](IDragHandler& h, PointerEventData& d) { h.OnDrag(d); });
+}
+
+void EventSystem::ProcessRelease(PointerEventData& e, Vector2 position, bool canceled) {
+    e.delta = position - e.position;
+    e.position = position;
+    e.pointerCurrentRaycast = RaycastTop(position);
+    GameObject* press = e.pointerPress.Get();
+    Execute<IPointerUpHandler>(press, e, [](IPointerUpHandler& h, PointerEventData& d) { h.OnPointerUp(d); });
+    if (!canceled && press && e.eligibleForClick) {
+        GameObject* clickHandler =
+            FindHandler<IPointerClickHandler>(e.pointerCurrentRaycast.gameObject.Get());
+        if (clickHandler == press)
+            Execute<IPointerClickHandler>(
+                press, e, [](IPointerClickHandler& h, PointerEventData& d) { h.OnPointerClick(d); });
+    }
+    if (e.dragging)
+        if (GameObject* drag = e.pointerDrag.Get())
+            Execute<IEndDragHandler>(drag, e,
+                                     [](IEndDragHandler& h, PointerEventData& d) { h.OnEndDrag(d); });
+    e.dragging = false;
+    e.pointerPress.Reset();
+    e.pointerDrag.Reset();
+}
+
+void EventSystem::ProcessScroll(Vector2 position, float delta) {
+    RaycastResult hit = RaycastTop(position);
+    GameObject* go = hit.gameObject.Get();
+    if (!go) return;
+    PointerEventData e;
+    e.position = position;
+    e.scrollDelta = {0.0f, delta};
+    e.pointerCurrentRaycast = hit;
+    ExecuteHierarchy<IScrollHandler>(go, e, [](IScrollHandler& h, PointerEventData& d) { h.OnScroll(d); });
+}
+
+}  // namespace snip
