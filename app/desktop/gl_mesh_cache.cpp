@@ -68,7 +68,8 @@ void GlMeshCache::Upload(Entry& e, int slot, const void* data, GLsizeiptr bytes,
 }
 
 const GlMeshCache::Entry* GlMeshCache::Prepare(const MeshView& mesh, uint64_t frame, RenderStats& stats) {
-    const std::string name = "mesh " + std::to_string(mesh.key);
+    // Only built when something is wrong: this runs for every mesh every frame.
+    const auto name = [&mesh] { return "mesh " + std::to_string(mesh.key); };
     if (mesh.key == 0) {
         LogOnce("mesh-key-0", LogLevel::Warning, "Renderer: a mesh without a key (0) is not drawn");
         return nullptr;
@@ -76,7 +77,7 @@ const GlMeshCache::Entry* GlMeshCache::Prepare(const MeshView& mesh, uint64_t fr
     const size_t vertexCount = mesh.positions.size();
     if (vertexCount == 0 || mesh.triangles.empty()) return nullptr;
     if (vertexCount > static_cast<size_t>(INT32_MAX / 16)) {
-        LogOnce("mesh-huge:" + name, LogLevel::Warning, "Renderer: " + name + " has too many vertices to draw");
+        LogOnce("mesh-huge:" + name(), LogLevel::Warning, "Renderer: " + name() + " has too many vertices to draw");
         return nullptr;
     }
 
@@ -107,8 +108,8 @@ const GlMeshCache::Entry* GlMeshCache::Prepare(const MeshView& mesh, uint64_t fr
         e.seen.triangles = mesh.versions.triangles;
         size_t count = mesh.triangles.size() - mesh.triangles.size() % 3;
         if (count != mesh.triangles.size()) {
-            LogOnce("mesh-tri3:" + name, LogLevel::Warning,
-                    "Renderer: " + name + " has " + std::to_string(mesh.triangles.size()) +
+            LogOnce("mesh-tri3:" + name(), LogLevel::Warning,
+                    "Renderer: " + name() + " has " + std::to_string(mesh.triangles.size()) +
                         " triangle indices, not a multiple of 3; the last ones are ignored");
         }
         indexScratch.resize(count);
@@ -116,8 +117,8 @@ const GlMeshCache::Entry* GlMeshCache::Prepare(const MeshView& mesh, uint64_t fr
         for (size_t i = 0; i < count; ++i) {
             const int v = mesh.triangles[i];
             if (v < 0 || v >= n) {
-                LogOnce("mesh-range:" + name, LogLevel::Warning,
-                        "Renderer: " + name + " has triangle index " + std::to_string(v) + " outside its " +
+                LogOnce("mesh-range:" + name(), LogLevel::Warning,
+                        "Renderer: " + name() + " has triangle index " + std::to_string(v) + " outside its " +
                             std::to_string(n) + " vertices; it is not drawn");
                 e.valid = false;
                 break;
@@ -147,8 +148,8 @@ const GlMeshCache::Entry* GlMeshCache::Prepare(const MeshView& mesh, uint64_t fr
     // Normals: the mesh's own when it has one per vertex, else computed from the shape.
     const bool ownNormals = mesh.normals.size() == vertexCount;
     if (!ownNormals && !mesh.normals.empty()) {
-        LogOnce("mesh-normals:" + name, LogLevel::Warning,
-                "Renderer: " + name + " has " + std::to_string(mesh.normals.size()) + " normals for " +
+        LogOnce("mesh-normals:" + name(), LogLevel::Warning,
+                "Renderer: " + name() + " has " + std::to_string(mesh.normals.size()) + " normals for " +
                     std::to_string(n) + " vertices; computing them instead");
     }
     if (ownNormals ? (resized || e.normalsComputed || e.seen.normals != mesh.versions.normals)
@@ -168,8 +169,8 @@ const GlMeshCache::Entry* GlMeshCache::Prepare(const MeshView& mesh, uint64_t fr
     // Colours: the mesh's own, else white (a shorter array is padded with white).
     const bool ownColors = mesh.colors.size() == vertexCount;
     if (!ownColors && !mesh.colors.empty()) {
-        LogOnce("mesh-colors:" + name, LogLevel::Warning,
-                "Renderer: " + name + " has " + std::to_string(mesh.colors.size()) + " colours for " +
+        LogOnce("mesh-colors:" + name(), LogLevel::Warning,
+                "Renderer: " + name() + " has " + std::to_string(mesh.colors.size()) + " colours for " +
                     std::to_string(n) + " vertices; the rest are white");
     }
     if (ownColors ? (resized || e.colorsDefaulted || e.seen.colors != mesh.versions.colors)

@@ -7,8 +7,8 @@
 
 namespace snip::desktop {
 
-/// Writes `text` the first time `key` is seen in this process (after 512 distinct keys, new
-/// keys are no longer remembered and are written every time).
+/// Writes `text` the first time `key` is seen in this process. After 512 distinct keys one
+/// line says so and later new keys are dropped, so bad data can never flood the log.
 void LogOnce(const std::string& key, LogLevel level, const std::string& text);
 
 }  // namespace snip::desktop
