@@ -4,6 +4,9 @@
 
 #include "app/headless_runner.h"
 #include "app/runner_options.h"
+#ifdef SNIPWELL_DESKTOP
+#include "app/player/desktop_player.h"
+#endif
 #include "engine/core/time.h"
 #include "engine/scene/scene_manager.h"
 
@@ -43,5 +46,8 @@ int main(int argc, char** argv) {
     }
     snipwell::app::RunnerOptions options = parsed.options;
     if (!snipwell::app::PrepareRun(options)) return 2;
+#ifdef SNIPWELL_DESKTOP
+    if (!options.headless) return snipwell::player::RunDesktop(options, DemoHooks());
+#endif
     return snipwell::app::RunHeadless(options, DemoHooks());
 }

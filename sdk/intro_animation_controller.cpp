@@ -5,21 +5,22 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/tween/tweens.h"
+#include "engine/ui/sprite.h"
 #include "sdk/qorvel_sdk_settings.h"
 
 namespace Qorvel {
 namespace {
 
-void PlaceBelowAnchor(IntroImage& image, float drop) {
+void PlaceBelowAnchor(snip::Image& image, float drop) {
     snip::Transform* t = image.transform();
     const snip::Vector3 p = t->localPosition();
     t->SetLocalPosition({0.0f, -drop, p.z});
 }
 
 /// Fades `image` from clear to opaque over `duration`.
-void FadeIn(IntroImage& image, float duration) {
+void FadeIn(snip::Image& image, float duration) {
     image.color.a = 0.0f;
-    snip::Handle<IntroImage> handle(&image);
+    snip::Handle<snip::Image> handle(&image);
     snip::Tweens::Fade(
         &image, [handle] { return handle ? handle->color : snip::Color::Clear(); },
         [handle](snip::Color c) {
@@ -40,12 +41,12 @@ float IntroAnimationController::CardEase(float t) {
 
 void IntroAnimationController::OnEnable() {
     targetFrameRate = kTargetFrameRate;
-    if (IntroImage* l = logo.Get()) {
+    if (snip::Image* l = logo.Get()) {
         l->gameObject()->SetActive(false);
         PlaceBelowAnchor(*l, kLogoStartDrop);
     }
     for (const auto& card : cards)
-        if (IntroImage* c = card.Get()) PlaceBelowAnchor(*c, kCardStartDrop);
+        if (snip::Image* c = card.Get()) PlaceBelowAnchor(*c, kCardStartDrop);
     StartRoutine(IeIntro());
 }
 
@@ -53,7 +54,7 @@ snip::Routine IntroAnimationController::IeIntro() {
     float offset = 0.0f;
     float delay = cardMoveDelay;
     for (size_t i = 0; i < cards.size(); ++i) {
-        if (IntroImage* card = cards[i].Get()) {
+        if (snip::Image* card = cards[i].Get()) {
             snip::Transform* t = card->transform();
             snip::Tweens::LocalMove(t, {0.0f, -offset, t->localPosition().z}, cardMoveDuration)
                 .SetEase(&CardEase);
@@ -63,7 +64,7 @@ snip::Routine IntroAnimationController::IeIntro() {
         delay -= kDelayShrink;
     }
     co_await snip::Wait(kLogoPause);
-    if (IntroImage* l = logo.Get()) {
+    if (snip::Image* l = logo.Get()) {
         l->gameObject()->SetActive(true);
         snip::Transform* t = l->transform();
         snip::Tweens::LocalMove(t, {0.0f, 0.0f, t->localPosition().z}, logoAppearenceDuration);
@@ -71,8 +72,8 @@ snip::Routine IntroAnimationController::IeIntro() {
     }
     auto settings = QorvelSDKSettings::Load();
     if (settings->StudioLogo)
-        if (IntroImage* studio = studioLogo.Get()) {
-            studio->sprite = settings->studioLogoSprite;
+        if (snip::Image* studio = studioLogo.Get()) {
+            studio->sprite = snip::SpriteRegistry::Get(settings->studioLogoSprite);
             FadeIn(*studio, logoAppearenceDuration);
         }
 }

@@ -7,7 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
-#include "sdk/intro_image.h"
+#include "engine/ui/image.h"
 
 namespace Qorvel {
 
@@ -29,9 +29,9 @@ class IntroAnimationController : public snip::Behaviour {
     /// The frame rate last asked for; -1 until an intro played. The player reads it.
     static inline int targetFrameRate = -1;
 
-    std::vector<snip::Handle<IntroImage>> cards;
-    snip::Handle<IntroImage> logo;
-    snip::Handle<IntroImage> studioLogo;
+    std::vector<snip::Handle<snip::Image>> cards;
+    snip::Handle<snip::Image> logo;
+    snip::Handle<snip::Image> studioLogo;
     /// Seconds a card takes to fly in.
     float cardMoveDuration = 0.4f;
     /// Seconds before the next card starts, for the first card.

@@ -2,6 +2,10 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/sprite.h"
 #include "sdk/adjust_manager.h"
 #include "sdk/advertisement_manager.h"
 #include "sdk/applovin_manager.h"
@@ -9,17 +13,20 @@
 #include "sdk/firebase_manager.h"
 #include "sdk/game_analytics_manager.h"
 #include "sdk/intro_animation_controller.h"
-#include "sdk/intro_image.h"
 #include "sdk/sdk_starter.h"
 
 namespace Qorvel {
 namespace {
 
-IntroImage* MakeImage(snip::World& world, const std::string& name, const std::string& sprite,
-                      snip::Transform* parent) {
-    snip::GameObject* object = world.CreateGameObject(name, parent);
-    auto* image = object->AddComponent<IntroImage>();
-    image->sprite = sprite;
+// A centred picture of the intro, `w` x `h` logical pixels.
+snip::Image* MakeImage(snip::World& world, const std::string& name, const std::string& sprite,
+                       snip::Transform* parent, float w, float h) {
+    snip::GameObject* object = world.CreateGameObjectWith<snip::RectTransform>(name, parent);
+    auto* rt = static_cast<snip::RectTransform*>(object->transform());
+    rt->SetSizeDelta({w, h});
+    auto* image = object->AddComponent<snip::Image>();
+    if (!sprite.empty()) image->sprite = snip::SpriteRegistry::Get(sprite);
+    image->raycastTarget = false;
     return image;
 }
 
@@ -51,16 +58,17 @@ QorvelSDKObjects BuildQorvelSDK(snip::World& world, snip::Scene& scene, const Qo
     sdk->SetActive(false);
 
     // The intro: inactive until the starter shows it, so it plays once.
-    snip::GameObject* intro = world.CreateGameObject("Intro");
+    snip::GameObject* intro = world.CreateGameObjectWith<snip::RectTransform>("Intro");
+    intro->AddComponent<snip::Canvas>()->sortingOrder = 100;
     auto* controller = intro->AddComponent<IntroAnimationController>();
     controller->cardMoveDuration = options.intro.cardMoveDuration;
     controller->cardMoveDelay = options.intro.cardMoveDelay;
     controller->logoAppearenceDuration = options.intro.logoAppearenceDuration;
     for (size_t i = 0; i < options.intro.cardSprites.size(); ++i)
         controller->cards.emplace_back(MakeImage(world, "Card " + std::to_string(i + 1),
-                                                 options.intro.cardSprites[i], intro->transform()));
-    controller->logo = MakeImage(world, "Logo", options.intro.logoSprite, intro->transform());
-    IntroImage* studio = MakeImage(world, "StudioLogo", "", intro->transform());
+                                                 options.intro.cardSprites[i], intro->transform(), 640, 200));
+    controller->logo = MakeImage(world, "Logo", options.intro.logoSprite, intro->transform(), 760, 320);
+    snip::Image* studio = MakeImage(world, "StudioLogo", "", intro->transform(), 420, 120);
     studio->color.a = 0.0f;
     controller->studioLogo = studio;
     intro->SetActive(false);

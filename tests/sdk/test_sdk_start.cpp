@@ -15,7 +15,7 @@
 #include "engine/services/analytics_gameanalytics.h"
 #include "sdk/facebook_manager.h"
 #include "sdk/game_analytics_manager.h"
-#include "sdk/intro_image.h"
+#include "engine/ui/image.h"
 #include "sdk/sdk_starter.h"
 #include "sdk/settings_file.h"
 #include "tests/sdk/sdk_fixture.h"
@@ -60,7 +60,7 @@ TEST_F(SdkStartTest, IntroPlaysFourSecondsThenTheSdkComesUpAndTheSplashAppears) 
     }
     EXPECT_NEAR(intro.logo->transform()->localPosition().y, 0.0f, 1e-3f);
     EXPECT_NEAR(intro.logo->color.a, 1.0f, 1e-3f);
-    EXPECT_EQ(intro.studioLogo->sprite, "StudioLogoSprite");
+    EXPECT_EQ(intro.studioLogo->sprite.name, "StudioLogoSprite");
     EXPECT_NEAR(intro.studioLogo->color.a, 1.0f, 1e-3f);
     EXPECT_FALSE(AdvertisementManager::advertisementManager);
 

@@ -1,0 +1,89 @@
+#include "app/player/desktop_player.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "app/desktop/audio_output.h"
+#include "app/desktop/desktop_platform.h"
+#include "app/desktop/gl_renderer.h"
+#include "app/player/scene_draw.h"
+#include "app/player/ui_draw.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/log.h"
+#include "engine/scene/scene_manager.h"
+
+namespace snipwell::player {
+namespace dk = snip::desktop;
+
+int RunDesktop(const app::RunnerOptions& o, const app::GameHooks& hooks) {
+    dk::PlatformOptions po;
+    po.width = o.windowWidth;
+    po.height = o.windowHeight;
+    auto platform = dk::DesktopPlatform::Create(po);
+    if (!platform) {
+        std::fprintf(stderr, "snipwell: no window could be opened (try --headless)\n");
+        return 1;
+    }
+    auto renderer = dk::GlRenderer::Create();
+    if (!renderer) {
+        std::fprintf(stderr, "snipwell: this display cannot run the game's OpenGL 3.3 shaders (try --headless)\n");
+        return 1;
+    }
+
+    snip::WorldOptions wo;
+    wo.seed = o.seed;
+    auto world = std::make_unique<snip::World>(wo);
+    if (hooks.install) hooks.install(*world);
+    if (!world->GetSystem<snip::SceneManager>().LoadScene(o.startScene)) {
+        std::fprintf(stderr, "snipwell: scene %d is not in the game\n", o.startScene);
+        return 2;
+    }
+
+    // The audio thread pulls from the world's mixer; the output is closed before the world goes.
+    snip::AudioMixer* mixer = &world->GetSystem<snip::AudioSystem>().Mixer();
+    dk::AudioOutput audio;
+    audio.Open([mixer](float* out, int frames, int rate) { mixer->Mix(out, frames, rate, 2); });
+
+    bool quit = false;
+    snip::World* w = world.get();
+    dk::PlatformCallbacks callbacks;
+    callbacks.onQuit = [&quit] { quit = true; };
+    callbacks.onFocus = [w](bool focused) { w->SendApplicationFocus(focused); };
+    callbacks.onPause = [w](bool paused) { w->SendApplicationPause(paused); };
+    platform->SetCallbacks(callbacks);
+
+    SceneDraw sceneDraw(*renderer);
+    UiDraw uiDraw(*renderer, sceneDraw);
+    const bool fixedStep = !o.screenshot.empty();
+    const long long lastFrame = o.frames ? *o.frames : (fixedStep ? 60 : -1);
+    int status = 0;
+    for (long long frame = 1; !quit; ++frame) {
+        double dt = platform->BeginFrame();
+        if (fixedStep) dt = o.dt;
+        platform->PumpEvents(world->InputEvents());
+        if (o.bot && hooks.botStep) hooks.botStep(*world);
+        world->Step(static_cast<float>(dt));
+        if (hooks.drainReports)
+            for (const std::string& line : hooks.drainReports(*world)) std::printf("%s\n", line.c_str());
+
+        dk::DrawList list;
+        list.barColor = {0.08f, 0.07f, 0.09f, 1.0f};
+        sceneDraw.AddCameras(*world, list);
+        uiDraw.AddCanvases(*world, list);
+        renderer->Render(list, platform->Screen());
+        sceneDraw.Collect();
+
+        if (lastFrame > 0 && frame >= lastFrame) {
+            if (!o.screenshot.empty() && !renderer->SaveScreenshot(o.screenshot)) status = 2;
+            quit = true;
+        }
+        if (o.seconds && world->UnscaledTimeSeconds() >= *o.seconds) quit = true;
+        platform->Present();
+    }
+    world->SendApplicationQuit();
+    audio.Close();
+    world.reset();
+    return status;
+}
+
+}  // namespace snipwell::player

@@ -1,0 +1,177 @@
+#include "app/player/scene_draw.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_world.h"
+#include "engine/render/renderer.h"
+#include "engine/render/skinned_mesh_renderer.h"
+#include "engine/render/texture.h"
+
+namespace snipwell::player {
+namespace dk = snip::desktop;
+
+uint64_t KeyOf(snip::ObjectId id) { return (static_cast<uint64_t>(id.index) << 32) | id.generation; }
+
+namespace {
+
+// Shaders the content uses, and how the renderer treats their alpha.
+void ApplyShader(const snip::Material& m, dk::MeshDraw& draw) {
+    const std::string& shader = m.shader;
+    if (shader == "Hair") {
+        // Cut hair is hair whose alpha fell: those vertices must vanish.
+        draw.alphaMode = dk::AlphaMode::Cutoff;
+        draw.alphaCutoff = m.HasProperty("_Cutoff") ? m.GetFloat("_Cutoff") : 0.5f;
+    } else if (shader == "Transparent" || shader == "Fade" || shader == "Foam") {
+        draw.alphaMode = dk::AlphaMode::Blend;
+    } else if (shader == "Unlit") {
+        draw.lit = false;
+    }
+    if (m.HasProperty("_Color")) draw.tint = m.GetColor("_Color");
+}
+
+dk::ClearMode ClearOf(const snip::Camera& c) {
+    switch (c.clearFlags) {
+        case snip::CameraClearFlags::Skybox:
+        case snip::CameraClearFlags::SolidColor: return dk::ClearMode::ColorAndDepth;
+        case snip::CameraClearFlags::Depth: return dk::ClearMode::DepthOnly;
+        case snip::CameraClearFlags::Nothing: return dk::ClearMode::Nothing;
+    }
+    return dk::ClearMode::ColorAndDepth;
+}
+
+}  // namespace
+
+dk::MeshView SceneDraw::ViewOf(const snip::Mesh& mesh, uint64_t key) const {
+    dk::MeshView v;
+    v.key = key;
+    v.versions.positions = mesh.verticesVersion();
+    v.versions.normals = mesh.normalsVersion();
+    v.versions.colors = mesh.colorsVersion();
+    v.versions.uv = mesh.uvVersion();
+    v.versions.triangles = mesh.trianglesVersion();
+    v.positions = mesh.vertices();
+    v.normals = mesh.normals();
+    v.colors = mesh.colors();
+    v.uv = mesh.uv();
+    v.triangles = mesh.triangles();
+    return v;
+}
+
+const snip::Mesh* SceneDraw::PoseOf(const snip::SkinnedMeshRenderer& r, const snip::Mesh& source) {
+    auto weights = r.blendShapeWeights();
+    bool any = std::any_of(weights.begin(), weights.end(), [](float w) { return w != 0.0f; });
+    if (!any || source.blendShapeCount() == 0) return &source;
+    Posed& p = posed[KeyOf(r.Id())];
+    p.used = true;
+    if (!p.mesh) p.mesh = snip::Mesh::Create("posed");
+    if (p.sourceVersion != source.version() || p.weightsVersion != r.weightsVersion()) {
+        r.BakeMesh(*p.mesh);
+        p.sourceVersion = source.version();
+        p.weightsVersion = r.weightsVersion();
+    }
+    return p.mesh.get();
+}
+
+dk::RenderTargetId SceneDraw::TargetOf(const snip::RenderTexture& texture) {
+    Target& t = targets[KeyOf(texture.Id())];
+    t.used = true;
+    if (!t.id || t.width != texture.width() || t.height != texture.height()) {
+        if (t.id) gl->DestroyRenderTarget(t.id);
+        t.id = gl->CreateRenderTarget(texture.width(), texture.height());
+        t.width = texture.width();
+        t.height = texture.height();
+    }
+    return t.id;
+}
+
+dk::TextureId SceneDraw::TextureOf(const snip::RenderTexture& texture) {
+    return gl->RenderTargetTexture(TargetOf(texture));
+}
+
+void SceneDraw::AddCameras(snip::World& world, dk::DrawList& list) {
+    snip::RenderWorld& rw = world.GetSystem<snip::RenderWorld>();
+
+    std::vector<snip::Camera*> cams;
+    for (const auto& h : rw.Cameras())
+        if (snip::Camera* c = h.Get()) cams.push_back(c);
+    // Cameras drawing into textures go first; then the screen's, lowest depth first.
+    std::stable_sort(cams.begin(), cams.end(), [](const snip::Camera* a, const snip::Camera* b) {
+        bool at = a->targetTexture != nullptr, bt = b->targetTexture != nullptr;
+        if (at != bt) return at;
+        return a->depth < b->depth;
+    });
+
+    dk::Lighting lighting;
+    for (const auto& h : rw.Lights()) {
+        const snip::Light* l = h.Get();
+        if (!l || l->type != snip::LightType::Directional) continue;
+        lighting.direction = l->transform()->forward();
+        lighting.color = {l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity, 1.0f};
+        break;
+    }
+
+    bool screenCleared = false;
+    for (snip::Camera* cam : cams) {
+        dk::CameraPass pass;
+        pass.view = cam->WorldToCameraMatrix();
+        pass.projection = cam->ProjectionMatrix();
+        pass.clear = ClearOf(*cam);
+        pass.clearColor = cam->backgroundColor;
+        pass.clearColor.a = 1.0f;
+        pass.lighting = lighting;
+        if (cam->targetTexture) {
+            pass.target = TargetOf(*cam->targetTexture);
+        } else {
+            // The first screen camera always clears, so nothing of the last frame shows through.
+            if (!screenCleared && pass.clear != dk::ClearMode::ColorAndDepth) pass.clear = dk::ClearMode::ColorAndDepth;
+            screenCleared = true;
+        }
+        for (const auto& h : rw.Renderers()) {
+            snip::Renderer* r = h.Get();
+            if (!r) continue;
+            snip::GameObject* g = r->gameObject();
+            if ((cam->cullingMask & (1 << (g->layer & 31))) == 0) continue;
+            std::shared_ptr<snip::Mesh> mesh = r->DrawnMesh();
+            if (!mesh || mesh->vertexCount() == 0) continue;
+            const snip::Mesh* drawn = mesh.get();
+            uint64_t key = KeyOf(mesh->Id());
+            if (auto* skinned = dynamic_cast<snip::SkinnedMeshRenderer*>(r)) {
+                drawn = PoseOf(*skinned, *mesh);
+                if (drawn != mesh.get()) key = KeyOf(skinned->Id()) ^ 0x8000000000000000ull;
+            }
+            dk::MeshDraw draw;
+            draw.mesh = ViewOf(*drawn, key);
+            draw.model = r->localToWorldMatrix();
+            if (auto m = r->sharedMaterial()) ApplyShader(*m, draw);
+            pass.meshes.push_back(draw);
+        }
+        list.cameras.push_back(std::move(pass));
+    }
+}
+
+void SceneDraw::Collect() {
+    for (auto it = posed.begin(); it != posed.end();) {
+        if (!it->second.used) it = posed.erase(it);
+        else {
+            it->second.used = false;
+            ++it;
+        }
+    }
+    for (auto it = targets.begin(); it != targets.end();) {
+        if (!it->second.used) {
+            gl->DestroyRenderTarget(it->second.id);
+            it = targets.erase(it);
+        } else {
+            it->second.used = false;
+            ++it;
+        }
+    }
+}
+
+}  // namespace snipwell::player

@@ -1,0 +1,59 @@
+#pragma once
+// Turns a world's scene model into the desktop renderer's draw list each frame: one camera pass
+// per live camera in depth order (render-texture cameras first, so the images that show their
+// pictures are current), with the renderers on the camera's layers, their materials' colours and
+// the hair's alpha cutoff, and the skinned meshes posed by their blend-shape weights.
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "app/desktop/draw_list.h"
+#include "app/desktop/gl_renderer.h"
+#include "engine/core/world.h"
+#include "engine/render/mesh.h"
+
+namespace snip {
+class RenderTexture;
+class SkinnedMeshRenderer;
+}  // namespace snip
+
+namespace snipwell::player {
+
+class SceneDraw {
+public:
+    explicit SceneDraw(snip::desktop::GlRenderer& renderer) : gl(&renderer) {}
+
+    /// Appends the camera passes of `world` to `list`.
+    void AddCameras(snip::World& world, snip::desktop::DrawList& list);
+    /// The render target a render texture draws into (made on first use, remade on resize).
+    snip::desktop::RenderTargetId TargetOf(const snip::RenderTexture& texture);
+    /// The texture of a render texture's target, for 2D images that show it.
+    snip::desktop::TextureId TextureOf(const snip::RenderTexture& texture);
+    /// Frees GPU targets and posed meshes of objects that are gone.
+    void Collect();
+
+private:
+    struct Target {
+        snip::desktop::RenderTargetId id;
+        int width = 0, height = 0;
+        bool used = false;
+    };
+    struct Posed {
+        std::shared_ptr<snip::Mesh> mesh;
+        uint64_t sourceVersion = 0;
+        uint64_t weightsVersion = 0;
+        bool used = false;
+    };
+    snip::desktop::MeshView ViewOf(const snip::Mesh& mesh, uint64_t key) const;
+    const snip::Mesh* PoseOf(const snip::SkinnedMeshRenderer& renderer, const snip::Mesh& source);
+
+    snip::desktop::GlRenderer* gl;
+    std::unordered_map<uint64_t, Target> targets;  // by render texture id
+    std::unordered_map<uint64_t, Posed> posed;     // by renderer id
+};
+
+/// The 64-bit key of a registry id (slot and generation), stable for the object's life.
+uint64_t KeyOf(snip::ObjectId id);
+
+}  // namespace snipwell::player

@@ -1,0 +1,35 @@
+#pragma once
+// Turns the shown UI canvases into the desktop renderer's 2D commands: images with their colour,
+// sprite, fill and rotation; raw images showing camera pictures; texts as styled spans. The
+// logical screen is the pass's space, so what the event system hits is what is drawn.
+
+#include <string>
+#include <unordered_map>
+
+#include "app/desktop/draw_list.h"
+#include "app/desktop/gl_renderer.h"
+#include "app/player/scene_draw.h"
+#include "engine/core/world.h"
+
+namespace snipwell::player {
+
+class UiDraw {
+public:
+    UiDraw(snip::desktop::GlRenderer& renderer, SceneDraw& scene) : gl(&renderer), sceneDraw(&scene) {}
+
+    /// Appends one screen pass with every shown graphic of `world`, back to front.
+    void AddCanvases(snip::World& world, snip::desktop::DrawList& list);
+
+private:
+    /// The texture of a sprite's picture file (loaded once); none when it has no file.
+    snip::desktop::TextureId SpriteTexture(const std::string& file);
+
+    snip::desktop::GlRenderer* gl;
+    SceneDraw* sceneDraw;
+    std::unordered_map<std::string, snip::desktop::TextureId> files;
+};
+
+/// Corner radius a sprite asks for by its texture key ("shape:round:R", "shape:circle"), or 0.
+float CornerRadiusOf(const std::string& textureKey, float width, float height);
+
+}  // namespace snipwell::player
