@@ -1,0 +1,90 @@
+#include "content/ui_factory.h"
+
+#include "engine/core/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+
+namespace snipwell::content {
+
+Place Place::At(snip::Vector2 anchor, snip::Vector2 widgetSize, snip::Vector2 offset) {
+    Place p;
+    p.anchorMin = p.anchorMax = anchor;
+    p.pivot = {0.5f, 0.5f};
+    p.size = widgetSize;
+    p.position = offset;
+    return p;
+}
+
+Place Place::Fill(float inset) {
+    Place p;
+    p.anchorMin = {0, 0};
+    p.anchorMax = {1, 1};
+    p.size = {-2 * inset, -2 * inset};
+    p.position = {0, 0};
+    return p;
+}
+
+snip::Canvas* MakeCanvas(snip::World& world, const std::string& name, int sortingOrder) {
+    snip::GameObject* g = world.CreateGameObjectWith<snip::RectTransform>(name);
+    auto* canvas = g->AddComponent<snip::Canvas>();
+    canvas->sortingOrder = sortingOrder;
+    return canvas;
+}
+
+snip::RectTransform* MakeRect(snip::World& world, snip::Transform* parent, const std::string& name, const Place& place) {
+    snip::GameObject* g = world.CreateGameObjectWith<snip::RectTransform>(name, parent);
+    auto* rt = static_cast<snip::RectTransform*>(g->transform());
+    rt->SetShape(place.anchorMin, place.anchorMax, place.pivot, place.size);
+    rt->SetAnchoredPosition(place.position);
+    return rt;
+}
+
+snip::Image* MakePanel(snip::World& world, snip::Transform* parent, const std::string& name, const Place& place,
+                       snip::Color colour, const std::string& shape) {
+    snip::RectTransform* rt = MakeRect(world, parent, name, place);
+    auto* image = rt->gameObject()->AddComponent<snip::Image>();
+    image->color = colour;
+    if (!shape.empty()) {
+        image->sprite.name = shape;
+        image->sprite.texture = shape;
+    }
+    return image;
+}
+
+snip::Text* MakeLabel(snip::World& world, snip::Transform* parent, const std::string& name, const Place& place,
+                      const std::string& text, float size, snip::Color colour, snip::TextAnchor alignment) {
+    snip::RectTransform* rt = MakeRect(world, parent, name, place);
+    auto* label = rt->gameObject()->AddComponent<snip::Text>();
+    label->text = text;
+    label->fontSize = size;
+    label->color = colour;
+    label->alignment = alignment;
+    label->raycastTarget = false;
+    return label;
+}
+
+snip::Button* MakeButton(snip::World& world, snip::Transform* parent, const std::string& name, const Place& place,
+                         const std::string& label, snip::Color colour, snip::Color labelColour) {
+    snip::Image* face = MakePanel(world, parent, name, place, colour, "shape:round:36");
+    auto* button = face->gameObject()->AddComponent<snip::Button>();
+    MakeLabel(world, face->transform(), "Label", Place::Fill(8), label, place.size.y * 0.42f, labelColour);
+    return button;
+}
+
+snip::Image* MakeBar(snip::World& world, snip::Transform* parent, const std::string& name, const Place& place,
+                     snip::Color track, snip::Color fill) {
+    snip::Image* back = MakePanel(world, parent, name, place, track, "shape:round:" + std::to_string(static_cast<int>(place.size.y / 2)));
+    back->raycastTarget = false;
+    snip::Image* bar = MakePanel(world, back->transform(), "Fill", Place::Fill(6), fill,
+                                 "shape:round:" + std::to_string(static_cast<int>(place.size.y / 2 - 6)));
+    bar->type = snip::Image::Type::Filled;
+    bar->fillMethod = snip::Image::FillMethod::Horizontal;
+    bar->SetFillAmount(0.0f);
+    bar->raycastTarget = false;
+    return bar;
+}
+
+}  // namespace snipwell::content

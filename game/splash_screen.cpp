@@ -1,0 +1,58 @@
+#include "game/splash_screen.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/tween/tweens.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "monetisation/firebase_remote.h"
+
+namespace snipwell {
+
+void SplashScreen::Awake() {
+    Instance = this;
+    remoteRestart = snip::ScopedConnection<>(FirebaseRemote::OnFetchCompleteRestartSplash, [this] { StartLoading(); });
+    StartLoading();
+}
+
+void SplashScreen::OnDestroy() { remoteRestart.Disconnect(); }
+
+void SplashScreen::StartGame() { StartLoading(); }
+void SplashScreen::LoadGameScene() { StartLoading(); }
+
+void SplashScreen::StartLoading() {
+    if (!gameObject()->activeInHierarchy()) return;
+    StartRoutine(IeLoadScene());
+}
+
+snip::Routine SplashScreen::IeLoadScene() {
+    snip::SceneManager* scenes = snip::SceneManager::Current();
+    if (!scenes) co_return;
+    // A load of the game scene that is already under way is the one returned here, so a second
+    // routine never builds the game scene a second time.
+    asyncLoad = scenes->LoadSceneAsync(kGameScene);
+    asyncLoad.SetAllowSceneActivation(true);
+    snip::AsyncOperation op = asyncLoad;
+    while (op.IsValid() && !op.isDone()) {
+        snip::Image* bar = progress.Get();
+        if (bar) {
+            // A new tween every frame, each easing from where the bar is toward the load.
+            snip::Handle<snip::Image> h(bar);
+            snip::Tweens::Float(
+                bar, [h] { return h ? h->fillAmount() : 0.0f; },
+                [h](float v) {
+                    if (h) h->SetFillAmount(v);
+                },
+                op.progress() + 0.1f, 2.0f);
+            if (snip::Text* label = tPro.Get())
+                label->text = std::to_string(std::lround(bar->fillAmount() * 100.0f)) + "%";
+            if (bar->fillAmount() >= 0.99f) op.SetAllowSceneActivation(true);
+        }
+        co_await snip::NextFrame();
+    }
+}
+
+}  // namespace snipwell
