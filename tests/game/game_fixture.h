@@ -1,7 +1,7 @@
 #pragma once
 // A headless world with its own data folder and preference store, and every process-wide holder
 // of the game (data assets, remote values, the analytics gate, the splash hook) back at its
-// compiled defaults, so no case sees another's play.
+// compiled defaults (the game manager's statics too), so no case sees another's play.
 
 #include <string>
 #include <vector>
@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/storage/player_prefs.h"
 #include "game/data_assets.h"
+#include "game/game_manager.h"
 #include "monetisation/firebase_analytics_integration.h"
 #include "monetisation/firebase_remote.h"
 #include "monetisation/firebase_remote_parameters.h"
@@ -37,6 +38,11 @@ class GameTest : public snip::test::ServiceTest {
         FirebaseRemote::OnFetchCompleteRestartSplash.Clear();
         Qorvel::RemoteConfigValues::ResetToDefaults();
         Qorvel::SdkRemoteConfigLoader::OnRemoteConfigValuesReceived.Reset();
+        GameManager::Instance.Reset();
+        GameManager::OnRestart.Clear();
+        GameManager::StartOnBoarding.Clear();
+        GameManager::StartBackgroundMusic.Clear();
+        GameManager::GameAnalyticsSettings = nullptr;
     }
 
     /// A new run of the game on the same device: the store is closed and opened again and the data

@@ -1,0 +1,7 @@
+#include "grooming/tool.h"
+
+namespace snipwell {
+
+Tool::~Tool() = default;
+
+}  // namespace snipwell
