@@ -4,35 +4,19 @@
 
 #include "app/headless_runner.h"
 #include "app/runner_options.h"
+#include "content/content_reader.h"
+#include "content/game_content.h"
 #ifdef SNIPWELL_DESKTOP
 #include "app/player/desktop_player.h"
 #endif
-#include "engine/core/time.h"
-#include "engine/scene/scene_manager.h"
 
 namespace {
 
-// Until the game's scenes exist, every build index shows a turning object that reports its yaw.
-class Spinner final : public snip::Behaviour {
-public:
-    void Update() override { transform()->Rotate(snip::Vector3(0, 90.0f * snip::Time::deltaTime(), 0)); }
-};
-
-snipwell::app::GameHooks DemoHooks() {
+snipwell::app::GameHooks Hooks() {
     snipwell::app::GameHooks hooks;
-    hooks.install = [](snip::World& world) {
-        auto& scenes = world.GetSystem<snip::SceneManager>();
-        for (int i = 0; i < 4; ++i)
-            scenes.Register(i, "demo" + std::to_string(i), [](snip::World& w, snip::Scene&) {
-                w.CreateGameObject("Cube")->AddComponent<Spinner>();
-            });
-    };
-    hooks.progressLine = [](snip::World& world) {
-        snip::GameObject* cube = world.Find("Cube");
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "yaw=%.1f", cube ? cube->transform()->eulerAngles().y : 0.0f);
-        return std::string(buf);
-    };
+    hooks.install = snipwell::content::InstallGame;
+    hooks.describe = snipwell::content::DescribeGame;
+    hooks.progressLine = snipwell::content::ProgressLine;
     return hooks;
 }
 
@@ -46,8 +30,14 @@ int main(int argc, char** argv) {
     }
     snipwell::app::RunnerOptions options = parsed.options;
     if (!snipwell::app::PrepareRun(options)) return 2;
+    try {
 #ifdef SNIPWELL_DESKTOP
-    if (!options.headless) return snipwell::player::RunDesktop(options, DemoHooks());
+        if (!options.headless) return snipwell::player::RunDesktop(options, Hooks());
 #endif
-    return snipwell::app::RunHeadless(options, DemoHooks());
+        return snipwell::app::RunHeadless(options, Hooks());
+    } catch (const snipwell::content::ContentError& e) {
+        // The designer's data is unusable: say where, and do not start.
+        std::fprintf(stderr, "snipwell: %s\n", e.what());
+        return 2;
+    }
 }

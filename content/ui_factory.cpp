@@ -9,8 +9,8 @@
 
 namespace snipwell::content {
 
-Place Place::At(snip::Vector2 anchor, snip::Vector2 widgetSize, snip::Vector2 offset) {
-    Place p;
+UiPlace UiPlace::At(snip::Vector2 anchor, snip::Vector2 widgetSize, snip::Vector2 offset) {
+    UiPlace p;
     p.anchorMin = p.anchorMax = anchor;
     p.pivot = {0.5f, 0.5f};
     p.size = widgetSize;
@@ -18,8 +18,8 @@ Place Place::At(snip::Vector2 anchor, snip::Vector2 widgetSize, snip::Vector2 of
     return p;
 }
 
-Place Place::Fill(float inset) {
-    Place p;
+UiPlace UiPlace::Fill(float inset) {
+    UiPlace p;
     p.anchorMin = {0, 0};
     p.anchorMax = {1, 1};
     p.size = {-2 * inset, -2 * inset};
@@ -34,7 +34,7 @@ snip::Canvas* MakeCanvas(snip::World& world, const std::string& name, int sortin
     return canvas;
 }
 
-snip::RectTransform* MakeRect(snip::World& world, snip::Transform* parent, const std::string& name, const Place& place) {
+snip::RectTransform* MakeRect(snip::World& world, snip::Transform* parent, const std::string& name, const UiPlace& place) {
     snip::GameObject* g = world.CreateGameObjectWith<snip::RectTransform>(name, parent);
     auto* rt = static_cast<snip::RectTransform*>(g->transform());
     rt->SetShape(place.anchorMin, place.anchorMax, place.pivot, place.size);
@@ -42,7 +42,7 @@ snip::RectTransform* MakeRect(snip::World& world, snip::Transform* parent, const
     return rt;
 }
 
-snip::Image* MakePanel(snip::World& world, snip::Transform* parent, const std::string& name, const Place& place,
+snip::Image* MakePanel(snip::World& world, snip::Transform* parent, const std::string& name, const UiPlace& place,
                        snip::Color colour, const std::string& shape) {
     snip::RectTransform* rt = MakeRect(world, parent, name, place);
     auto* image = rt->gameObject()->AddComponent<snip::Image>();
@@ -54,7 +54,7 @@ snip::Image* MakePanel(snip::World& world, snip::Transform* parent, const std::s
     return image;
 }
 
-snip::Text* MakeLabel(snip::World& world, snip::Transform* parent, const std::string& name, const Place& place,
+snip::Text* MakeLabel(snip::World& world, snip::Transform* parent, const std::string& name, const UiPlace& place,
                       const std::string& text, float size, snip::Color colour, snip::TextAnchor alignment) {
     snip::RectTransform* rt = MakeRect(world, parent, name, place);
     auto* label = rt->gameObject()->AddComponent<snip::Text>();
@@ -66,19 +66,19 @@ snip::Text* MakeLabel(snip::World& world, snip::Transform* parent, const std::st
     return label;
 }
 
-snip::Button* MakeButton(snip::World& world, snip::Transform* parent, const std::string& name, const Place& place,
+snip::Button* MakeButton(snip::World& world, snip::Transform* parent, const std::string& name, const UiPlace& place,
                          const std::string& label, snip::Color colour, snip::Color labelColour) {
     snip::Image* face = MakePanel(world, parent, name, place, colour, "shape:round:36");
     auto* button = face->gameObject()->AddComponent<snip::Button>();
-    MakeLabel(world, face->transform(), "Label", Place::Fill(8), label, place.size.y * 0.42f, labelColour);
+    MakeLabel(world, face->transform(), "Label", UiPlace::Fill(8), label, place.size.y * 0.42f, labelColour);
     return button;
 }
 
-snip::Image* MakeBar(snip::World& world, snip::Transform* parent, const std::string& name, const Place& place,
+snip::Image* MakeBar(snip::World& world, snip::Transform* parent, const std::string& name, const UiPlace& place,
                      snip::Color track, snip::Color fill) {
     snip::Image* back = MakePanel(world, parent, name, place, track, "shape:round:" + std::to_string(static_cast<int>(place.size.y / 2)));
     back->raycastTarget = false;
-    snip::Image* bar = MakePanel(world, back->transform(), "Fill", Place::Fill(6), fill,
+    snip::Image* bar = MakePanel(world, back->transform(), "Fill", UiPlace::Fill(6), fill,
                                  "shape:round:" + std::to_string(static_cast<int>(place.size.y / 2 - 6)));
     bar->type = snip::Image::Type::Filled;
     bar->fillMethod = snip::Image::FillMethod::Horizontal;

@@ -20,7 +20,7 @@ class Text;
 namespace snipwell::content {
 
 /// Where a widget sits: anchors (0..1 of the parent), pivot, size in pixels and offset from the anchor.
-struct Place {
+struct UiPlace {
     snip::Vector2 anchorMin{0.5f, 0.5f};
     snip::Vector2 anchorMax{0.5f, 0.5f};
     snip::Vector2 pivot{0.5f, 0.5f};
@@ -28,9 +28,9 @@ struct Place {
     snip::Vector2 position{0, 0};
 
     /// A fixed-size widget at `anchor` of its parent, offset by `offset`.
-    static Place At(snip::Vector2 anchor, snip::Vector2 widgetSize, snip::Vector2 offset = {0, 0});
+    static UiPlace At(snip::Vector2 anchor, snip::Vector2 widgetSize, snip::Vector2 offset = {0, 0});
     /// Stretched over the whole parent, inset by `inset` pixels on each side.
-    static Place Fill(float inset = 0.0f);
+    static UiPlace Fill(float inset = 0.0f);
 };
 
 /// The game's palette, so every screen speaks the same colours.
@@ -49,20 +49,20 @@ inline constexpr snip::Color kShadow{0.0f, 0.0f, 0.0f, 0.35f};
 /// A root canvas over the logical screen.
 snip::Canvas* MakeCanvas(snip::World& world, const std::string& name, int sortingOrder = 0);
 /// An empty rect under `parent`.
-snip::RectTransform* MakeRect(snip::World& world, snip::Transform* parent, const std::string& name, const Place& place);
+snip::RectTransform* MakeRect(snip::World& world, snip::Transform* parent, const std::string& name, const UiPlace& place);
 /// A coloured panel; `shape` is a sprite texture key ("shape:round:24") or empty for a plain rect.
-snip::Image* MakePanel(snip::World& world, snip::Transform* parent, const std::string& name, const Place& place,
+snip::Image* MakePanel(snip::World& world, snip::Transform* parent, const std::string& name, const UiPlace& place,
                        snip::Color colour, const std::string& shape = "");
 /// A label; `size` is the font size in pixels.
-snip::Text* MakeLabel(snip::World& world, snip::Transform* parent, const std::string& name, const Place& place,
+snip::Text* MakeLabel(snip::World& world, snip::Transform* parent, const std::string& name, const UiPlace& place,
                       const std::string& text, float size, snip::Color colour,
                       snip::TextAnchor alignment = snip::TextAnchor::MiddleCenter);
 /// A rounded button with a centred label; the label is the button object's first child.
-snip::Button* MakeButton(snip::World& world, snip::Transform* parent, const std::string& name, const Place& place,
+snip::Button* MakeButton(snip::World& world, snip::Transform* parent, const std::string& name, const UiPlace& place,
                          const std::string& label, snip::Color colour = palette::kAccent,
                          snip::Color labelColour = snip::Color::White());
 /// A progress bar: a rounded track and a horizontally filled image over it (returned).
-snip::Image* MakeBar(snip::World& world, snip::Transform* parent, const std::string& name, const Place& place,
+snip::Image* MakeBar(snip::World& world, snip::Transform* parent, const std::string& name, const UiPlace& place,
                      snip::Color track, snip::Color fill);
 
 }  // namespace snipwell::content

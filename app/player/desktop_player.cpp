@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/desktop/audio_output.h"
+#include "app/input_script.h"
 #include "app/desktop/desktop_platform.h"
 #include "app/desktop/gl_renderer.h"
 #include "app/player/scene_draw.h"
@@ -28,6 +29,15 @@ int RunDesktop(const app::RunnerOptions& o, const app::GameHooks& hooks) {
     if (!renderer) {
         std::fprintf(stderr, "snipwell: this display cannot run the game's OpenGL 3.3 shaders (try --headless)\n");
         return 1;
+    }
+
+    app::InputScript script;
+    if (!o.scriptFile.empty()) {
+        std::string error;
+        if (!script.Load(o.scriptFile, error)) {
+            std::fprintf(stderr, "snipwell: --script %s: %s\n", o.scriptFile.c_str(), error.c_str());
+            return 2;
+        }
     }
 
     snip::WorldOptions wo;
@@ -61,6 +71,7 @@ int RunDesktop(const app::RunnerOptions& o, const app::GameHooks& hooks) {
         double dt = platform->BeginFrame();
         if (fixedStep) dt = o.dt;
         platform->PumpEvents(world->InputEvents());
+        script.Feed(world->TimeSeconds(), world->InputEvents());
         if (o.bot && hooks.botStep) hooks.botStep(*world);
         world->Step(static_cast<float>(dt));
         if (hooks.drainReports)

@@ -1,0 +1,143 @@
+#include "content/scenes/scenes.h"
+
+#include "content/scenes/salon_room.h"
+#include "content/scenes/scene_kit.h"
+#include "content/ui_factory.h"
+#include "engine/core/game_object.h"
+#include "engine/render/camera.h"
+#include "engine/render/reflection_probe.h"
+#include "engine/render/texture.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/data_assets.h"
+#include "game/game_manager.h"
+#include "game/onboard_screen.h"
+#include "game/record_loader.h"
+#include "game/rotator.h"
+#include "progression/decor_data.h"
+
+namespace snipwell::content {
+namespace {
+
+using snip::Vector3;
+
+// Head height of a seated client; the cameras frame it.
+constexpr float kHeadY = 1.3f;
+
+snip::Camera* PictureCamera(snip::World& w, snip::Transform* parent, const std::string& name, const std::string& picture) {
+    snip::GameObject* g = w.CreateGameObject(name, parent);
+    g->transform()->SetLocalPosition({0, 0, 0});
+    g->transform()->SetLocalEulerAngles({0, 0, 0});
+    auto* cam = g->AddComponent<snip::Camera>();
+    cam->orthographic = true;
+    cam->SetOrthographicSize(0.18f);
+    cam->clearFlags = snip::CameraClearFlags::SolidColor;
+    cam->backgroundColor = {0.93f, 0.93f, 0.96f, 1.0f};
+    cam->cullingMask = (1 << kClientLayer) | (1 << kDefaultLayer);
+    cam->SetNearClipPlane(0.1f);
+    cam->SetFarClipPlane(4.0f);
+    cam->targetTexture = snip::RenderTexture::Create(512, 512, 24, picture);
+    return cam;
+}
+
+void BuildOnboarding(snip::World& w, GameManager& gm) {
+    snip::Canvas* canvas = MakeCanvas(w, "OnBoardCanvas", 20);
+    snip::Transform* root = canvas->transform();
+    auto* screen = canvas->gameObject()->AddComponent<OnBoardScreen>();
+    screen->canvas = canvas;
+
+    auto speech = [&](const std::string& name, const std::string& text) {
+        snip::Image* bubble = MakePanel(w, root, name, UiPlace::At({0.5f, 0.62f}, {900, 420}), palette::kPanel, "shape:round:48");
+        MakeLabel(w, bubble->transform(), "Text", UiPlace::Fill(40), text, 54, palette::kInk);
+        bubble->gameObject()->SetActive(false);
+        return bubble->gameObject();
+    };
+    screen->Text1 = speech("Text1",
+                           "<b>Welcome to your own salon!</b>\nClients come in with a wish. Drag the tool over them, "
+                           "and make every one of them leave happy.");
+    screen->Text2 = speech("Text2", "That's the spirit! Your first client is on the way.");
+    screen->Text3 = speech("Text3", "Look at your new salon! Clients will love it.");
+    snip::Button* sure = MakeButton(w, root, "SureBtn", UiPlace::At({0.5f, 0.38f}, {520, 150}), "Let's go!");
+    sure->gameObject()->SetActive(false);
+    screen->SureBtn = sure;
+    canvas->SetEnabled(false);
+    (void)gm;
+}
+
+}  // namespace
+
+void BuildBarberScene(snip::World& w, snip::Scene&) {
+    MakeInteriorLights(w);
+    SalonRoom room = BuildSalonRoom(w);
+
+    // Way points: 2 the door (facing in), 3 the reception stop, 4 the chair (facing the camera),
+    // 5 the way out. 0 and 1 are kept for the designer's order.
+    snip::GameObject* points = MakeEmpty(w, nullptr, "ShopPoints");
+    std::vector<snip::Handle<snip::Transform>> shopPoints;
+    const Vector3 pointPos[] = {{-4.4f, 0, 1.6f}, {-3.9f, 0, 1.6f}, {-4.4f, 0, 1.6f}, {-2.2f, 0, 0.2f}, {0, 0, 0}, {-4.4f, 0, 2.4f}};
+    const Vector3 pointRot[] = {{0, 90, 0}, {0, 90, 0}, {0, 90, 0}, {0, 150, 0}, {0, 180, 0}, {0, 270, 0}};
+    for (int i = 0; i < 6; ++i)
+        shopPoints.emplace_back(MakeEmpty(w, points->transform(), "Point" + std::to_string(i), pointPos[i], pointRot[i])->transform());
+
+    // The camera rig: the pivot turns about the chair; the main camera looks at the seated head.
+    snip::GameObject* pivot = MakeEmpty(w, nullptr, "MainCamParent", {0, 0, 0}, {0, 180, 0});
+    auto* rotator = pivot->AddComponent<Rotator>();
+    rotator->SetEnabled(false);
+    snip::Camera* main = MakeCamera(w, pivot->transform(), "MainCamera", {0, kHeadY + 0.2f, -1.35f}, {0, kHeadY, 0}, 60.0f);
+    main->gameObject()->tag = "MainCamera";
+    main->cullingMask = ~(1 << kToolLayer);
+    snip::GameObject* toolCamObject = w.CreateGameObject("ToolCamera", main->transform());
+    auto* toolCam = toolCamObject->AddComponent<snip::Camera>();
+    toolCam->SetFieldOfView(60.0f);
+    toolCam->SetNearClipPlane(0.02f);
+    toolCam->clearFlags = snip::CameraClearFlags::Depth;
+    toolCam->cullingMask = 1 << kToolLayer;
+    toolCam->depth = 1.0f;
+
+    // Pictures of the client: the target style, as it came in, and now.
+    snip::GameObject* pictures = MakeEmpty(w, nullptr, "PictureRig", {0, kHeadY + 0.24f, -1.2f});
+    snip::Camera* afterCam = PictureCamera(w, pictures->transform(), "AfterCam", "AfterPicture");
+    MakeEmpty(w, afterCam->transform(), "AfterFrame", {0, 0, 1.2f})->transform()->SetLocalScale({0.13f, 0.13f, 0.13f});
+    snip::Camera* beforeCam = PictureCamera(w, pictures->transform(), "BeforeCam", "BeforePicture");
+    snip::Camera* currentCam = PictureCamera(w, pictures->transform(), "CurrentCam", "CurrentPicture");
+
+    snip::Camera* decorCam = MakeCamera(w, nullptr, "DecorCamera", {1.5f, 2.6f, -3.6f}, {-0.5f, 0.9f, 1.8f}, 55.0f);
+    decorCam->depth = 2.0f;
+    decorCam->gameObject()->SetActive(false);
+    snip::Camera* onboardCam = MakeCamera(w, nullptr, "OnBoardCamera", {2.4f, 2.2f, -3.8f}, {-1.0f, 1.0f, 1.2f}, 55.0f);
+    onboardCam->depth = 3.0f;
+    onboardCam->gameObject()->SetActive(false);
+
+    snip::GameObject* probeObject = MakeEmpty(w, nullptr, "ReflectionProbe", {0, 1.5f, 0});
+    auto* probe = probeObject->AddComponent<snip::ReflectionProbe>();
+
+    snip::GameObject* managers = MakeEmpty(w, nullptr, "Managers");
+    // The progress record is loaded when the scene's components are made, before any start.
+    managers->AddComponent<RecordLoader>();
+    auto* gm = managers->AddComponent<GameManager>();
+    gm->Data = DataAssets::Get<GameData>(GameData::kAssetName);
+    gm->ChairDData = DataAssets::Get<DecorData>("BarberChair");
+    gm->ChairDData->LoadData();
+    gm->MainCamParent = pivot->transform();
+    gm->MainCam = main->transform();
+    gm->DCam = decorCam->transform();
+    gm->OnBoardCam = onboardCam->gameObject();
+    gm->OldChairBox = room.oldChair;
+    gm->NewChairBox = room.newChair;
+    gm->OldMirror = room.oldMirror;
+    gm->NewMirror = room.newMirror;
+    gm->NewSaloon = room.newSaloon;
+    gm->OldSaloon = room.oldSaloon;
+    gm->ToolCam = toolCam;
+    gm->reflection = probe;
+    gm->ShopPoints = shopPoints;
+    gm->AfterCam = afterCam;
+    gm->BeforeCam = beforeCam;
+    gm->CurrentCam = currentCam;
+
+    BuildOnboarding(w, *gm);
+}
+
+}  // namespace snipwell::content

@@ -1,0 +1,39 @@
+#pragma once
+// Pieces the scene builders share: props from meshes with a material, cameras, lights.
+
+#include <memory>
+#include <string>
+
+#include "engine/core/world.h"
+#include "engine/math/math.h"
+#include "engine/render/mesh.h"
+
+namespace snip {
+class Camera;
+class Material;
+}  // namespace snip
+
+namespace snipwell::content {
+
+/// Layers the scenes use.
+inline constexpr int kDefaultLayer = 0;
+inline constexpr int kToolLayer = 8;
+inline constexpr int kClientLayer = 9;
+
+/// A shared material of `shader` with `_Color` = colour (one per shader and colour).
+std::shared_ptr<snip::Material> SharedMaterial(const std::string& shader, snip::Color colour);
+
+/// An object drawing `mesh` at `position` / `euler` under `parent`.
+snip::GameObject* MakeProp(snip::World& world, snip::Transform* parent, const std::string& name,
+                           std::shared_ptr<snip::Mesh> mesh, snip::Vector3 position, snip::Vector3 euler = {0, 0, 0},
+                           std::shared_ptr<snip::Material> material = nullptr);
+/// An empty object used as a group or a way point.
+snip::GameObject* MakeEmpty(snip::World& world, snip::Transform* parent, const std::string& name,
+                            snip::Vector3 position = {0, 0, 0}, snip::Vector3 euler = {0, 0, 0});
+/// A perspective camera at `position` looking at `target`.
+snip::Camera* MakeCamera(snip::World& world, snip::Transform* parent, const std::string& name, snip::Vector3 position,
+                         snip::Vector3 target, float fieldOfView = 60.0f);
+/// The sun and a warm fill light of an interior.
+void MakeInteriorLights(snip::World& world);
+
+}  // namespace snipwell::content

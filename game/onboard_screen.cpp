@@ -1,0 +1,69 @@
+#include "game/onboard_screen.h"
+
+#include "engine/core/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "game/game_manager.h"
+
+namespace snipwell {
+namespace {
+
+void Show(const snip::Handle<snip::GameObject>& g, bool shown) {
+    if (snip::GameObject* o = g.Get()) o->SetActive(shown);
+}
+
+}  // namespace
+
+void OnBoardScreen::Awake() {
+    startOnBoarding = snip::ScopedConnection<>(GameManager::StartOnBoarding, [this] { SetOnBoard(); });
+    if (snip::Button* b = SureBtn.Get()) sureClick = b->onClick.Add([this] { btnSure(); });
+}
+
+void OnBoardScreen::OnDestroy() {
+    startOnBoarding.Disconnect();
+    if (snip::Button* b = SureBtn.Get()) b->onClick.Remove(sureClick);
+}
+
+void OnBoardScreen::SetOnBoard() {
+    if (snip::Canvas* c = canvas.Get()) c->SetEnabled(true);
+    Show(Text1, true);
+    StartRoutine(IeShowSure(1.5f));
+}
+
+snip::Routine OnBoardScreen::IeShowSure(float delay) {
+    co_await snip::Wait(delay);
+    if (snip::Button* b = SureBtn.Get()) b->gameObject()->SetActive(true);
+}
+
+void OnBoardScreen::btnSure() {
+    Show(Text1, false);
+    if (snip::Canvas* c = canvas.Get()) c->SetEnabled(false);
+    if (snip::Button* b = SureBtn.Get()) b->gameObject()->SetActive(false);
+    if (GameManager* gm = GameManager::Instance.Get()) gm->CompleteOnBoard();
+}
+
+snip::Routine OnBoardScreen::IeFinalText() {
+    Show(Text1, false);
+    Show(Text2, true);
+    co_await snip::Wait(2.0f);
+    if (snip::Canvas* c = canvas.Get()) c->SetEnabled(false);
+    Show(Text2, false);
+    if (GameManager* gm = GameManager::Instance.Get()) gm->CompleteOnBoard();
+}
+
+void OnBoardScreen::ShowBarberAfterPurchase() {
+    GameManager* gm = GameManager::Instance.Get();
+    if (gm) {
+        if (snip::Transform* d = gm->DCam.Get()) {
+            d->gameObject()->SetActive(false);
+            if (snip::GameObject* onboardCam = gm->OnBoardCam.Get())
+                onboardCam->transform()->SetRotation(d->rotation());
+        }
+        Show(gm->OnBoardCam, true);
+    }
+    if (snip::Canvas* c = canvas.Get()) c->SetEnabled(true);
+    Show(Text3, true);
+    StartRoutine(IeShowSure(3.0f));
+}
+
+}  // namespace snipwell
