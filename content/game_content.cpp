@@ -79,7 +79,7 @@ nlohmann::ordered_json DescribeGame(snip::World& world) {
 
 std::string ProgressLine(snip::World& world) {
     auto data = DataAssets::Get<GameData>(GameData::kAssetName);
-    std::string line = "scene=" + world.ActiveScene().Name() + " level=" + std::to_string(data->MyData.Client + 1) +
+    std::string line = "(" + world.ActiveScene().Name() + ") level=" + std::to_string(data->MyData.Client + 1) +
                        " money=" + data->MyData.money.ToShortStringRound(true);
     if (GameManager* gm = GameManager::Instance.Get())
         if (Client* c = gm->currentClient.Get()) line += " client=" + c->gameObject()->name;

@@ -67,6 +67,7 @@ int RunDesktop(const app::RunnerOptions& o, const app::GameHooks& hooks) {
     const bool fixedStep = !o.screenshot.empty();
     const long long lastFrame = o.frames ? *o.frames : (fixedStep ? 60 : -1);
     int status = 0;
+    double nextProgress = 1.0;
     for (long long frame = 1; !quit; ++frame) {
         double dt = platform->BeginFrame();
         if (fixedStep) dt = o.dt;
@@ -76,15 +77,26 @@ int RunDesktop(const app::RunnerOptions& o, const app::GameHooks& hooks) {
         world->Step(static_cast<float>(dt));
         if (hooks.drainReports)
             for (const std::string& line : hooks.drainReports(*world)) std::printf("%s\n", line.c_str());
+        if (o.progress && world->TimeSeconds() + 1e-9 >= nextProgress) {
+            nextProgress += 1.0;
+            std::string line = hooks.progressLine ? hooks.progressLine(*world) : std::string();
+            std::printf("t=%.0fs frame=%lld scene=%d %s\n", world->TimeSeconds(), frame, world->ActiveScene().BuildIndex(),
+                        line.c_str());
+            std::fflush(stdout);
+        }
 
-        dk::DrawList list;
-        list.barColor = {0.08f, 0.07f, 0.09f, 1.0f};
-        sceneDraw.AddCameras(*world, list);
-        uiDraw.AddCanvases(*world, list);
-        renderer->Render(list, platform->Screen());
-        sceneDraw.Collect();
+        // A screenshot run only needs its last frame drawn; the frames before it are simulated.
+        const bool last = lastFrame > 0 && frame >= lastFrame;
+        if (!fixedStep || last) {
+            dk::DrawList list;
+            list.barColor = {0.08f, 0.07f, 0.09f, 1.0f};
+            sceneDraw.AddCameras(*world, list);
+            uiDraw.AddCanvases(*world, list);
+            renderer->Render(list, platform->Screen());
+            sceneDraw.Collect();
+        }
 
-        if (lastFrame > 0 && frame >= lastFrame) {
+        if (last) {
             if (!o.screenshot.empty() && !renderer->SaveScreenshot(o.screenshot)) status = 2;
             quit = true;
         }

@@ -1,0 +1,116 @@
+// The game shell end to end: the real executable, started as a player would start it.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "app/desktop/image.h"
+
+namespace {
+
+std::string Shell(const std::string& command) {
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(("{ " + command + "; } 2>&1").c_str(), "r"), pclose);
+    std::string out;
+    char buf[4096];
+    while (pipe && std::fgets(buf, sizeof buf, pipe.get())) out += buf;
+    return out;
+}
+
+std::string ReadFile(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+bool HasCommand(const std::string& name) { return Shell("command -v " + name + " >/dev/null && echo yes") == "yes\n"; }
+
+class GameShellTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("snip-shell-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::filesystem::path dir;
+    const std::string game = SNIPWELL_EXECUTABLE;
+};
+
+// Same flags, same run: the dump of two bot runs from fresh data folders is identical, and the
+// bot got past the onboarding to the first client.
+TEST_F(GameShellTest, HeadlessBotRunsAreIdentical) {
+    for (const char* name : {"a", "b"}) {
+        std::string cmd = game + " --headless --bot --seed 5 --seconds 14 --quiet --data-dir " + (dir / name).string() +
+                          " --dump-state " + (dir / (std::string(name) + ".json")).string();
+        std::string out = Shell(cmd);
+        ASSERT_NE(out.find("bot: tapped SureBtn"), std::string::npos) << out;
+    }
+    std::string a = ReadFile(dir / "a.json"), b = ReadFile(dir / "b.json");
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a.find("\"onboarding_done\": true"), std::string::npos) << a;
+    EXPECT_NE(a.find("\"template\": \"Boy_Trim\""), std::string::npos) << a;
+}
+
+// A later run resumes: the record of the first run makes the second skip the onboarding and load
+// the client of the saved level one second after the salon starts.
+TEST_F(GameShellTest, LaterRunSkipsTheOnboarding) {
+    const std::string data = (dir / "data").string();
+    Shell(game + " --headless --bot --seconds 14 --quiet --data-dir " + data);
+    Shell(game + " --headless --seconds 12 --quiet --data-dir " + data + " --dump-state " + (dir / "s.json").string());
+    std::string s = ReadFile(dir / "s.json");
+    EXPECT_NE(s.find("\"template\": \"Boy_Trim\""), std::string::npos) << s;
+    EXPECT_NE(s.find("\"canvases\": []"), std::string::npos) << "no onboarding on a later run\n" << s;
+}
+
+// Bad designer data stops the start with the file and the field named, and status 2.
+TEST_F(GameShellTest, BrokenContentNamesFileAndField) {
+    std::filesystem::copy(SNIPWELL_SOURCE_CONTENT_DIR, dir / "content", std::filesystem::copy_options::recursive);
+    std::string clients = ReadFile(dir / "content/data/clients.json");
+    clients.replace(clients.find("\"Shampoo\"]"), 10, "\"Shampooo\"]");
+    std::ofstream(dir / "content/data/clients.json") << clients;
+    std::string out = Shell("SNIPWELL_CONTENT_DIR=" + (dir / "content").string() + " " + game +
+                          " --headless --frames 2 --data-dir " + (dir / "data").string() + "; echo status=$?");
+    EXPECT_NE(out.find("content/data/clients.json: clients[1].tasks[0]: unknown value \"Shampooo\""), std::string::npos)
+        << out;
+    EXPECT_NE(out.find("status=2"), std::string::npos) << out;
+}
+
+// The window renders the salon: a screenshot of the onboarding frame has the window's size and
+// a real picture in it (many colours, the onboarding button's coral among them).
+TEST_F(GameShellTest, DesktopRendersTheSalon) {
+    const std::string png = (dir / "shot.png").string();
+    std::string out = Shell("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 120 " + game +
+                          " --frames 700 --quiet --screenshot " + png + " --data-dir " + (dir / "data").string());
+    snip::desktop::Image image = snip::desktop::LoadImageFile(png);
+    ASSERT_EQ(image.width, 720) << out;
+    ASSERT_EQ(image.height, 1280) << out;
+    std::set<uint32_t> colours;
+    bool coral = false;
+    for (int i = 0; i < image.width * image.height; i += 7) {
+        const uint8_t* p = &image.rgba[static_cast<size_t>(i) * 4];
+        colours.insert((p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3));
+        if (std::abs(p[0] - 245) < 12 && std::abs(p[1] - 107) < 14 && std::abs(p[2] - 115) < 14) coral = true;
+    }
+    EXPECT_GT(colours.size(), 40u) << "the picture is nearly blank";
+    EXPECT_TRUE(coral) << "the onboarding button is not drawn";
+}
+
+// A real click in a real window: under its own X server, xdotool clicks the onboarding button
+// and the first client comes in.
+TEST_F(GameShellTest, ClickInTheWindowReachesTheOnboardingButton) {
+    if (!HasCommand("xvfb-run") || !HasCommand("xdotool") || !HasCommand("timeout")) GTEST_SKIP() << "needs xvfb-run and xdotool";
+    // The button's centre, logical (540, 730), in the 720 x 1280 window (no bars at this size).
+    const int x = 360, y = static_cast<int>((1920.0f - 730.0f) * 720.0f / 1080.0f);
+    std::string out = Shell("timeout 120 xvfb-run -a -s '-screen 0 1280x1400x24' sh '" SNIPWELL_CLICK_SESSION "' '" + game +
+                          "' '" + (dir / "data").string() + "' " + std::to_string(x) + " " + std::to_string(y));
+    EXPECT_NE(out.find("session: client arrived"), std::string::npos) << out;
+}
+
+}  // namespace
