@@ -8,6 +8,7 @@
 #include "game/data_assets.h"
 #include "game/number_text.h"
 #include "game/rotator.h"
+#include "grooming/sound_manager.h"
 #include "grooming/render_cam_pos.h"
 #include "monetisation/firebase_remote_parameters.h"
 
@@ -81,11 +82,12 @@ void GameManager::Start() {
         if (snip::Behaviour* canvas = mainScreenCanvas.Get()) canvas->SetEnabled(false);
     }
     StartBackgroundMusic.Raise();
+    if (SoundManager* sound = SoundManager::Instance.Get()) sound->StartBG();
 }
 
 void GameManager::LoadClient() {
-    // A full collection is what the original runtime asks for here; C++ frees every object when
-    // its owner lets it go, so there is nothing left to reclaim.
+    // A garbage-collected runtime would collect here; C++ frees every object when its owner lets
+    // it go, so there is nothing left to reclaim.
     if (snip::ReflectionProbe* probe = reflection.Get()) probe->RenderProbe();
 
     if (snip::Transform* pivot = MainCamParent.Get()) {

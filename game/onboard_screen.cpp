@@ -4,6 +4,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "game/game_manager.h"
+#include "grooming/sound_manager.h"
 
 namespace snipwell {
 namespace {
@@ -36,6 +37,7 @@ snip::Routine OnBoardScreen::IeShowSure(float delay) {
 }
 
 void OnBoardScreen::btnSure() {
+    if (SoundManager* sound = SoundManager::Instance.Get()) sound->PlayBtnSound();
     Show(Text1, false);
     if (snip::Canvas* c = canvas.Get()) c->SetEnabled(false);
     if (snip::Button* b = SureBtn.Get()) b->gameObject()->SetActive(false);

@@ -13,6 +13,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "game/enums.h"
 #include "game/game_data.h"
 
 namespace snipwell {
@@ -48,6 +49,7 @@ class SoundManager : public snip::Behaviour {
     /// unless it already plays. The tool type is the int value of ToolType; -1 (a tool without a
     /// type) plays nothing, and a type without a clip is refused with a warning.
     void PlayToolSound(int toolType);
+    void PlayToolSound(ToolType toolType) { PlayToolSound(static_cast<int>(toolType)); }
     /// Stops the tool channel, whatever the settings.
     void StopToolSound();
     /// Music on: plays BgMusic unless it already plays (reopening the settings screen keeps the

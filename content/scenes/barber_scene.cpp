@@ -2,8 +2,10 @@
 
 #include "content/scenes/salon_room.h"
 #include "content/scenes/scene_kit.h"
+#include "content/sounds/sound_manager_prefab.h"
 #include "content/ui_factory.h"
 #include "engine/core/game_object.h"
+#include "grooming/nice_vibration_manager.h"
 #include "engine/render/camera.h"
 #include "engine/render/reflection_probe.h"
 #include "engine/render/texture.h"
@@ -70,6 +72,8 @@ void BuildOnboarding(snip::World& w, GameManager& gm) {
 
 void BuildBarberScene(snip::World& w, snip::Scene&) {
     MakeInteriorLights(w);
+    AddSoundManager(w);
+    w.CreateGameObject("NiceVibrationManager")->AddComponent<NiceVibrationManager>();
     SalonRoom room = BuildSalonRoom(w);
 
     // Way points: 2 the door (facing in), 3 the reception stop, 4 the chair (facing the camera),

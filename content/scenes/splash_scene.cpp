@@ -6,6 +6,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/splash_screen.h"
+#include "grooming/local_notification_script.h"
 #include "monetisation/firebase_remote.h"
 
 namespace snipwell::content {
@@ -19,6 +20,13 @@ void BuildSplashScene(snip::World& world, snip::Scene&) {
         snip::GameObject* remote = world.CreateGameObject("FirebaseRemote");
         remote->AddComponent<FirebaseRemote>();
         world.DontDestroyOnLoad(remote);
+    }
+    // The reminder follows the application's life, not a scene's: it schedules when the game
+    // shuts down, so it must not go with a scene change.
+    if (!world.FindObjectOfType<LocalNotificationScript>(true)) {
+        snip::GameObject* reminders = world.CreateGameObject("LocalNotifications");
+        reminders->AddComponent<LocalNotificationScript>();
+        world.DontDestroyOnLoad(reminders);
     }
 
     snip::Canvas* canvas = MakeCanvas(world, "SplashCanvas");

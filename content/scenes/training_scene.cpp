@@ -2,8 +2,10 @@
 
 #include "content/meshes/primitives.h"
 #include "content/scenes/scene_kit.h"
+#include "content/sounds/sound_manager_prefab.h"
 #include "content/ui_factory.h"
 #include "engine/core/game_object.h"
+#include "grooming/nice_vibration_manager.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 
@@ -28,6 +30,8 @@ void Station(snip::World& w, int index, float x) {
 
 void BuildTrainingScene(snip::World& w, snip::Scene&) {
     MakeInteriorLights(w);
+    AddSoundManager(w);
+    w.CreateGameObject("NiceVibrationManager")->AddComponent<NiceVibrationManager>();
     snip::GameObject* room = MakeEmpty(w, nullptr, "TrainingRoom");
     const Color floor{0.85f, 0.80f, 0.72f, 1}, wall{0.90f, 0.94f, 0.97f, 1};
     MakeProp(w, room->transform(), "Floor", BuildPlane(12, 10, 12, 10, floor), {0, 0, 0}, {}, SharedMaterial("Standard", floor));

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+
+#include <unistd.h>
 #include <vector>
 
 #include "app/desktop/audio_output.h"
@@ -24,7 +26,7 @@ bool WaitFor(F done) {
 }
 
 TEST(AudioOutput, DiskDriverRecordsEverySampleTheCallbackMakes) {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "snip_audio_test.raw";
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / ("snip_audio_test_" + std::to_string(::getpid()) + ".raw");
     std::filesystem::remove(file);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
