@@ -428,15 +428,25 @@ TEST(HairTest, CapsAndAfterHairHaveExactlyTheVertexCountAsked) {
     }
 }
 
-TEST(HairTest, AfterHairLiesWithinTheHairItIsCutFrom) {
+TEST(HairTest, AfterHairAndAfterBeardsLieWithinWhatIsCutFromThem) {
+    auto expectWithin = [](const snip::Bounds& before, const snip::Bounds& after, const std::string& what) {
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_LE(before.min()[axis], after.min()[axis] + 1e-4f) << what;
+            EXPECT_GE(before.max()[axis], after.max()[axis] - 1e-4f) << what;
+        }
+    };
     for (HairStyle style : {HairStyle::Short, HairStyle::Long, HairStyle::Bun, HairStyle::Ponytail}) {
         HairOptions o;
         o.style = style;
-        const snip::Bounds before = BuildHairCap(o)->bounds(), after = BuildAfterHair(o)->bounds();
-        for (int axis = 0; axis < 3; ++axis) {
-            EXPECT_LE(before.min()[axis], after.min()[axis] + 1e-4f) << "style " << static_cast<int>(style);
-            EXPECT_GE(before.max()[axis], after.max()[axis] - 1e-4f) << "style " << static_cast<int>(style);
-        }
+        expectWithin(BuildHairCap(o)->bounds(), BuildAfterHair(o)->bounds(),
+                     "hair " + std::to_string(static_cast<int>(style)));
+    }
+    for (BeardStyle style : {BeardStyle::Full, BeardStyle::Goatee, BeardStyle::Moustache}) {
+        BeardOptions o;
+        o.style = style;
+        const snip::Bounds before = BuildBeard(o)->bounds();
+        o.before = false;
+        expectWithin(before, BuildBeard(o)->bounds(), "beard " + std::to_string(static_cast<int>(style)));
     }
 }
 
