@@ -80,7 +80,7 @@ constexpr Color kWhite = Color::White();
 
 BodyRig::BodyRig(const BodyOptions& options) : opts(options) {
     opts.scale = CheckedSize(opts.scale, 1.0f, "body scale");
-    opts.build = std::clamp(opts.build, 0.0f, 1.0f);
+    opts.build = CheckedRange(opts.build, 0.0f, 1.0f, 0.3f, "body build");
     const float s = opts.scale;
     torsoLength = 0.56f * s;
     if (opts.pose == BodyPose::Seated) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "content/meshes/primitives.h"
+#include "engine/core/log.h"
 
 namespace snipwell::content {
 
@@ -36,6 +37,10 @@ struct CapLayout {
 CapLayout LayoutOf(HairStyle style, bool after) {
     CapLayout c;
     switch (style) {
+        default:
+            snip::Log::Warning("Hair: unknown style " + std::to_string(static_cast<int>(style)) +
+                               "; using Short");
+            [[fallthrough]];
         case HairStyle::Short:
             if (after) c = {0.8f, -1.6f, 1.05f, 0.005f, 0.0f, 0.0f, 0.0f, 0.42f, 0.25f, 0.1f};
             break;
@@ -72,12 +77,13 @@ struct CapSurface {
     Vector3 bunDir = glm::normalize(Vector3(0, 0.55f, -0.83f));
 
     CapSurface(const HeadShape& head, const CapLayout& l) : rig(head), layout(l) {
-        const float s = head.scale();
+        const float s = rig.shape().scale();
         layout.hang *= s;
         layout.thickness *= s;
         layout.bunHeight *= s;
         // Rows spaced evenly in length: the share of v on the head is its arc over the whole.
-        const float capArc = (layout.front - layout.back) * 0.5f * (head.depth * 0.5f + head.height * 0.46f);
+        const HeadShape& h = rig.shape();
+        const float capArc = (layout.front - layout.back) * 0.5f * (h.depth * 0.5f + h.height * 0.46f);
         capShare = layout.hang > 0.0f ? capArc / (capArc + layout.hang) : 1.0f;
     }
 
@@ -123,7 +129,7 @@ Vector3 AwayFromHead(const Vector3& p) {
 std::shared_ptr<snip::Mesh> BuildCap(const HairOptions& options, bool after, const char* name) {
     CapLayout layout = LayoutOf(options.style, after);
     if (options.thickness > 0.0f) layout.thickness = after ? options.thickness * 0.45f : options.thickness;
-    const float mess = std::clamp(options.messiness, 0.0f, 1.0f);
+    const float mess = CheckedRange(options.messiness, 0.0f, 1.0f, 0.0f, "hair messiness");
     const CapSurface surface(options.head, layout);
     const SheetSurface sheet = [&](float u, float v) {
         Vector3 p = surface(u, v);
@@ -131,7 +137,7 @@ std::shared_ptr<snip::Mesh> BuildCap(const HairOptions& options, bool after, con
             // Clumps: a slow wobble of the lift across the sheet.
             const float wobble =
                 std::sin(u * 23.0f + 1.7f * static_cast<float>(options.seed)) * std::sin(v * 19.0f);
-            p += glm::normalize(AwayFromHead(p)) * (0.004f * options.head.scale() * mess * wobble);
+            p += glm::normalize(AwayFromHead(p)) * (0.004f * surface.rig.shape().scale() * mess * wobble);
         }
         return p;
     };
@@ -201,6 +207,10 @@ struct BeardLayout {
 BeardLayout BeardLayoutOf(BeardStyle style, bool before) {
     BeardLayout l{};
     switch (style) {
+        default:
+            snip::Log::Warning("Beard: unknown style " + std::to_string(static_cast<int>(style)) +
+                               "; using Full");
+            [[fallthrough]];
         case BeardStyle::Full:
             l = {1.45f, -0.3f, 0.05f, -1.2f, -0.7f, 0.0f, true, 0.007f};
             break;
@@ -280,7 +290,7 @@ std::shared_ptr<snip::Mesh> BuildBeard(const BeardOptions& options) {
     BeardLayout layout = BeardLayoutOf(options.style, options.before);
     if (options.thickness > 0.0f)
         layout.thickness = options.before ? options.thickness : options.thickness * 0.45f;
-    layout.thickness *= options.head.scale();
+    layout.thickness *= FaceRig(options.head).shape().scale();
     const BeardSurface surface(options.head, layout);
     const SheetSurface sheet = [&](float u, float v) { return surface(u, v); };
     const DenseGridPlan plan = PlanDenseGrid(options.vertexCount, MeasureSheetAspect(sheet));

@@ -9,8 +9,8 @@
 // right around the jaw; a beard that frames the mouth keeps every vertex and leaves the mouth open
 // by spreading its grid around it.
 //
-// The after hair (the target style) has the same conventions, lies inside the hair it belongs to
-// everywhere (thinner, and never wider), and can be cut through only by cutting that hair first.
+// The after hair (the target style) has the same conventions and lies inside the hair it belongs
+// to everywhere (thinner, and never wider), so it shows where that hair has been cut.
 // Beards carry the face's expression shapes in the beard order of their layout (head.h): in the
 // Client layout 0 Happy, 1 Sad, 2 Angry, 3 MouthOpen, the same indices as the face.
 

@@ -83,7 +83,7 @@ FaceRig::FaceRig(const HeadShape& shape) : headShape(shape) {
     h.depth = CheckedSize(h.depth, 0.19f, "head depth");
     h.neckRadius = CheckedSize(h.neckRadius, 0.054f, "neck radius");
     h.neckLength = CheckedSize(h.neckLength, 0.1f, "neck length");
-    h.jawNarrowing = std::clamp(h.jawNarrowing, 0.0f, 0.6f);
+    h.jawNarrowing = CheckedRange(h.jawNarrowing, 0.0f, 0.6f, 0.28f, "jaw narrowing");
     radii = Vector3(h.width * 0.5f, h.height * 0.46f, h.depth * 0.5f);
     chinDrop = h.height * 0.54f;
     const float s = h.scale();

@@ -59,7 +59,8 @@ class FaceRig {
     explicit FaceRig(const HeadShape& shape = HeadShape::Adult());
 
     const HeadShape& shape() const { return headShape; }
-    /// The skin point in the direction `dir` from the head centre (any length but zero).
+    /// The skin point for the direction `dir` from the head centre (any length but zero): the head
+    /// is an egg stretched from a sphere, so the point lies near that ray, not exactly on it.
     snip::Vector3 Surface(const snip::Vector3& dir) const;
     /// The outward normal of the skin there.
     snip::Vector3 SurfaceNormal(const snip::Vector3& dir) const;
@@ -105,7 +106,7 @@ struct HeadOptions {
     snip::Color brows = snip::Color(0.2f, 0.13f, 0.08f, 1.0f);
     snip::Color lips = snip::Color(0, 0, 0, 0);  // alpha 0: a red tone of the skin
     FaceLayout layout = FaceLayout::Client;
-    /// 1 (about 1,300 vertices) to 4; the skull grid is 16 × detail + 8 around.
+    /// 1 (about 2,400 vertices) to 4 (about 4,900); the skull grid is 16 × detail + 9 around.
     int detail = 2;
 };
 

@@ -8,14 +8,11 @@ namespace snipwell::content {
 
 namespace {
 
-std::string Number(float v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3g", static_cast<double>(v));
-    return text;
-}
-
 std::string VectorText(const snip::Vector3& v) {
-    return "(" + Number(v.x) + ", " + Number(v.y) + ", " + Number(v.z) + ")";
+    char text[96];
+    std::snprintf(text, sizeof text, "(%.3g, %.3g, %.3g)", static_cast<double>(v.x), static_cast<double>(v.y),
+                  static_cast<double>(v.z));
+    return text;
 }
 
 bool Finite(const snip::Vector3& v) {

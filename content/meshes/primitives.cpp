@@ -30,6 +30,23 @@ float CheckedSize(float value, float fallback, const char* what) {
     return fallback;
 }
 
+float CheckedRange(float value, float lo, float hi, float fallback, const char* what) {
+    const float fixed = std::isfinite(value) ? std::clamp(value, lo, hi) : fallback;
+    if (!(fixed == value))
+        snip::Log::Warning(std::string("Mesh builder: ") + what + " " + std::to_string(value) +
+                           " is outside " + std::to_string(lo) + ".." + std::to_string(hi) + "; using " +
+                           std::to_string(fixed));
+    return fixed;
+}
+
+int CheckedPieces(float length, float piece, int lo, int hi, const char* what) {
+    // Clamped as a float first: a huge length must not overflow the integer.
+    const float pieces = std::ceil(length / piece);
+    const float bounded =
+        std::isfinite(pieces) ? std::clamp(pieces, -1.0f, static_cast<float>(hi) + 1.0f) : 0.0f;
+    return CheckedCount(static_cast<int>(bounded), lo, hi, what);
+}
+
 namespace {
 
 // A sliver whose corners are (nearly) in a line: the cells at poles and tips, where rounding

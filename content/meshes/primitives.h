@@ -108,5 +108,10 @@ std::shared_ptr<snip::Mesh> BuildTorus(float majorRadius, float minorRadius, int
 int CheckedCount(int value, int lo, int hi, const char* what);
 /// `value` when above zero, else `fallback` with a warning line naming `what`.
 float CheckedSize(float value, float fallback, const char* what);
+/// `value` clamped to lo..hi (`fallback` when it is not a number); a warning line names `what`
+/// when it had to be changed.
+float CheckedRange(float value, float lo, float hi, float fallback, const char* what);
+/// How many pieces of `piece` fit `length` (rounded up), clamped to lo..hi with a warning line.
+int CheckedPieces(float length, float piece, int lo, int hi, const char* what);
 
 }  // namespace snipwell::content

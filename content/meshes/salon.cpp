@@ -47,8 +47,8 @@ std::shared_ptr<snip::Mesh> BuildFloor(float width, float depth, FloorStyle styl
     if (style == FloorStyle::Checker) {
         const Color a = first.a > 0.0f ? first : Color(0.92f, 0.9f, 0.86f, 1.0f);
         const Color c = second.a > 0.0f ? second : Color(0.22f, 0.22f, 0.25f, 1.0f);
-        const int nx = CheckedCount(static_cast<int>(std::ceil(w / tile)), 1, 400, "floor tiles");
-        const int nz = CheckedCount(static_cast<int>(std::ceil(d / tile)), 1, 400, "floor tiles");
+        const int nx = CheckedPieces(w, tile, 1, 400, "floor tiles");
+        const int nz = CheckedPieces(d, tile, 1, 400, "floor tiles");
         for (int i = 0; i < nx; ++i)
             for (int k = 0; k < nz; ++k) {
                 const float x0 = -0.5f * w + w * static_cast<float>(i) / nx,
@@ -62,7 +62,7 @@ std::shared_ptr<snip::Mesh> BuildFloor(float width, float depth, FloorStyle styl
         const Color dark = second.a > 0.0f ? second : Color(0.55f, 0.37f, 0.22f, 1.0f);
         // Planks run along x in rows along z, each row's joints shifted.
         const float plankLength = std::max(tile * 8.0f, 0.4f);
-        const int rows = CheckedCount(static_cast<int>(std::ceil(d / tile)), 1, 400, "floor planks");
+        const int rows = CheckedPieces(d, tile, 1, 400, "floor planks");
         for (int r = 0; r < rows; ++r) {
             const float z0 = -0.5f * d + d * static_cast<float>(r) / rows,
                         z1 = -0.5f * d + d * static_cast<float>(r + 1) / rows;

@@ -20,7 +20,7 @@ struct WaxPatchOptions {
     /// Grid of the wax layer (vertices across and up).
     int columns = 24;
     int rows = 12;
-    /// Radius of the skin under the patch about the y axis; 0 for flat skin.
+    /// Radius of the skin under the patch about the y axis; 0 (or less) for flat skin.
     float curvature = 0.09f;
     /// Height of the spread wax at its thickest.
     float thickness = 0.003f;

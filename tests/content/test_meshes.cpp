@@ -261,13 +261,51 @@ TEST(MeshBuildersTest, ClosedShapesFaceOutwardEvenWhenMirrored) {
     }
 }
 
-TEST(MeshBuildersTest, BadSizesAndCountsAreLoggedAndReplaced) {
-    snip::LogCapture log;
-    const MeshPtr sphere = BuildSphere(-1.0f, 1, 0);
-    ExpectWellFormed(*sphere, "sphere of bad values");
-    EXPECT_TRUE(log.Contains(snip::LogLevel::Warning, "sphere radius"));
-    EXPECT_TRUE(log.Contains(snip::LogLevel::Warning, "sphere segments 1 is outside 3..1024"));
+TEST(MeshBuildersTest, BadValuesAreLoggedAndReplaced) {
+    struct Case {
+        std::string name;
+        std::function<MeshPtr()> build;
+        std::vector<std::string> warnings;
+    };
+    const Case cases[] = {
+        {"sphere",
+         [] { return BuildSphere(-1.0f, 1, 0); },
+         {"sphere radius", "sphere segments 1 is outside 3..1024", "sphere rings 0 is outside 2..1024"}},
+        {"huge floor", [] { return BuildFloor(1e12f, 2.0f); }, {"floor tiles"}},
+        {"tangled hair",
+         [] {
+             HairOptions o;
+             o.messiness = std::nanf("");
+             o.vertexCount = 400;
+             return BuildHairCap(o);
+         },
+         {"hair messiness"}},
+        {"unknown style",
+         [] {
+             HairOptions o;
+             o.style = static_cast<HairStyle>(42);
+             o.vertexCount = 400;
+             return BuildHairCap(o);
+         },
+         {"unknown style 42; using Short"}},
+        {"odd head",
+         [] {
+             HeadOptions o;
+             o.shape.width = 0.0f;
+             o.shape.jawNarrowing = std::nanf("");
+             return BuildHead(o).mesh;
+         },
+         {"head width", "jaw narrowing"}},
+    };
+    for (const Case& c : cases) {
+        snip::LogCapture log;
+        const MeshPtr mesh = c.build();
+        ExpectWellFormed(*mesh, c.name);
+        for (const std::string& w : c.warnings)
+            EXPECT_TRUE(log.Contains(snip::LogLevel::Warning, w)) << c.name << ": " << w;
+    }
 
+    snip::LogCapture log;
     MeshBuilder b;
     const Vector3 onePoint[] = {{0, 0, 0}};
     const float radius[] = {0.1f};
@@ -390,15 +428,25 @@ TEST(HairTest, CapsAndAfterHairHaveExactlyTheVertexCountAsked) {
     }
 }
 
-TEST(HairTest, AfterHairLiesWithinTheHairItIsCutFrom) {
+TEST(HairTest, AfterHairAndAfterBeardsLieWithinWhatIsCutFromThem) {
+    auto expectWithin = [](const snip::Bounds& before, const snip::Bounds& after, const std::string& what) {
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_LE(before.min()[axis], after.min()[axis] + 1e-4f) << what;
+            EXPECT_GE(before.max()[axis], after.max()[axis] - 1e-4f) << what;
+        }
+    };
     for (HairStyle style : {HairStyle::Short, HairStyle::Long, HairStyle::Bun, HairStyle::Ponytail}) {
         HairOptions o;
         o.style = style;
-        const snip::Bounds before = BuildHairCap(o)->bounds(), after = BuildAfterHair(o)->bounds();
-        for (int axis = 0; axis < 3; ++axis) {
-            EXPECT_LE(before.min()[axis], after.min()[axis] + 1e-4f) << "style " << static_cast<int>(style);
-            EXPECT_GE(before.max()[axis], after.max()[axis] - 1e-4f) << "style " << static_cast<int>(style);
-        }
+        expectWithin(BuildHairCap(o)->bounds(), BuildAfterHair(o)->bounds(),
+                     "hair " + std::to_string(static_cast<int>(style)));
+    }
+    for (BeardStyle style : {BeardStyle::Full, BeardStyle::Goatee, BeardStyle::Moustache}) {
+        BeardOptions o;
+        o.style = style;
+        const snip::Bounds before = BuildBeard(o)->bounds();
+        o.before = false;
+        expectWithin(before, BuildBeard(o)->bounds(), "beard " + std::to_string(static_cast<int>(style)));
     }
 }
 
@@ -801,16 +849,20 @@ TEST(DescribeMeshTest, CheckMeshReportsBrokenLists) {
 TEST(HairTest, ADenseCapBuildsQuickly) {
     HairOptions o;
     o.vertexCount = 50000;
-    BuildHairCap(o);  // warm up
-    const auto start = std::chrono::steady_clock::now();
-    const MeshPtr cap = BuildHairCap(o);
-    const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_EQ(cap->vertexCount(), 50000);
+    // The best of a few runs, so a busy machine does not decide the result.
+    double best = 1e9;
+    for (int run = 0; run < 3; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        const MeshPtr cap = BuildHairCap(o);
+        best = std::min(
+            best,
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        ASSERT_EQ(cap->vertexCount(), 50000);
+    }
 #ifdef NDEBUG
-    EXPECT_LT(ms, 50.0) << "an optimised build makes a 50,000-vertex cap in well under 50 ms";
+    EXPECT_LT(best, 50.0) << "an optimised build makes a 50,000-vertex cap in well under 50 ms";
 #else
-    EXPECT_LT(ms, 2000.0) << "even unoptimised and instrumented builds stay linear";
+    EXPECT_LT(best, 2000.0) << "even unoptimised and instrumented builds stay linear";
 #endif
 }
 
