@@ -52,7 +52,8 @@ TEST(AudioOutput, DiskDriverRecordsEverySampleTheCallbackMakes) {
     EXPECT_TRUE(audio.IsOpen());
     EXPECT_EQ(audio.DriverName(), "disk");
     EXPECT_EQ(audio.SampleRate(), 22050);
-    EXPECT_TRUE(WaitFor([&] { return calls.load() >= 4; }));
+    // The driver writes a buffer after its callback returns, so the fifth call means four are on disk.
+    EXPECT_TRUE(WaitFor([&] { return calls.load() >= 5; }));
     audio.Close();
     EXPECT_FALSE(audio.IsOpen());
     EXPECT_EQ(sampleRate.load(), 22050);
