@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/anim/particle_system.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -116,6 +117,27 @@ void SceneDraw::AddCameras(snip::World& world, dk::DrawList& list) {
         break;
     }
 
+    // Every live particle system's particles in world space, shared by the cameras that see them.
+    particleFrames.clear();
+    std::vector<int> particleLayers;
+    std::vector<snip::ParticleSystem::Particle> live;
+    for (snip::ParticleSystem* ps : world.FindObjectsOfType<snip::ParticleSystem>()) {
+        if (!ps->isActiveAndEnabled() || ps->GetParticles(live) == 0) continue;
+        const bool local = ps->main.simulationSpace == snip::ParticleSystemSimulationSpace::Local;
+        snip::Matrix4x4 toWorld = ps->transform()->localToWorldMatrix();
+        std::vector<dk::Particle> drawn;
+        drawn.reserve(live.size());
+        for (const auto& p : live) {
+            dk::Particle d;
+            d.position = local ? snip::math::MultiplyPoint(toWorld, p.position) : p.position;
+            d.size = p.startSize;
+            d.color = p.startColor;
+            drawn.push_back(d);
+        }
+        particleFrames.push_back(std::move(drawn));
+        particleLayers.push_back(ps->gameObject()->layer & 31);
+    }
+
     bool screenCleared = false;
     for (snip::Camera* cam : cams) {
         dk::CameraPass pass;
@@ -151,6 +173,12 @@ void SceneDraw::AddCameras(snip::World& world, dk::DrawList& list) {
             if (auto m = r->sharedMaterial()) ApplyShader(*m, draw);
             pass.meshes.push_back(draw);
         }
+        for (size_t i = 0; i < particleFrames.size(); ++i)
+            if (cam->cullingMask & (1 << particleLayers[i])) {
+                dk::ParticleDraw pd;
+                pd.particles = particleFrames[i];
+                pass.particles.push_back(pd);
+            }
         list.cameras.push_back(std::move(pass));
     }
 }

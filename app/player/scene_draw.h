@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "app/desktop/draw_list.h"
 #include "app/desktop/gl_renderer.h"
@@ -51,6 +52,8 @@ private:
     snip::desktop::GlRenderer* gl;
     std::unordered_map<uint64_t, Target> targets;  // by render texture id
     std::unordered_map<uint64_t, Posed> posed;     // by renderer id
+    // The particles of this frame; camera passes point into it until the frame is drawn.
+    std::vector<std::vector<snip::desktop::Particle>> particleFrames;
 };
 
 /// The 64-bit key of a registry id (slot and generation), stable for the object's life.

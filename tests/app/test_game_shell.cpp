@@ -69,6 +69,15 @@ TEST_F(GameShellTest, LaterRunSkipsTheOnboarding) {
     EXPECT_NE(s.find("\"canvases\": []"), std::string::npos) << "no onboarding on a later run\n" << s;
 }
 
+// A remote template given to the runner reorders the levels: "3, 1,2" plays client 3 first.
+TEST_F(GameShellTest, RemoteLevelSequenceChoosesTheFirstClient) {
+    std::ofstream(dir / "template.json") << R"({"Level_Sequence": "3, 1,2"})";
+    Shell(game + " --headless --bot --seconds 14 --quiet --data-dir " + (dir / "data").string() + " --remote-template " +
+          (dir / "template.json").string() + " --dump-state " + (dir / "s.json").string());
+    std::string s = ReadFile(dir / "s.json");
+    EXPECT_NE(s.find("\"template\": \"Man_Beard\""), std::string::npos) << s;
+}
+
 // Bad designer data stops the start with the file and the field named, and status 2.
 TEST_F(GameShellTest, BrokenContentNamesFileAndField) {
     std::filesystem::copy(SNIPWELL_SOURCE_CONTENT_DIR, dir / "content", std::filesystem::copy_options::recursive);
