@@ -11,16 +11,7 @@ trap 'rm -f "$out"' EXIT
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$game" --data-dir "$data" --progress --seconds 60 --quiet >"$out" 2>&1 &
 pid=$!
 
-wait_for() {  # pattern, tenths of a second
-    i=0
-    while [ "$i" -lt "$2" ]; do
-        grep -q "$1" "$out" && return 0
-        kill -0 "$pid" 2>/dev/null || return 1
-        sleep 0.1
-        i=$((i + 1))
-    done
-    return 1
-}
+. "$(dirname "$0")/session_lib.sh"
 
 if ! wait_for '(Barber)' 400; then
     echo "session: the game never reached the salon"
