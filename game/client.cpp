@@ -1,9 +1,181 @@
 #include "game/client.h"
 
+#include <string>
+
+#include "engine/anim/animator.h"
+#include "engine/anim/particle_system.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/core/world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
+#include "engine/tween/tweens.h"
+#include "game/client_presentation.h"
+#include "game/game_manager.h"
+#include "game/kid_female.h"
+#include "game/level_screens.h"
 #include "game/loop_threshold_listener.h"
+#include "game/pimple_cam_pos.h"
+#include "game/rotator.h"
+#include "game/task_cam_pos.h"
 
 namespace snipwell {
+namespace {
+
+using snip::Tweens;
+using snip::Vector3;
+
+// Way points of the salon.
+constexpr size_t kDoor = 2;
+constexpr size_t kReception = 3;
+constexpr size_t kChair = 4;
+constexpr size_t kWayOut = 5;
+
+constexpr float kAnimSpeed = 1.5f;
+constexpr float kWaxStep = 0.02f;
+constexpr float kWaxDragStep = 0.03f;
+constexpr float kPressStep = 3.0f;
+constexpr float kRelaxStep = 0.3f;
+constexpr float kStageFull = 99.0f;
+constexpr int kMouthShape = 3;
+
+GameManager* Manager() {
+    return GameManager::Instance.Get();
+}
+
+snip::Transform* Pivot() {
+    GameManager* m = Manager();
+    return m ? m->MainCamParent.Get() : nullptr;
+}
+
+snip::Transform* MainCamTransform() {
+    GameManager* m = Manager();
+    return m ? m->MainCam.Get() : nullptr;
+}
+
+snip::Camera* MainCamera() {
+    snip::Transform* t = MainCamTransform();
+    return t ? t->gameObject()->GetComponent<snip::Camera>() : nullptr;
+}
+
+snip::Camera* ToolCamera() {
+    GameManager* m = Manager();
+    return m ? m->ToolCam.Get() : nullptr;
+}
+
+Rotator* PivotRotator() {
+    snip::Transform* pivot = Pivot();
+    return pivot ? pivot->gameObject()->GetComponent<Rotator>() : nullptr;
+}
+
+/// Way point `k` of the game manager, or null with a warning when the scene lacks it.
+snip::Transform* Point(size_t k) {
+    GameManager* m = Manager();
+    snip::Transform* p = m && k < m->ShopPoints.size() ? m->ShopPoints[k].Get() : nullptr;
+    if (!p)
+        snip::Log::Warning("The salon has no way point " + std::to_string(k) + "; the move to it is skipped");
+    return p;
+}
+
+void Show(const snip::Handle<snip::GameObject>& object, bool shown) {
+    if (snip::GameObject* g = object.Get()) g->SetActive(shown);
+}
+
+/// Shows or hides the object a component sits on.
+template <typename C>
+void Show(const snip::Handle<C>& component, bool shown) {
+    if (C* c = component.Get()) c->gameObject()->SetActive(shown);
+}
+
+void HideTool() {
+    GameManager* m = Manager();
+    if (Tool* tool = m ? m->CurrentTool.Get() : nullptr) tool->gameObject()->SetActive(false);
+}
+
+void Linear(snip::Tween tween) {
+    tween.SetEase(snip::Ease::Linear);
+}
+
+void MoveLocalY(snip::Transform* t, float y, float seconds, bool linear) {
+    if (!t) return;
+    snip::Tween tween = Tweens::LocalMoveY(t, y, seconds);
+    if (linear) Linear(tween);
+}
+
+void MoveLocalZ(snip::Transform* t, float z, float seconds, bool linear) {
+    if (!t) return;
+    snip::Tween tween = Tweens::LocalMoveZ(t, z, seconds);
+    if (linear) Linear(tween);
+}
+
+void MoveLocal(snip::Transform* t, const Vector3& to, float seconds, bool linear) {
+    if (!t) return;
+    snip::Tween tween = Tweens::LocalMove(t, to, seconds);
+    if (linear) Linear(tween);
+}
+
+void MoveWorld(snip::Transform* t, const Vector3& to, float seconds, bool linear) {
+    if (!t) return;
+    snip::Tween tween = Tweens::Move(t, to, seconds);
+    if (linear) Linear(tween);
+}
+
+void TurnWorld(snip::Transform* t, const Vector3& toEuler, float seconds, bool linear) {
+    if (!t) return;
+    snip::Tween tween = Tweens::Rotate(t, toEuler, seconds);
+    if (linear) Linear(tween);
+}
+
+void TurnLocal(snip::Transform* t, const Vector3& toEuler, float seconds, bool linear) {
+    if (!t) return;
+    snip::Tween tween = Tweens::LocalRotate(t, toEuler, seconds);
+    if (linear) Linear(tween);
+}
+
+void Zoom(snip::Camera* camera, float fieldOfView, float seconds) {
+    if (!camera) return;
+    snip::Handle<snip::Camera> h(camera);
+    Tweens::Float(
+        camera, [h] { return h->fieldOfView(); }, [h](float v) { h->SetFieldOfView(v); }, fieldOfView,
+        seconds);
+}
+
+void SetAnimatorEnabled(const snip::Handle<snip::Animator>& animator, bool enabled) {
+    if (snip::Animator* a = animator.Get()) a->SetEnabled(enabled);
+}
+
+/// The salon's camera as it stands away from the chair: pivot back, camera centred, normal view.
+void FrameSalon() {
+    snip::Transform* pivot = Pivot();
+    MoveLocalY(pivot, 2.0f, 0.5f, true);
+    MoveLocalZ(pivot, 2.5f, 0.5f, true);
+    MoveLocalY(MainCamTransform(), 0.0f, 0.5f, true);
+    Zoom(MainCamera(), 60.0f, 0.5f);
+    TurnLocal(pivot, {0.0f, 180.0f, 0.0f}, 0.5f, false);
+}
+
+}  // namespace
+
+const char* LevelStateName(LevelState state) {
+    switch (state) {
+        case LevelState::Arriving:
+            return "Arriving";
+        case LevelState::Waiting:
+            return "Waiting";
+        case LevelState::GoingToChair:
+            return "GoingToChair";
+        case LevelState::Working:
+            return "Working";
+        case LevelState::Finishing:
+            return "Finishing";
+        case LevelState::Verdict:
+            return "Verdict";
+        case LevelState::Leaving:
+            return "Leaving";
+    }
+    return "Unknown";
+}
 
 Client::~Client() = default;
 
@@ -16,6 +188,505 @@ const snipwell::TaskDetails* Client::CurrentTaskDetails() const {
     return const_cast<Client*>(this)->CurrentTaskDetails();
 }
 
+ILevelScreens* Client::Screens() const {
+    return FindLevelScreens(*gameObject()->world());
+}
+
+IClientPresentation* Client::Presentation() const {
+    return gameObject()->GetComponent<IClientPresentation>();
+}
+
+void Client::WarnOnce(const std::string& key, const std::string& text) {
+    if (warned.insert(key).second) snip::Log::Warning(text);
+}
+
+bool Client::Expect(LevelState expected, const char* operation) {
+    if (state == expected) return true;
+    snip::Log::Warning(std::string(operation) + " ignored: client '" + gameObject()->name + "' is " +
+                       LevelStateName(state) + ", not " + LevelStateName(expected));
+    return false;
+}
+
+// ---------------------------------------------------------------- arrival
+
+void Client::Start() {
+    myTrans = transform();
+    const bool body = cutType == CutType::Body;
+    if (body) {
+        Show(Apron, true);
+        Show(Bodyhair1, false);
+        Show(Bodyhair2, false);
+        Show(towel, false);
+    } else {
+        Show(Apron, false);
+    }
+    if (GameManager* m = Manager()) {
+        if (snip::Behaviour* lookAt = m->mainCamLookAt.Get()) lookAt->SetEnabled(false);
+        if (!m->MainCamParent || !m->MainCam)
+            snip::Log::Warning("The game manager has no camera pivot or main camera; client '" +
+                               gameObject()->name + "' moves without them");
+    } else {
+        snip::Log::Warning("Client '" + gameObject()->name + "' started without a game manager");
+    }
+    StartRoutine(IeArrive());
+
+    if (IsSurpriseMeLevel) {
+        if (FindHairColors) {
+            hairColors = FindHairColors(*gameObject()->world());
+        } else {
+            snip::Log::Info("No hair-colour lookup is connected; surprise client '" + gameObject()->name +
+                            "' has no hair colours to paint");
+        }
+    }
+    if (!Task.empty() && Task[0].taskType == TaskType::Wax) ReadyRedMesh();
+    if (!body && Apron && CurrentApronMaterial) {
+        if (std::shared_ptr<snip::Material> material = CurrentApronMaterial()) {
+            if (auto* r = Apron->gameObject()->GetComponentInChildren<snip::Renderer>(true)) {
+                r->SetSharedMaterial(std::move(material));
+            } else {
+                snip::Log::Warning("The apron of client '" + gameObject()->name +
+                                   "' has no renderer; it keeps its look");
+            }
+        }
+    }
+}
+
+void Client::OnDestroy() {
+    // A client skipped at the reception never reaches NextClient; its companion must not stay.
+    if (KidFemale* kf = KF.Get()) gameObject()->world()->Destroy(kf->gameObject());
+}
+
+snip::Routine Client::IeArrive() {
+    state = LevelState::Arriving;
+    // 0: walk in from the door to the reception.
+    if (!Task.empty() && Task[0].taskType == TaskType::Wax) Show(WaxMesh, false);
+    if (GameManager* m = Manager()) {
+        Show(m->OldMirror, false);
+        Show(m->NewMirror, false);
+    }
+    Zoom(MainCamera(), 60.0f, 1.0f);
+    MoveLocalY(Pivot(), 2.0f, 1.0f, true);
+    MoveLocalZ(Pivot(), 2.2f, 1.0f, true);
+    MoveLocalY(MainCamTransform(), 0.0f, 1.0f, true);
+    ChangeAnim("walk");
+    if (snip::Transform* door = Point(kDoor))
+        myTrans->SetPositionAndRotation(door->position(), door->rotation());
+    if (snip::Transform* stop = Point(kReception)) MoveWorld(myTrans.Get(), stop->position(), 1.5f, true);
+    co_await snip::Wait(1.0f);
+
+    // 1: face the chair.
+    ChangeAnim("idle");
+    if (snip::Transform* chair = Point(kChair)) TurnWorld(myTrans.Get(), chair->eulerAngles(), 0.5f, true);
+    co_await snip::Wait(0.5f);
+
+    // 2: to the chair (a kid to its own spot), with the camera on the salon.
+    const bool kid = gender == Gender::Kid;
+    if (snip::Transform* chair = Point(kChair)) {
+        if (kid) {
+            MoveWorld(myTrans.Get(), {chair->position().x, 0.45f, 1.4f}, 1.0f, true);
+        } else {
+            MoveWorld(myTrans.Get(), chair->position(), 1.0f, true);
+            Linear(Tweens::Scale(myTrans.Get(), chair->localScale().x, 1.0f));
+        }
+    }
+    if (snip::Transform* cam = MainCamTransform()) cam->gameObject()->SetActive(true);
+    if (snip::Camera* camera = MainCamera()) camera->SetFieldOfView(60.0f);
+    if (snip::Transform* pivot = Pivot()) pivot->SetPosition({-2.36f, 2.0f, 2.2f});
+    if (GameManager* m = Manager()) m->SetChair();
+
+    if (cutType == CutType::Body) {
+        ChangeAnim("idle");
+        MoveLocalY(Pivot(), 1.9f, 1.0f, true);
+        MoveLocalZ(Pivot(), 2.2f, 1.0f, true);
+        co_await snip::Wait(0.5f);
+    } else if (!kid) {
+        ChangeAnim("sit");
+        co_await snip::Wait(1.0f);
+        // 5
+        MoveLocal(Pivot(), {-2.36f, 1.52f, 1.4f}, 1.0f, true);
+        co_await snip::Wait(0.5f);
+    } else {
+        ChangeAnim("sit");
+        MoveLocal(Pivot(), {-2.36f, 1.52f, 1.4f}, 1.0f, true);
+        Zoom(MainCamera(), 70.0f, 1.0f);
+        if (!kidFemale.IsValid()) {
+            snip::Log::Warning("Kid client '" + gameObject()->name + "' has no companion template");
+        } else if (snip::GameObject* made = snip::Instantiate(*gameObject()->world(), kidFemale)) {
+            if (KidFemale* kf = made->GetComponent<KidFemale>()) {
+                KF = kf;
+                if (snip::Transform* door = Point(kDoor))
+                    made->transform()->SetPositionAndRotation({door->position().x, door->position().y, 0.0f},
+                                                              door->rotation());
+                if (snip::Transform* stop = Point(kReception))
+                    MoveWorld(made->transform(), {stop->position().x, 0.0f, 0.4f}, 1.0f, false);
+            } else {
+                snip::Log::Error("Companion template '" + kidFemale.name +
+                                 "' has no KidFemale component; it is removed");
+                made->world()->Destroy(made);
+            }
+        }
+        co_await snip::Wait(1.0f);
+        // 3
+        if (KidFemale* kf = KF.Get())
+            if (snip::Transform* chair = Point(kChair))
+                TurnWorld(kf->transform(), chair->eulerAngles(), 0.5f, true);
+        co_await snip::Wait(0.5f);
+        // 4
+        if (KidFemale* kf = KF.Get()) kf->ChangeAnim("idle");
+        co_await snip::Wait(0.5f);
+    }
+
+    // 6: the request; the home screen may send the client to the chair from inside this call.
+    state = LevelState::Waiting;
+    if (ILevelScreens* screens = Screens()) screens->ShowTaskPopup(TaskDetails);
+}
+
+// ---------------------------------------------------------------- the chair
+
+void Client::GoToChair() {
+    if (!Expect(LevelState::Waiting, "GoToChair")) return;
+    state = LevelState::GoingToChair;
+    StartRoutine(IeGoToChair());
+}
+
+snip::Routine Client::IeGoToChair() {
+    const bool kid = gender == Gender::Kid;
+    const bool body = cutType == CutType::Body;
+    if (kid) {
+        // 0: the companion steps aside.
+        if (KidFemale* kf = KF.Get()) {
+            if (snip::Transform* door = Point(kDoor)) {
+                MoveWorld(kf->transform(), {door->position().x, 0.0f, 0.4f}, 1.0f, false);
+                TurnWorld(kf->transform(), -door->eulerAngles(), 0.5f, false);
+            }
+        }
+        co_await snip::Wait(1.0f);
+        // 1
+        if (GameManager* m = Manager()) Show(m->OldChairBox, false);
+        Show(KF, false);
+    }
+
+    if (ILevelScreens* screens = Screens()) {
+        const std::vector<snip::Color> colors = screens->BackColors();
+        if (snip::Camera* camera = MainCamera(); camera && !colors.empty())
+            camera->backgroundColor =
+                colors[static_cast<size_t>(snip::Random::Range(0, static_cast<int>(colors.size())))];
+        screens->FadeGameplayImages(1.0f, 0.5f);
+    }
+    if (body) {
+        co_await snip::Wait(1.0f);
+        // 2: body work is done standing; only ordinary body clients get the tilted view.
+        MoveLocalY(Pivot(), 1.6f, 0.5f, true);
+        MoveLocalZ(Pivot(), 1.9f, 0.5f, true);
+        MoveLocalY(MainCamTransform(), CamYPos, 0.5f, false);
+        Zoom(MainCamera(), CamFOV, 0.5f);
+        Zoom(ToolCamera(), CamFOV, 0.5f);
+        if (!IsSpecialClient) TurnLocal(Pivot(), {13.0f, 180.0f, 0.0f}, 0.5f, false);
+        TurnLocal(myTrans.Get(), {0.0f, CamYEular, 0.0f}, 0.5f, true);
+        SetAnimatorEnabled(anim, false);
+        SetAnimatorEnabled(Bodyhair, false);
+    } else {
+        MoveLocalY(Pivot(), 1.45f, 0.5f, true);
+        MoveLocalZ(Pivot(), kid ? 1.14f : 1.04f, 0.5f, true);
+        if (snip::Transform* cam = MainCamTransform()) {
+            Tweens::LocalMoveY(cam, CamYPos, 0.5f);
+            Tweens::LocalMoveX(cam, CamXPos, 0.5f);
+        }
+        Zoom(MainCamera(), CamFOV, 0.5f);
+        Zoom(ToolCamera(), CamFOV, 0.5f);
+        TurnLocal(Pivot(), {0.0f, CamYEular, 0.0f}, 0.5f, false);
+        SetAnimatorEnabled(anim, false);
+    }
+    Dress();
+    co_await snip::Wait(0.5f);
+
+    // 3: the salon hides and task 0 starts.
+    if (GameManager* m = Manager()) {
+        Show(m->NewSaloon, false);
+        Show(m->OldSaloon, false);
+    }
+    TurnLocal(Neck.Get(), {0.0f, 0.0f, NeckAngle}, 2.0f, true);
+    state = LevelState::Working;
+    if (ILevelScreens* screens = Screens()) screens->ShowMatchStyle();
+    IsBlink = true;
+    if (IClientPresentation* p = Presentation()) p->StartBlinking();
+    if (GameManager* m = Manager())
+        if (snip::Behaviour* lookAt = m->mainCamLookAt.Get()) lookAt->SetEnabled(false);
+}
+
+void Client::Dress() {
+    Show(cloth, false);
+    Show(Apron, true);
+    if (cutType == CutType::Body) {
+        Show(Bodyhair1, true);
+        Show(Bodyhair2, true);
+        Show(towel, true);
+        Show(Jeans, false);
+    }
+    if (const snipwell::TaskDetails* task = CurrentTaskDetails()) {
+        if (task->taskType == TaskType::Wax) {
+            Show(Outline, true);
+            Show(WaxMesh, true);
+        } else if (task->taskType == TaskType::Pimple) {
+            if (ILevelScreens* screens = Screens()) screens->ShowPimpleTutorial();
+        }
+    }
+}
+
+// ---------------------------------------------------------------- the task sequence
+
+void Client::NextTask() {
+    if (!Expect(LevelState::Working, "NextTask")) return;
+    if (static_cast<size_t>(currentTask) + 1 >= Task.size()) {
+        snip::Log::Warning("NextTask ignored: client '" + gameObject()->name + "' is on its last task (" +
+                           std::to_string(currentTask + 1) + " of " + std::to_string(Task.size()) + ")");
+        return;
+    }
+    Show(Task[static_cast<size_t>(currentTask)].Task, false);
+    ++currentTask;
+    const snipwell::TaskDetails& task = Task[static_cast<size_t>(currentTask)];
+    Show(task.Task, true);
+    if (ILevelScreens* screens = Screens()) screens->StartGame();
+
+    if (const TaskCamPos* cams = gameObject()->GetComponent<TaskCamPos>()) {
+        const size_t entry = static_cast<size_t>(currentTask) - 1;
+        if (entry < cams->Pos.size()) {
+            const AllPos& p = cams->Pos[entry];
+            TurnLocal(Pivot(), {0.0f, p.CamAngle, 0.0f}, 1.0f, false);
+            MoveLocalY(MainCamTransform(), p.CamYPos, 1.0f, false);
+            Zoom(MainCamera(), p.CamFOV, 1.0f);
+            TurnLocal(Neck.Get(), {0.0f, 0.0f, p.NeckAngle}, 2.0f, true);
+            Zoom(ToolCamera(), p.CamFOV, 1.0f);
+        } else {
+            snip::Log::Warning("TaskCamPos of client '" + gameObject()->name + "' has " +
+                               std::to_string(cams->Pos.size()) + " entries, none for the move to task " +
+                               std::to_string(currentTask + 1) + "; the camera stays where it is");
+        }
+    }
+    if (task.taskType == TaskType::Wax) ReadyRedMesh();
+}
+
+void Client::AutoComplete() {
+    const snipwell::TaskDetails* task = CurrentTaskDetails();
+    if (!task) {
+        snip::Log::Warning("AutoComplete: client '" + gameObject()->name + "' has no current task");
+        return;
+    }
+    HideWorkArea(*task);
+    if (task->taskType == TaskType::HairColor)
+        if (IClientPresentation* p = Presentation()) p->StartRecolouring();
+}
+
+void Client::HideWorkArea(const snipwell::TaskDetails& task) {
+    if (snip::SkinnedMeshRenderer* area = task.ExtraSMesh.Get()) {
+        area->SetEnabled(false);
+    } else {
+        Show(task.ExtraMesh, false);
+    }
+}
+
+void Client::ReadyRedMesh() {
+    snip::GameObject* red = RedMesh.Get();
+    if (!red) {
+        snip::Log::Warning("Wax client '" + gameObject()->name + "' has no RedMesh");
+        return;
+    }
+    red->SetActive(false);
+    snip::Renderer* r = red->GetComponentInChildren<snip::Renderer>(true);
+    if (!r) {
+        snip::Log::Warning("The RedMesh of client '" + gameObject()->name + "' has no renderer");
+        return;
+    }
+    WaxRedMat = r->material();
+    snip::Color c = WaxRedMat->GetColor("_Color");
+    c.a = 1.0f;
+    WaxRedColor = c;
+    WaxRedMat->SetColor("_Color", c);
+}
+
+void Client::SkipThisLevel() {
+    if (!Expect(LevelState::Working, "SkipThisLevel")) return;
+    IClientPresentation* presentation = Presentation();
+    for (size_t i = 0; i < Task.size(); ++i) {
+        if (i >= 1) {
+            Show(Task[i - 1].Task, false);
+            Show(Task[i].Task, true);
+        }
+        HideWorkArea(Task[i]);
+        switch (Task[i].taskType) {
+            case TaskType::HairColor:
+                if (presentation) presentation->StartRecolouring();
+                break;
+            case TaskType::Wax:
+                Show(Outline, false);
+                Show(WaxMesh, false);
+                Show(BlackHeads, false);
+                break;
+            case TaskType::Spa:
+                Show(DirtHair, false);
+                Show(SetHair, true);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- the end of the level
+
+void Client::LevelComplete() {
+    if (!Expect(LevelState::Working, "LevelComplete")) return;
+    state = LevelState::Finishing;
+    Show(Outline, false);
+    if (Rotator* rotator = PivotRotator()) rotator->SetEnabled(false);
+    StartRoutine(IeLevelComplete());
+}
+
+snip::Routine Client::IeLevelComplete() {
+    co_await snip::Wait(1.0f);
+
+    // 1: the salon comes back and the client gets dressed.
+    if (GameManager* m = Manager()) {
+        Show(m->NewSaloon, true);
+        Show(m->OldSaloon, true);
+    }
+    if (ILevelScreens* screens = Screens()) screens->FadeGameplayImages(0.0f, 1.0f);
+    const bool body = cutType == CutType::Body;
+    if (!body) {
+        Show(cloth, true);
+        Show(Jeans, true);
+        Show(Apron, false);
+    }
+    SetAnimatorEnabled(anim, true);
+    FrameSalon();
+    co_await snip::Wait(0.5f);
+
+    // 2
+    if (!body) {
+        ChangeAnim("stand");
+        co_await snip::Wait(1.0f);
+    }
+
+    // 3: the verdict.
+    bool liked = true;
+    if (ILevelScreens* screens = Screens()) {
+        liked = screens->IsSucess();
+    } else {
+        snip::Log::Warning("No level screens: client '" + gameObject()->name + "' takes its level as liked");
+    }
+    state = LevelState::Verdict;
+    if (gender != Gender::Kid) {
+        ActVerdict(liked, false);
+        co_return;
+    }
+    KidFemale* kf = KF.Get();
+    if (!kf) {
+        snip::Log::Warning("Kid client '" + gameObject()->name +
+                           "' has no companion; the kid shows the verdict");
+        ActVerdict(liked, false);
+        co_return;
+    }
+    kf->gameObject()->SetActive(true);
+    kf->ChangeAnim("walk");
+    if (snip::Transform* door = Point(kDoor))
+        kf->transform()->SetPositionAndRotation({door->position().x, door->position().y, 0.0f},
+                                                door->rotation());
+    if (snip::Transform* stop = Point(kReception))
+        MoveWorld(kf->transform(), {stop->position().x, 0.38f, 1.0f}, 1.0f, false);
+    co_await snip::Wait(1.0f);
+    if (KidFemale* k = KF.Get())
+        if (snip::Transform* chair = Point(kChair))
+            TurnWorld(k->transform(), chair->eulerAngles(), 0.5f, true);
+    co_await snip::Wait(0.5f);
+    ActVerdict(liked, true);
+}
+
+void Client::ActVerdict(bool liked, bool byCompanion) {
+    const char* gesture = liked ? "like" : "dislike";
+    KidFemale* kf = byCompanion ? KF.Get() : nullptr;
+    if (kf) {
+        kf->ChangeAnim("idle");
+        kf->ChangeAnim(gesture);
+    } else {
+        if (byCompanion)
+            snip::Log::Warning("The companion of client '" + gameObject()->name +
+                               "' is gone; the kid shows the verdict");
+        ChangeAnim(gesture);
+    }
+    if (ILevelScreens* screens = Screens()) {
+        screens->ShowSpeechBubble();
+        screens->ShowGameCompleteScreen();
+    }
+}
+
+void Client::GoToNextClient() {
+    if (!Expect(LevelState::Verdict, "GoToNextClient")) return;
+    state = LevelState::Leaving;
+    snip::Transform* out = Point(kWayOut);
+    ChangeAnim("walk");
+    if (out) {
+        TurnWorld(myTrans.Get(), out->eulerAngles(), 0.5f, true);
+        MoveWorld(myTrans.Get(), out->position(), 1.0f, true);
+    }
+    if (gender == Gender::Kid) {
+        if (KidFemale* kf = KF.Get()) {
+            kf->ChangeAnim("walk");
+            if (out) {
+                TurnWorld(kf->transform(), out->eulerAngles(), 0.5f, true);
+                MoveWorld(kf->transform(), out->position(), 1.0f, true);
+            }
+        }
+    }
+    if (ILevelScreens* screens = Screens()) screens->HideSpeechBubbles();
+    Invoke(&Client::NextClient, 1.0f);
+}
+
+void Client::NextClient() {
+    if (GameManager* m = Manager()) {
+        m->NewClient();
+    } else {
+        snip::Log::Warning("NextClient: there is no game manager to bring the next client");
+    }
+    if (gender == Gender::Kid)
+        if (KidFemale* kf = KF.Get()) gameObject()->world()->Destroy(kf->gameObject());
+}
+
+void Client::SkipLevel() {
+    if (!Expect(LevelState::Waiting, "SkipLevel")) return;
+    state = LevelState::Leaving;
+    StartRoutine(IeSkipLevel());
+}
+
+snip::Routine Client::IeSkipLevel() {
+    FrameSalon();
+    co_await snip::Wait(0.5f);
+    ChangeAnim("stand");
+    co_await snip::Wait(1.0f);
+    ChangeAnim("walk");
+    if (snip::Transform* out = Point(kWayOut)) {
+        TurnWorld(myTrans.Get(), out->eulerAngles(), 0.5f, true);
+        MoveWorld(myTrans.Get(), out->position(), 1.0f, true);
+    }
+    co_await snip::Wait(1.0f);
+    if (GameManager* m = Manager()) m->NewClient();
+}
+
+// ---------------------------------------------------------------- small operations
+
+void Client::ChangeAnim(const std::string& animation) {
+    for (const snip::Handle<snip::Animator>* a : {&anim, &cloth, &Apron, &Jeans, &Bodyhair}) {
+        if (snip::Animator* animator = a->Get()) {
+            animator->SetTrigger(animation);
+            animator->SetSpeed(kAnimSpeed);
+        }
+    }
+}
+
+void Client::StopBlinking() {
+    IsBlink = false;
+    if (IClientPresentation* p = Presentation()) p->HideCutArea();
+}
+
 void Client::SetTrimmerSize() {
     snip::World* world = gameObject()->world();
     // Collected first: a listener may create or destroy objects while it re-reads.
@@ -24,6 +695,268 @@ void Client::SetTrimmerSize() {
         if (auto* c = dynamic_cast<snip::Component*>(l)) listeners.emplace_back(c);
     for (const auto& h : listeners)
         if (auto* l = dynamic_cast<LoopThresholdListener*>(h.Get())) l->SetLoopThreshold();
+}
+
+void Client::SetPaintColor(const snip::Color& color) {
+    if (!SetHairColorPaint) {
+        if (!hairColors.empty())
+            snip::Log::Info("No hair-colour painter is connected; the surprise colour is not applied");
+        return;
+    }
+    for (const snip::Handle<HairColor>& h : hairColors) SetHairColorPaint(h, color);
+}
+
+void Client::PluckDone() {
+    Show(Outline, false);
+}
+
+void Client::SpaDone() {
+    Show(DirtHair, false);
+    Show(SetHair, true);
+}
+
+// ---------------------------------------------------------------- wax strip
+
+void Client::WaxDone() {
+    Show(Outline, false);
+    Show(WaxMesh, false);
+    Show(OutSideWaxMesh, true);
+    Show(RedMesh, true);
+}
+
+void Client::RemoveWaxingSwipe(int32_t swipe) {
+    // Each of the first three swipes peels the strip only up to its own mark, so it takes all
+    // four to finish.
+    switch (swipe) {
+        case 1:
+            if (waxValue < 0.25f) StepWax();
+            break;
+        case 2:
+            if (waxValue < 0.5f) StepWax();
+            break;
+        case 3:
+            if (waxValue < 0.75f) {
+                StepWax();
+                FadeRedMesh();
+            }
+            break;
+        case 4:
+            StepWax();
+            FadeRedMesh();
+            if (waxValue >= 1.0f) {
+                Show(RedMesh, false);
+                FinishStrip();
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void Client::FinishAllWaxSwipe() {
+    if (waxValue >= 1.0f) return;
+    WriteWaxValue(1.0f);
+    FinishStrip();
+}
+
+void Client::RemoveWaxByDrag() {
+    waxValue += kWaxDragStep;
+    if (waxValue >= 1.0f) FinishStrip();
+    WriteWaxValue(waxValue);
+}
+
+void Client::RemoveWaxing() {
+    StartRoutine(IeRemoveWaxing());
+}
+
+snip::Routine Client::IeRemoveWaxing() {
+    for (int weight = 0; weight < 100; ++weight) {
+        for (int shape = 1; shape <= 3; ++shape)
+            SetShape(OutSideWaxMesh, shape, static_cast<float>(weight), "OutSideWaxMesh");
+        co_await snip::Wait(0.1f);
+    }
+}
+
+void Client::StepWax() {
+    waxValue += kWaxStep;
+    WriteWaxValue(waxValue);
+}
+
+void Client::FadeRedMesh() {
+    if (!WaxRedMat) return;
+    snip::Color c = WaxRedColor;
+    c.a = 1.0f - waxValue;
+    WaxRedMat->SetColor("_Color", c);
+}
+
+void Client::WriteWaxValue(float value) {
+    const snipwell::TaskDetails* task = CurrentTaskDetails();
+    snip::GameObject* object = task ? task->Task.Get() : nullptr;
+    snip::Animator* animator = object ? object->GetComponentInChildren<snip::Animator>(true) : nullptr;
+    if (!animator) {
+        WarnOnce("wax-animator", "The current task of client '" + gameObject()->name +
+                                     "' has no animator to play the wax strip");
+        return;
+    }
+    animator->SetFloat("value", value);
+}
+
+void Client::FinishStrip() {
+    Show(OutSideWaxMesh, false);
+    Show(BlackHeads, false);
+    if (ILevelScreens* screens = Screens()) screens->WaxDone();
+}
+
+// ---------------------------------------------------------------- pimple squeeze
+
+void Client::SetShape(const snip::Handle<snip::SkinnedMeshRenderer>& renderer, int index, float weight,
+                      const char* what) {
+    snip::SkinnedMeshRenderer* r = renderer.Get();
+    if (!r) {
+        WarnOnce(std::string("missing ") + what, "Client '" + gameObject()->name + "' has no " + what +
+                                                     " mesh; its blend shapes are skipped");
+        return;
+    }
+    const std::shared_ptr<snip::Mesh>& mesh = r->sharedMesh();
+    if (!mesh || index < 0 || index >= mesh->blendShapeCount()) {
+        WarnOnce(std::string(what) + " shape " + std::to_string(index),
+                 "The " + std::string(what) + " mesh of client '" + gameObject()->name +
+                     "' has no blend shape " + std::to_string(index));
+        return;
+    }
+    r->SetBlendShapeWeight(index, weight);
+}
+
+void Client::PimplePress(bool IsPress) {
+    if (pimpleCount < 0 || static_cast<size_t>(pimpleCount) >= Pimple.size()) {
+        WarnOnce("pimple " + std::to_string(pimpleCount),
+                 "PimplePress: client '" + gameObject()->name + "' has no pimple " +
+                     std::to_string(pimpleCount) + " (it has " + std::to_string(Pimple.size()) + ")");
+        return;
+    }
+    const size_t c = static_cast<size_t>(pimpleCount);
+    const snip::Handle<snip::SkinnedMeshRenderer> pus =
+        c < PimplePus.size() ? PimplePus[c] : snip::Handle<snip::SkinnedMeshRenderer>{};
+    if (!IsPress) {
+        if (pimpleValue > 0.0f) {
+            pimpleValue -= kRelaxStep;
+            SetShape(Pimple[c], pBCount, pimpleValue, "Pimple");
+            SetShape(pus, pBCount, pimpleValue, "PimplePus");
+        }
+        return;
+    }
+    RequestMediumImpact.Raise();
+    pimpleValue += kPressStep;
+    SetShape(Pimple[c], pBCount, pimpleValue, "Pimple");
+    SetShape(pus, pBCount, pimpleValue, "PimplePus");
+    SetShape(Pimple[c], 2, pimpleValue, "Pimple");
+    SetShape(faceSkin, kMouthShape, pimpleValue, "faceSkin");
+    if (c < RedPimplePS.size())
+        if (snip::ParticleSystem* redness = RedPimplePS[c].Get(); redness && !redness->isPlaying())
+            redness->Play();
+    if (pimpleValue >= kStageFull) {
+        pimpleValue = 0.0f;
+        ++pBCount;
+    }
+    if (pBCount >= 2) {
+        PopPimple(c);
+        pBCount = 0;
+    }
+}
+
+void Client::PopPimple(size_t index) {
+    Show(Pimple[index], false);
+    if (index < pimplePS.size())
+        if (snip::ParticleSystem* pop = pimplePS[index].Get()) pop->Play();
+    HideTool();
+    if (index < PimplePus.size()) {
+        if (snip::SkinnedMeshRenderer* pus = PimplePus[index].Get()) {
+            if (auto* body = pus->gameObject()->GetComponent<snip::Rigidbody>()) {
+                body->isKinematic = false;
+            } else {
+                WarnOnce("pus body " + std::to_string(index), "The pus of pimple " + std::to_string(index) +
+                                                                  " of client '" + gameObject()->name +
+                                                                  "' has no rigid body; it stays in place");
+            }
+        }
+    }
+    Invoke(&Client::PimpleDone, 1.0f);
+    StopRoutine(mouthRoutine);
+    mouthRoutine = StartRoutine(IeMouthRelax());
+}
+
+snip::Routine Client::IeMouthRelax() {
+    for (int weight = 90; weight >= 0; weight -= 10) {
+        SetShape(faceSkin, kMouthShape, static_cast<float>(weight), "faceSkin");
+        if (weight > 0) co_await snip::Wait(0.1f);
+    }
+}
+
+void Client::PimpleDone() {
+    ++pimpleCount;
+    MoveLocal(MainCamTransform(), {0.0f, 0.0f, -0.6f}, 1.0f, false);
+    Zoom(MainCamera(), 60.0f, 1.0f);
+    ILevelScreens* screens = Screens();
+    if (screens) screens->SetSqueezeHintShown(false);
+    // At or past the last pimple the task is over; there is no further pimple to frame.
+    if (static_cast<size_t>(pimpleCount) >= Pimple.size()) {
+        if (screens) screens->PimpleDone();
+    } else {
+        Invoke(&Client::SetNewPimplePos, 1.0f);
+    }
+    IsPimpleDone = false;
+}
+
+void Client::SetNewPimplePos() {
+    pimpleIndex = 0;
+    pimpleValue = 0.0f;
+    const PimpleCamPos* cams = gameObject()->GetComponent<PimpleCamPos>();
+    const size_t entry = static_cast<size_t>(pimpleCount) - 1;
+    if (cams && pimpleCount >= 1 && entry < cams->camPos.size()) {
+        const CamPos& q = cams->camPos[entry];
+        MoveLocalY(MainCamTransform(), q.CamYPos, 1.0f, false);
+        TurnLocal(Pivot(), {0.0f, q.CamAngle, 0.0f}, 1.0f, false);
+        Zoom(MainCamera(), CamFOV, 1.0f);
+    } else {
+        snip::Log::Warning("Client '" + gameObject()->name + "' has no PimpleCamPos entry for pimple " +
+                           std::to_string(pimpleCount + 1) + "; the camera stays where it is");
+    }
+    if (GameManager* m = Manager())
+        if (Tool* tool = m->CurrentTool.Get()) tool->gameObject()->SetActive(true);
+    if (ILevelScreens* screens = Screens()) screens->SetSqueezeHintShown(true);
+}
+
+void Client::PimpleSkip() {
+    for (const auto& p : Pimple) Show(p, false);
+    for (const auto& p : PimplePus) Show(p, false);
+}
+
+void Client::PimpleRemove() {
+    if (IsPimpleDone) return;
+    if (pimpleCount < 0 || static_cast<size_t>(pimpleCount) >= Pimple.size()) {
+        WarnOnce(
+            "pimple " + std::to_string(pimpleCount),
+            "PimpleRemove: client '" + gameObject()->name + "' has no pimple " + std::to_string(pimpleCount));
+        return;
+    }
+    const size_t c = static_cast<size_t>(pimpleCount);
+    const snip::Handle<snip::SkinnedMeshRenderer> pus =
+        c < PimplePus.size() ? PimplePus[c] : snip::Handle<snip::SkinnedMeshRenderer>{};
+    SetShape(Pimple[c], pimpleIndex, pimpleValue, "Pimple");
+    SetShape(pus, pimpleIndex, pimpleValue, "PimplePus");
+    pimpleValue += 5.0f;
+    if (pimpleValue < 100.0f) return;
+    RequestStopToolSound.Raise();
+    pimpleValue = 0.0f;
+    const int32_t was = pimpleIndex++;
+    if (was != 1) return;
+    IsPimpleDone = true;
+    if (snip::SkinnedMeshRenderer* p = pus.Get())
+        if (auto* body = p->gameObject()->GetComponent<snip::Rigidbody>()) body->isKinematic = false;
+    if (snip::SkinnedMeshRenderer* pimple = Pimple[c].Get())
+        if (snip::Transform* child = pimple->transform()->GetChild(0))
+            if (auto* pop = child->gameObject()->GetComponent<snip::ParticleSystem>()) pop->Play();
+    Invoke(&Client::PimpleDone, 1.0f);
 }
 
 }  // namespace snipwell

@@ -3,19 +3,28 @@
 // from the template of the saved level index (GameManager::LoadClient) and destroys it when the
 // next one comes (GameManager::NewClient).
 //
-// This is the client's data, in declaration order, with its designer defaults. The arrival, the
-// chair, the task sequence, the wax strip and the pimple squeeze are added by the client issue.
+// The client walks in and waits at the reception (arriving, waiting), goes to the chair when the
+// player taps play (going to the chair), runs its tasks in order (working; the task sequence
+// moves it on), stands up and shows its verdict (finishing, verdict), and walks out once the
+// level-end screen has paid (leaving). It also keeps the two task mechanics that live on the
+// client itself: the wax strip and the pimple squeeze.
+//
+// Screens are reached through ILevelScreens, the work-area blink and recolouring through an
+// IClientPresentation on the client's object, and the services below through the static
+// connections at the end of the class; each call is skipped while nothing is connected.
 //
 // The animator, particle-system, hair-colour and soft-body fields name their types by forward
-// declaration: those components are built elsewhere, and a handle needs its type complete only
-// where it is used.
+// declaration: a handle needs its type complete only where it is used.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
 #include "engine/core/transform.h"
@@ -35,8 +44,25 @@ class ParticleSystem;
 namespace snipwell {
 
 class HairColor;
+class IClientPresentation;
+class ILevelScreens;
 class KidFemale;
 class SkinMeshDeform;
+
+/// Where a level stands, in the order a level passes through them. The level-end payout happens
+/// between Verdict and Leaving, on the level-end screen.
+enum class LevelState : int32_t {
+    Arriving,
+    Waiting,
+    GoingToChair,
+    Working,
+    Finishing,
+    Verdict,
+    Leaving,
+};
+
+/// "Arriving", "Waiting", ... for log lines.
+const char* LevelStateName(LevelState state);
 
 class Client : public snip::Behaviour {
   public:
@@ -156,10 +182,130 @@ class Client : public snip::Behaviour {
     /// The current task (entry currentTask of Task), or null when currentTask is outside Task.
     snipwell::TaskDetails* CurrentTaskDetails();
     const snipwell::TaskDetails* CurrentTaskDetails() const;
+    /// Where the level stands.
+    LevelState State() const { return state; }
 
+    // ---- connections to services built by later issues ----
+    /// Raised on every pressed squeeze frame: the haptics manager plays its medium impact.
+    static inline snip::Event<> RequestMediumImpact;
+    /// Raised when the one-stage pimple variant ends a stage: the sound manager stops the tool
+    /// channel.
+    static inline snip::Event<> RequestStopToolSound;
+    /// The material of the player's current apron (the apron record); null or unset leaves the
+    /// template's apron material.
+    static inline std::function<std::shared_ptr<snip::Material>()> CurrentApronMaterial;
+    /// Every hair-colour component of the world, for a surprise level; unset leaves hairColors empty.
+    static inline std::function<std::vector<snip::Handle<HairColor>>(snip::World&)> FindHairColors;
+    /// Sets the paint colour of one hair-colour component; unset, SetPaintColor changes nothing.
+    static inline std::function<void(const snip::Handle<HairColor>&, const snip::Color&)> SetHairColorPaint;
+
+    // ---- lifecycle ----
+    /// Arrival set-up, then the arrival routine (walk in, wait at the reception).
+    void Start() override;
+    /// A kid's companion goes with the client, however the client leaves.
+    void OnDestroy() override;
+
+    // ---- level flow ----
+    /// Triggers `animation` on the body animator and on the clothes, apron, jeans and body-hair
+    /// animators that are present, each at speed 1.5.
+    void ChangeAnim(const std::string& animation);
+    /// The home screen's play: the chair routine. Only while waiting at the reception.
+    void GoToChair();
+    /// The gameplay screen's Next between tasks: shows the next task, starts it and moves the
+    /// camera to its TaskCamPos entry. Only while working and before the last task.
+    void NextTask();
+    /// The task completed itself: its work area hides; a hair-colour task recolours.
+    void AutoComplete();
+    /// The last Next: the completion routine (stand up, the verdict). Only while working.
+    void LevelComplete();
+    /// The rewarded skip: completes every task's visuals at once; currentTask stays. Only while
+    /// working.
+    void SkipThisLevel();
+    /// The home screen's skip: the client stands up, walks out and the next client comes. Only
+    /// while waiting at the reception.
+    void SkipLevel();
+    /// After the payout: the client (and a kid's companion) walks out; NextClient 1 s later.
+    /// Only once the verdict is shown.
+    void GoToNextClient();
+    /// The game manager's NewClient; a kid's companion is destroyed.
+    void NextClient();
+    /// Ends the work-area highlight.
+    void StopBlinking();
     /// Asks every loop-threshold listener on an active object of the scene (the haircut) to size
     /// its sweep again from the game manager's loop lengths. Called after a trimmer size change.
     void SetTrimmerSize();
+    /// Sets the paint colour of every hair-colour component in hairColors.
+    void SetPaintColor(const snip::Color& color);
+    /// Hides the outline (a hair plucked, a pimple locked on).
+    void PluckDone();
+    /// The spa task is 75 % through: the dirty hair gives way to the styled hair.
+    void SpaDone();
+
+    // ---- wax strip ----
+    /// The wax is spread: outline and wax hide, the strip and the reddened skin show.
+    void WaxDone();
+    /// One leftward frame of strip swipe `swipe` (1..4): a step of the strip coming off, within
+    /// that swipe's limit; the fourth swipe completes the strip.
+    void RemoveWaxingSwipe(int32_t swipe);
+    /// The fourth swipe was released: the strip comes off at once unless it already has.
+    void FinishAllWaxSwipe();
+    /// A drag step of 0.03 of the strip (a variant the level flow does not use).
+    void RemoveWaxByDrag();
+    /// Morphs the strip's blend shapes 1 to 3 from 0 to 99 in steps of 0.1 s (unused variant).
+    void RemoveWaxing();
+
+    // ---- pimple squeeze ----
+    /// One tool frame on the current pimple: true a pressed frame that moved, false a frame
+    /// without a finger. Two stages of 99 pop the pimple.
+    void PimplePress(bool IsPress);
+    /// A pimple is done: the camera steps back, then the next pimple or the end of the task.
+    void PimpleDone();
+    /// Frames the next pimple (its PimpleCamPos entry) and brings the tool and hint back.
+    void SetNewPimplePos();
+    /// The rewarded skip on a pimple task: every pimple and its pus hide.
+    void PimpleSkip();
+    /// One frame of the one-stage pimple variant (unused by the level flow).
+    void PimpleRemove();
+
+  private:
+    snip::Routine IeArrive();
+    snip::Routine IeGoToChair();
+    snip::Routine IeLevelComplete();
+    snip::Routine IeSkipLevel();
+    snip::Routine IeMouthRelax();
+    snip::Routine IeRemoveWaxing();
+
+    /// The part of the chair routine after the camera moves: clothes off, apron and task props on.
+    void Dress();
+    /// Hides the red mesh and takes its material and opaque colour for the strip.
+    void ReadyRedMesh();
+    /// Hides a task's work area (its skinned mesh's renderer, else its plain mesh's object).
+    void HideWorkArea(const snipwell::TaskDetails& task);
+    /// One 0.02 step of the strip, written to the current task object's animator.
+    void StepWax();
+    /// The red mesh fades as the strip comes off.
+    void FadeRedMesh();
+    /// Writes the strip's peel value to the current task object's animator.
+    void WriteWaxValue(float value);
+    /// The strip is off: strip, blackheads hidden, the screens told.
+    void FinishStrip();
+    /// Writes `weight` to blend shape `index` of `renderer` when it has that shape.
+    void SetShape(const snip::Handle<snip::SkinnedMeshRenderer>& renderer, int index, float weight,
+                  const char* what);
+    /// Pops pimple `index`: hides it, plays its effect, drops its pus, hides the tool.
+    void PopPimple(size_t index);
+    /// Acts the verdict on the companion (a kid) or the client.
+    void ActVerdict(bool liked, bool byCompanion);
+    /// Logs `text` once per client for the same `key` (data faults seen every frame).
+    void WarnOnce(const std::string& key, const std::string& text);
+    /// True when the level stands at `expected`; otherwise a warning naming `operation`.
+    bool Expect(LevelState expected, const char* operation);
+    ILevelScreens* Screens() const;
+    IClientPresentation* Presentation() const;
+
+    LevelState state = LevelState::Arriving;
+    snip::RoutineId mouthRoutine = 0;
+    std::set<std::string> warned;
 };
 
 }  // namespace snipwell

@@ -99,6 +99,9 @@ class GameManager : public snip::Behaviour {
     snip::Handle<snip::Behaviour> mainScreenCanvas;
     /// The gameplay screen's spa panel, shown instead of a tool for a spa task.
     snip::Handle<snip::GameObject> spaController;
+    /// The main camera's look-at component (the finger orbit); the client disables it when it
+    /// arrives and when it reaches the chair.
+    snip::Handle<snip::Behaviour> mainCamLookAt;
     /// Raised by a first run's start: the onboarding screen shows itself (its SetOnBoard).
     static inline snip::Event<> StartOnBoarding;
     /// Raised at the end of the start step: the sound manager starts the background music.

@@ -1,6 +1,9 @@
 #pragma once
-// The adult companion of a kid client, on the root of the companion template. Holds the three
-// animators that act together; the walk at start and ChangeAnim are added by the client issue.
+// The adult companion of a kid client, on the root of the companion template. Its three animators
+// act together: the companion walks in with the kid, waits at the reception, and acts the kid's
+// verdict at the end of the level. The client makes it and destroys it.
+
+#include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
@@ -16,10 +19,15 @@ class KidFemale : public snip::Behaviour {
     KidFemale() = default;
     ~KidFemale() override;
 
-    /// Body, clothes and jeans animators; each takes the same triggers.
+    /// Body, clothes and jeans animators; each takes the same triggers. Any may be absent.
     snip::Handle<snip::Animator> Female;
     snip::Handle<snip::Animator> Cloth;
     snip::Handle<snip::Animator> Jeans;
+
+    /// The companion walks from its first frame.
+    void Start() override;
+    /// Sets the trigger `animName` on the three animators that are present.
+    void ChangeAnim(const std::string& animName);
 };
 
 }  // namespace snipwell

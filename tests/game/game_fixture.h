@@ -1,7 +1,8 @@
 #pragma once
 // A headless world with its own data folder and preference store, and every process-wide holder
 // of the game (data assets, remote values, the analytics gate, the splash hook) back at its
-// compiled defaults (the game manager's statics too), so no case sees another's play.
+// compiled defaults (the game manager's, the client's and the task sequence's statics too), so no
+// case sees another's play.
 
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/storage/player_prefs.h"
 #include "game/data_assets.h"
 #include "game/game_manager.h"
+#include "game/task_sequence.h"
 #include "monetisation/firebase_analytics_integration.h"
 #include "monetisation/firebase_remote.h"
 #include "monetisation/firebase_remote_parameters.h"
@@ -43,6 +45,12 @@ class GameTest : public snip::test::ServiceTest {
         GameManager::StartOnBoarding.Clear();
         GameManager::StartBackgroundMusic.Clear();
         GameManager::GameAnalyticsSettings = nullptr;
+        TaskSequence::Instance.Reset();
+        Client::RequestMediumImpact.Clear();
+        Client::RequestStopToolSound.Clear();
+        Client::CurrentApronMaterial = nullptr;
+        Client::FindHairColors = nullptr;
+        Client::SetHairColorPaint = nullptr;
     }
 
     /// A new run of the game on the same device: the store is closed and opened again and the data
