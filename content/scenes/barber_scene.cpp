@@ -18,6 +18,7 @@
 #include "game/onboard_screen.h"
 #include "game/record_loader.h"
 #include "game/rotator.h"
+#include "game/task_sequence.h"
 #include "progression/decor_data.h"
 
 namespace snipwell::content {
@@ -121,6 +122,8 @@ void BuildBarberScene(snip::World& w, snip::Scene&) {
     // The progress record is loaded when the scene's components are made, before any start.
     managers->AddComponent<RecordLoader>();
     auto* gm = managers->AddComponent<GameManager>();
+    // Turns the progress the tools report into Next and completion; the gameplay screen joins it.
+    managers->AddComponent<TaskSequence>();
     gm->Data = DataAssets::Get<GameData>(GameData::kAssetName);
     gm->ChairDData = DataAssets::Get<DecorData>("BarberChair");
     gm->ChairDData->LoadData();
