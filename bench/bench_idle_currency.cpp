@@ -3,8 +3,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <bit>
+#include <charconv>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -51,6 +58,22 @@ const std::vector<std::pair<IdleCurrency, IdleCurrency>>& Pairs() {
     return pairs;
 }
 
+// FNV-1a over the mantissa bits and the exponent of every amount in order. The JavaScript peer
+// (bench/peer/idle_currency_peer.js) computes the same, which shows both ran on identical pairs.
+std::string PairsChecksum() {
+    uint64_t h = 0xCBF29CE484222325ull;
+    const auto mix = [&h](uint64_t word) { h = (h ^ word) * 0x100000001B3ull; };
+    for (const auto& [a, b] : Pairs()) {
+        for (const IdleCurrency& c : {a, b}) {
+            mix(std::bit_cast<uint64_t>(c.Value));
+            mix(static_cast<uint64_t>(c.Exp));
+        }
+    }
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%016llx", static_cast<unsigned long long>(h));
+    return text;
+}
+
 template <class Operation>
 void RunPairs(benchmark::State& state, Operation operation) {
     const auto& pairs = Pairs();
@@ -58,6 +81,7 @@ void RunPairs(benchmark::State& state, Operation operation) {
         for (const auto& [a, b] : pairs) benchmark::DoNotOptimize(operation(a, b));
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(pairs.size()));
+    state.counters["pairs"] = static_cast<double>(pairs.size());
 }
 
 // What streaming the 32 MB of pairs costs by itself: the floor under the figures below.
@@ -84,13 +108,45 @@ void BM_ToShortStringRound(benchmark::State& state) {
     });
 }
 
-BENCHMARK(BM_ReadPairs)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Add)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Subtract)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Multiply)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Compare)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ToShortStringRound)->Unit(benchmark::kMillisecond);
+// The fastest repetition beside the median: on a shared machine other work only ever adds time.
+double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+BENCHMARK(BM_ReadPairs)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_Add)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_Subtract)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_Multiply)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_Compare)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_ToShortStringRound)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+
+// --dump_text=N prints the balance label of the first N left amounts, one a line, and exits: the
+// peer has the same switch, and scripts/bench compares the two outputs.
+int DumpTexts(const char* count) {
+    size_t n = 0;
+    const char* end = count + std::strlen(count);
+    const auto [ptr, error] = std::from_chars(count, end, n);
+    if (error != std::errc{} || ptr != end) {
+        std::fprintf(stderr, "bench_idle_currency: --dump_text needs a whole number, not \"%s\"\n", count);
+        return 2;
+    }
+    const auto& pairs = Pairs();
+    for (size_t i = 0; i < n && i < pairs.size(); ++i) {
+        IdleCurrency shown = pairs[i].first;
+        std::puts(shown.ToShortStringRound(true).c_str());
+    }
+    return 0;
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    constexpr std::string_view kDump = "--dump_text=";
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]).starts_with(kDump)) return DumpTexts(argv[i] + kDump.size());
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::AddCustomContext("pairs_checksum", PairsChecksum());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -4,6 +4,11 @@ target_compile_options(snip_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow)
 if(SNIP_WERROR)
   target_compile_options(snip_options INTERFACE -Werror)
 endif()
+# g++ 12 at -O2 and above reports a false -Wrestrict inside libstdc++ for "text" + std::string&&
+# (GCC bug 105651, fixed in 13); it would stop the optimised build.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(snip_options INTERFACE -Wno-restrict)
+endif()
 if(SNIP_SANITIZE)
   target_compile_options(snip_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(snip_options INTERFACE -fsanitize=address,undefined)

@@ -123,48 +123,63 @@ constexpr uint64_t kPowersOfTen64[20] = {1ull,
                                          1000000000000000000ull,
                                          10000000000000000000ull};
 
+// `count` decimal digits of `n` (leading zeros included) into `out`.
+void WriteDigits(uint64_t n, int count, char* out) {
+    for (int i = count - 1; i >= 0; --i) {
+        out[i] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    }
+}
+
+// The 15 significant digits of a positive finite `magnitude` as one integer in [10^14, 10^15),
+// correctly rounded (ties to even), and the decimal exponent of its first digit. Only for
+// magnitudes between 1e-5 and 1e15 (all display forms), which 128-bit integers hold exactly:
+// 53 bits of mantissa times at most 10^19. False elsewhere.
+bool SignificantInteger(double magnitude, uint64_t& digits, int& exponent) {
+    const auto bits = std::bit_cast<uint64_t>(magnitude);
+    const auto biased = static_cast<int>(bits >> 52);
+    if (!(magnitude >= 1e-5 && magnitude < 1e15 && biased != 0)) return false;
+    const uint64_t mantissa = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
+    const int shift = 1075 - biased;  // magnitude = mantissa / 2^shift, shift in 3..69
+    exponent = 0;
+    if (magnitude >= 1) {
+        while (exponent < 14 && magnitude >= static_cast<double>(kPowersOfTen64[exponent + 1])) ++exponent;
+    } else {
+        exponent = -1;
+        while (exponent > -5 && magnitude < 1.0 / static_cast<double>(kPowersOfTen64[-exponent])) --exponent;
+    }
+    for (;;) {
+        const Uint128 scaled = Uint128{mantissa} * kPowersOfTen64[kSignificant - 1 - exponent];
+        uint64_t q = static_cast<uint64_t>(scaled >> shift);
+        // The double guesses at negative powers can be one off; the digit count settles it.
+        if (q >= kPowersOfTen64[kSignificant] && exponent < 14) {
+            ++exponent;
+            continue;
+        }
+        if (q < kPowersOfTen64[kSignificant - 1] && exponent > -5) {
+            --exponent;
+            continue;
+        }
+        const Uint128 remainder = scaled & ((Uint128{1} << shift) - 1);
+        const Uint128 half = Uint128{1} << (shift - 1);
+        if (remainder > half || (remainder == half && (q & 1) != 0)) ++q;
+        if (q == kPowersOfTen64[kSignificant]) {
+            q = kPowersOfTen64[kSignificant - 1];
+            ++exponent;
+        }
+        digits = q;
+        return true;
+    }
+}
+
 // The 15 significant digits of a positive finite `magnitude`, correctly rounded (ties to even),
 // into `digits`; returns the decimal exponent of the first digit.
 int SignificantDigits(double magnitude, char* digits) {
-    const auto bits = std::bit_cast<uint64_t>(magnitude);
-    const auto biased = static_cast<int>(bits >> 52);
-    // Mantissas between 1e-5 and 1e15 (all display forms) are exact in 128-bit integers:
-    // 53 bits of mantissa times at most 10^19.
-    if (magnitude >= 1e-5 && magnitude < 1e15 && biased != 0) {
-        const uint64_t mantissa = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
-        const int shift = 1075 - biased;  // magnitude = mantissa / 2^shift, shift in 3..69
-        int exponent = 0;
-        if (magnitude >= 1) {
-            while (exponent < 14 && magnitude >= static_cast<double>(kPowersOfTen64[exponent + 1])) ++exponent;
-        } else {
-            exponent = -1;
-            while (exponent > -5 && magnitude < 1.0 / static_cast<double>(kPowersOfTen64[-exponent])) --exponent;
-        }
-        for (;;) {
-            const Uint128 scaled = Uint128{mantissa} * kPowersOfTen64[kSignificant - 1 - exponent];
-            uint64_t q = static_cast<uint64_t>(scaled >> shift);
-            // The double guesses at negative powers can be one off; the digit count settles it.
-            if (q >= kPowersOfTen64[kSignificant] && exponent < 14) {
-                ++exponent;
-                continue;
-            }
-            if (q < kPowersOfTen64[kSignificant - 1] && exponent > -5) {
-                --exponent;
-                continue;
-            }
-            const Uint128 remainder = scaled & ((Uint128{1} << shift) - 1);
-            const Uint128 half = Uint128{1} << (shift - 1);
-            if (remainder > half || (remainder == half && (q & 1) != 0)) ++q;
-            if (q == kPowersOfTen64[kSignificant]) {
-                q = kPowersOfTen64[kSignificant - 1];
-                ++exponent;
-            }
-            for (int i = kSignificant - 1; i >= 0; --i) {
-                digits[i] = static_cast<char>('0' + q % 10);
-                q /= 10;
-            }
-            return exponent;
-        }
+    uint64_t q = 0;
+    int exponent = 0;
+    if (SignificantInteger(magnitude, q, exponent)) {
+        WriteDigits(q, kSignificant, digits);
+        return exponent;
     }
     char sci[32];
     const auto written =
@@ -173,9 +188,48 @@ int SignificantDigits(double magnitude, char* digits) {
     digits[0] = sci[0];
     std::memcpy(digits + 1, sci + 2, kSignificant - 1);
     const char* e = sci + 2 + (kSignificant - 1) + 1;
-    int exponent = 0;
+    exponent = 0;
     std::from_chars(e + 1, written.ptr, exponent);
     return *e == '-' ? -exponent : exponent;
+}
+
+// Rounds the 15 digits in `digits` half away from zero to the places up to `maxDecimals` after
+// the point and returns how many digits remain; `exponent` rises when nines carry over.
+int RoundDigits(char* digits, int& exponent, int maxDecimals) {
+    const int keep = exponent + 1 + maxDecimals;
+    if (keep >= kSignificant) return kSignificant;
+    if (keep < 0) return 0;
+    if (digits[keep] < '5') return keep;
+    int i = keep - 1;
+    while (i >= 0 && digits[i] == '9') --i;
+    if (i < 0) {
+        digits[0] = '1';
+        ++exponent;
+        return 1;
+    }
+    ++digits[i];
+    return i + 1;
+}
+
+// RoundDigits on the 15-digit integer itself, writing only the digits that remain: a label keeps
+// at most five of the fifteen, and spelling out all of them was most of the label's time.
+int RoundInteger(uint64_t q, char* digits, int& exponent, int maxDecimals) {
+    const int keep = exponent + 1 + maxDecimals;
+    if (keep >= kSignificant) {
+        WriteDigits(q, kSignificant, digits);
+        return kSignificant;
+    }
+    if (keep < 0) return 0;
+    // The first dropped digit is 5 or more exactly when the dropped part is half a unit or more.
+    const uint64_t unit = kPowersOfTen64[kSignificant - keep];
+    const uint64_t kept = q / unit + (q % unit >= unit / 2 ? 1 : 0);
+    if (kept == kPowersOfTen64[keep]) {
+        digits[0] = '1';
+        ++exponent;
+        return 1;
+    }
+    WriteDigits(kept, keep, digits);
+    return keep;
 }
 
 char* WriteText(char* out, std::string_view text) {
@@ -193,28 +247,13 @@ char* WritePattern(char* out, double v, const NumberPattern& pattern, char separ
     int count = 0;     // significant digits kept; the ones after them are zeros
     int exponent = 0;  // the first digit's place: v = d.ddd x 10^exponent
     if (v != 0) {
-        exponent = SignificantDigits(std::fabs(v), digits);
-        count = kSignificant;
-        const int keep = exponent + 1 + pattern.maxDecimals;
-        if (keep < kSignificant) {
-            if (keep < 0) {
-                count = 0;
-            } else {
-                const bool roundUp = digits[keep] >= '5';
-                count = keep;
-                if (roundUp) {
-                    int i = keep - 1;
-                    while (i >= 0 && digits[i] == '9') --i;
-                    if (i < 0) {
-                        digits[0] = '1';
-                        count = 1;
-                        ++exponent;
-                    } else {
-                        ++digits[i];
-                        count = i + 1;
-                    }
-                }
-            }
+        const double magnitude = std::fabs(v);
+        uint64_t q = 0;
+        if (SignificantInteger(magnitude, q, exponent)) {
+            count = RoundInteger(q, digits, exponent, pattern.maxDecimals);
+        } else {
+            exponent = SignificantDigits(magnitude, digits);
+            count = RoundDigits(digits, exponent, pattern.maxDecimals);
         }
         while (count > 0 && digits[count - 1] == '0') --count;
     }
@@ -471,11 +510,10 @@ IdleCurrency IdleCurrency::Format(const IdleCurrency& a) {
         --n;
     }
     if (n >= 3) {
+        // Times 1, 10 or 100, all exact, so the multiplication needs no branch around it.
         const int64_t r = n % 3;
-        if (r != 0) {
-            v *= PowerOfTen(r);
-            n -= r;
-        }
+        v *= kExactPowersOfTen[r];
+        n -= r;
         return v >= 1000 ? IdleCurrency{v / 1000, ClampExp(n + 3)} : IdleCurrency{v, ClampExp(n)};
     }
     v *= PowerOfTen(n);
