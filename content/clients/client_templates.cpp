@@ -204,9 +204,9 @@ std::vector<snip::Prefab> ReadClientTemplates(const std::filesystem::path& file,
     std::vector<snip::Prefab> out;
     std::set<std::string> names;
     for (const ContentNode& n : root["clients"].Elements()) {
-        ClientSpec spec = ReadSpec(n);
-        if (!names.insert(spec.name).second) n["name"].Fail("another client already has this name");
-        out.push_back(snip::Prefab{spec.name, [spec](snip::World& w, snip::Transform* parent) { return BuildClient(w, parent, spec); }});
+        ClientSpec design = ReadSpec(n);
+        if (!names.insert(design.name).second) n["name"].Fail("another client already has this name");
+        out.push_back(snip::Prefab{design.name, [design](snip::World& w, snip::Transform* parent) { return BuildClient(w, parent, design); }});
     }
     if (out.empty()) root["clients"].Fail("the game needs at least one client");
     return out;

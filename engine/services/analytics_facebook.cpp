@@ -15,10 +15,10 @@ bool FacebookService::Present() {
 }
 
 void FacebookService::Init(const FacebookConfig& c, std::function<void()> onInitComplete,
-                           std::function<void(bool)> onHideUnity) {
+                           std::function<void(bool)> onHideGame) {
     if (!Present()) return;
     if (onInitComplete) completions.push_back(std::move(onInitComplete));
-    if (onHideUnity) visibility = std::move(onHideUnity);
+    if (onHideGame) visibility = std::move(onHideGame);
     if (pending) return;  // the running initialisation answers this call too
     pending = true;
     madeFrame = world->FrameCount();

@@ -35,11 +35,11 @@ public:
     static FacebookService* Current() { return analytics_detail::CurrentSystem<FacebookService>(); }
 
     /// Starts initialising; `onInitComplete` runs on a later frame whether or not it succeeded
-    /// (read IsInitialized). `onHideUnity` is kept and called with false when the platform hides
+    /// (read IsInitialized). `onHideGame` is kept and called with false when the platform hides
     /// the game and true when it shows it again. Called when already initialised, the completion
     /// runs on the next frame.
     void Init(const FacebookConfig& config, std::function<void()> onInitComplete = {},
-              std::function<void(bool)> onHideUnity = {});
+              std::function<void(bool)> onHideGame = {});
     bool IsInitialized() const { return initialized; }
     /// Reports an app activation (kind "activate_app").
     void ActivateApp();

@@ -1,6 +1,6 @@
 #pragma once
-// A small dictionary that keeps its keys in the order they were first added, like a C#
-// Dictionary that never had a removal. Saved records rely on that order (consent lists are
+// A small dictionary that keeps its keys in the order they were first added. Saved records rely
+// on that order (consent lists are
 // published in creation order, and their files list the ids the same way). Look-ups are linear:
 // meant for maps of tens of entries.
 
