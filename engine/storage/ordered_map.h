@@ -1,8 +1,7 @@
 #pragma once
 // A small dictionary that keeps its keys in the order they were first added. Saved records rely
-// on that order (consent lists are
-// published in creation order, and their files list the ids the same way). Look-ups are linear:
-// meant for maps of tens of entries.
+// on that order (consent lists are published in creation order, and their files list the ids the
+// same way). Look-ups are linear: meant for maps of tens of entries.
 
 #include <algorithm>
 #include <cstddef>
