@@ -146,8 +146,9 @@ snip::GameObject* BuildClient(snip::World& w, snip::Transform* parent, const Cli
     client->CuttingRatio = 0.9f;
     client->HightLightColor = {1.0f, 0.85f, 0.3f, 1};
     client->StartColor = snip::Color::White();
-    client->CamYPos = s.cut == CutType::Body ? 1.1f : 1.45f;
-    client->CamFOV = s.cut == CutType::Body ? 55.0f : 40.0f;
+    // The camera's offset from the rig at the chair, and its view, framing the head (or the back).
+    client->CamYPos = s.cut == CutType::Body ? -0.3f : (kid ? -0.35f : -0.2f);
+    client->CamFOV = s.cut == CutType::Body ? 55.0f : 38.0f;
 
     if (s.hair.present) {
         HairOptions hair;

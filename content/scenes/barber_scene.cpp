@@ -26,8 +26,10 @@ namespace {
 
 using snip::Vector3;
 
-// Head height of a seated client; the cameras frame it.
-constexpr float kHeadY = 1.3f;
+// Where the chair stands, and the head height of a seated client; the cameras frame it.
+constexpr float kChairX = -2.36f;
+constexpr float kChairZ = 0.55f;
+constexpr float kHeadY = 1.25f;
 
 snip::Camera* PictureCamera(snip::World& w, snip::Transform* parent, const std::string& name, const std::string& picture) {
     snip::GameObject* g = w.CreateGameObject(name, parent);
@@ -72,25 +74,29 @@ void BuildOnboarding(snip::World& w, GameManager& gm) {
 }  // namespace
 
 void BuildBarberScene(snip::World& w, snip::Scene&) {
-    MakeInteriorLights(w);
+    // The camera looks along -z at faces turned to +z: the light travels toward -z.
+    MakeInteriorLights(w, 200.0f);
     AddSoundManager(w);
     w.CreateGameObject("NiceVibrationManager")->AddComponent<NiceVibrationManager>();
     SalonRoom room = BuildSalonRoom(w);
 
-    // Way points: 2 the door (facing in), 3 the reception stop, 4 the chair (facing the camera),
-    // 5 the way out. 0 and 1 are kept for the designer's order.
+    // Way points: 2 the door at the back of the room (facing in), 3 the reception stop, 4 the chair
+    // (the client faces +z, toward the camera rig), 5 the way out. 0 and 1 are kept for the
+    // designer's order. The level's routines move the rig to fixed places around the chair
+    // (x -2.36, looking along -z), so the salon is laid out around them.
     snip::GameObject* points = MakeEmpty(w, nullptr, "ShopPoints");
     std::vector<snip::Handle<snip::Transform>> shopPoints;
-    const Vector3 pointPos[] = {{-4.4f, 0, 1.6f}, {-3.9f, 0, 1.6f}, {-4.4f, 0, 1.6f}, {-2.2f, 0, 0.2f}, {0, 0, 0}, {-4.4f, 0, 2.4f}};
-    const Vector3 pointRot[] = {{0, 90, 0}, {0, 90, 0}, {0, 90, 0}, {0, 150, 0}, {0, 180, 0}, {0, 270, 0}};
+    const Vector3 pointPos[] = {{0.8f, 0, -3.6f}, {0.4f, 0, -3.0f}, {0.8f, 0, -3.6f}, {-1.2f, 0, -1.2f}, {kChairX, 0, kChairZ}, {0.8f, 0, -3.6f}};
+    const Vector3 pointRot[] = {{0, 0, 0}, {0, 0, 0}, {0, 330, 0}, {0, 300, 0}, {0, 0, 0}, {0, 180, 0}};
     for (int i = 0; i < 6; ++i)
         shopPoints.emplace_back(MakeEmpty(w, points->transform(), "Point" + std::to_string(i), pointPos[i], pointRot[i])->transform());
 
     // The camera rig: the pivot turns about the chair; the main camera looks at the seated head.
-    snip::GameObject* pivot = MakeEmpty(w, nullptr, "MainCamParent", {0, 0, 0}, {0, 180, 0});
+    // The rig: the pivot carries the camera at its own place, looking along its forward.
+    snip::GameObject* pivot = MakeEmpty(w, nullptr, "MainCamParent", {kChairX, 2.0f, 2.2f}, {0, 180, 0});
     auto* rotator = pivot->AddComponent<Rotator>();
     rotator->SetEnabled(false);
-    snip::Camera* main = MakeCamera(w, pivot->transform(), "MainCamera", {0, kHeadY + 0.2f, -1.35f}, {0, kHeadY, 0}, 60.0f);
+    snip::Camera* main = MakeCamera(w, pivot->transform(), "MainCamera", {kChairX, 2.0f, 2.2f}, {kChairX, 1.55f, -0.3f}, 60.0f);
     main->gameObject()->tag = "MainCamera";
     main->cullingMask = ~(1 << kToolLayer);
     snip::GameObject* toolCamObject = w.CreateGameObject("ToolCamera", main->transform());
@@ -102,20 +108,20 @@ void BuildBarberScene(snip::World& w, snip::Scene&) {
     toolCam->depth = 1.0f;
 
     // Pictures of the client: the target style, as it came in, and now.
-    snip::GameObject* pictures = MakeEmpty(w, nullptr, "PictureRig", {0, kHeadY + 0.24f, -1.2f});
+    snip::GameObject* pictures = MakeEmpty(w, nullptr, "PictureRig", {kChairX, kHeadY + 0.24f, kChairZ + 1.2f}, {0, 180, 0});
     snip::Camera* afterCam = PictureCamera(w, pictures->transform(), "AfterCam", "AfterPicture");
     MakeEmpty(w, afterCam->transform(), "AfterFrame", {0, 0, 1.2f})->transform()->SetLocalScale({0.13f, 0.13f, 0.13f});
     snip::Camera* beforeCam = PictureCamera(w, pictures->transform(), "BeforeCam", "BeforePicture");
     snip::Camera* currentCam = PictureCamera(w, pictures->transform(), "CurrentCam", "CurrentPicture");
 
-    snip::Camera* decorCam = MakeCamera(w, nullptr, "DecorCamera", {1.5f, 2.6f, -3.6f}, {-0.5f, 0.9f, 1.8f}, 55.0f);
+    snip::Camera* decorCam = MakeCamera(w, nullptr, "DecorCamera", {2.2f, 2.7f, 3.2f}, {-1.4f, 0.9f, -2.0f}, 55.0f);
     decorCam->depth = 2.0f;
     decorCam->gameObject()->SetActive(false);
-    snip::Camera* onboardCam = MakeCamera(w, nullptr, "OnBoardCamera", {2.4f, 2.2f, -3.8f}, {-1.0f, 1.0f, 1.2f}, 55.0f);
+    snip::Camera* onboardCam = MakeCamera(w, nullptr, "OnBoardCamera", {1.8f, 2.2f, 3.0f}, {-1.6f, 1.0f, -1.0f}, 55.0f);
     onboardCam->depth = 3.0f;
     onboardCam->gameObject()->SetActive(false);
 
-    snip::GameObject* probeObject = MakeEmpty(w, nullptr, "ReflectionProbe", {0, 1.5f, 0});
+    snip::GameObject* probeObject = MakeEmpty(w, nullptr, "ReflectionProbe", {kChairX, 1.5f, kChairZ});
     auto* probe = probeObject->AddComponent<snip::ReflectionProbe>();
 
     snip::GameObject* managers = MakeEmpty(w, nullptr, "Managers");

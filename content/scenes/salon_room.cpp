@@ -22,8 +22,8 @@ std::shared_ptr<snip::Material> Baked() { return SharedMaterial("Standard", Colo
 constexpr Vector3 kFacingRoom{0, 180, 0};
 
 snip::GameObject* Mirror(snip::World& w, const std::string& name, int level) {
-    // On the wall behind the chair, where the camera sees it over the client's shoulders.
-    snip::GameObject* mirror = MakeEmpty(w, nullptr, name, {0, 1.45f, 3.5f}, kFacingRoom);
+    // Before the chair, its glass toward the client.
+    snip::GameObject* mirror = MakeEmpty(w, nullptr, name, {-2.36f, 1.45f, 1.6f}, kFacingRoom);
     MirrorModel model = BuildMirror(1.0f, 1.25f, level);
     MakeProp(w, mirror->transform(), "Frame", model.frame, {0, 0, 0}, {}, Baked());
     MakeProp(w, mirror->transform(), "Glass", model.glass, {0, 0, 0}, {}, SharedMaterial("Unlit", kGlass));
@@ -33,38 +33,42 @@ snip::GameObject* Mirror(snip::World& w, const std::string& name, int level) {
 }  // namespace
 
 SalonRoom BuildSalonRoom(snip::World& w) {
+    // The camera rig looks along -z from the front of the room (z 1..2.5), so the back wall at
+    // z -4.5 is the salon's face: shelves, window and the door clients come in by.
     SalonRoom room;
     snip::GameObject* shell = MakeEmpty(w, nullptr, "Room");
     snip::Transform* t = shell->transform();
     MakeProp(w, t, "Floor", BuildFloor(10, 9, FloorStyle::WoodPlanks, 0.25f), {0, 0, -0.5f}, {}, Baked());
-    MakeProp(w, t, "BackWall", BuildWall(10, 3.4f, kWall), {0, 0, 3.6f}, kFacingRoom, Baked());
-    MakeProp(w, t, "AccentStripe", BuildBox({10, 0.8f, 0.02f}, kWallAccent), {0, 1.0f, 3.58f}, {}, Baked());
+    MakeProp(w, t, "Ceiling", BuildPlane(10, 9, 1, 1, {0.98f, 0.97f, 0.95f, 1}), {0, 3.4f, -0.5f}, {180, 0, 0}, Baked());
+    MakeProp(w, t, "BackWall", BuildWall(10, 3.4f, kWall), {0, 0, -5.0f}, {}, Baked());
+    MakeProp(w, t, "AccentStripe", BuildBox({10, 0.8f, 0.02f}, kWallAccent), {0, 1.0f, -4.98f}, {}, Baked());
     MakeProp(w, t, "LeftWall", BuildWall(9, 3.4f, kWall), {-5, 0, -0.5f}, {0, 90, 0}, Baked());
     MakeProp(w, t, "RightWall", BuildWall(9, 3.4f, kWall), {5, 0, -0.5f}, {0, 270, 0}, Baked());
-    MakeProp(w, t, "FrontWall", BuildWall(10, 3.4f, kWall), {0, 0, -5.0f}, {}, Baked());
-    MakeProp(w, t, "Ceiling", BuildPlane(10, 9, 1, 1, {0.98f, 0.97f, 0.95f, 1}), {0, 3.4f, -0.5f}, {180, 0, 0}, Baked());
-    MakeProp(w, t, "Door", BuildDoor(), {-4.95f, 0, 1.6f}, {0, 90, 0}, Baked());
-    MakeProp(w, t, "Window", BuildWindow(1.6f, 1.1f), {2.6f, 1.9f, 3.57f}, kFacingRoom, Baked());
-    MakeProp(w, t, "Lamp", BuildCeilingLamp(0), {0, 3.4f, 0.4f}, {}, Baked());
-    MakeProp(w, t, "Trolley", BuildTrolley(), {1.1f, 0, 0.6f}, {0, 200, 0}, Baked());
+    MakeProp(w, t, "FrontWall", BuildWall(10, 3.4f, kWall), {0, 0, 4.0f}, kFacingRoom, Baked());
+    MakeProp(w, t, "Door", BuildDoor(), {0.8f, 0, -4.97f}, {}, Baked());
+    MakeProp(w, t, "Window", BuildWindow(1.6f, 1.1f), {3.0f, 1.9f, -4.97f}, {}, Baked());
+    MakeProp(w, t, "Lamp", BuildCeilingLamp(0), {-2.36f, 3.4f, 0.2f}, {}, Baked());
+    MakeProp(w, t, "Trolley", BuildTrolley(), {-1.4f, 0, 0.9f}, {0, 330, 0}, Baked());
 
     // The old and new salon interiors: bought decorations swap one for the other.
     room.oldSaloon = MakeEmpty(w, nullptr, "OldSaloon");
-    MakeProp(w, room.oldSaloon->transform(), "Shelf", BuildShelf(8, 2), {-2.6f, 1.2f, 3.58f}, kFacingRoom, Baked());
-    MakeProp(w, room.oldSaloon->transform(), "Plant", BuildPottedPlant(0, 1), {3.9f, 0, 3.0f}, {}, Baked());
-    MakeProp(w, room.oldSaloon->transform(), "Sofa", BuildSofa(0), {-4.2f, 0, -2.2f}, {0, 90, 0}, Baked());
-    MakeProp(w, room.oldSaloon->transform(), "Desk", BuildReceptionDesk(0), {-3.0f, 0, -0.6f}, {0, 90, 0}, Baked());
+    MakeProp(w, room.oldSaloon->transform(), "Shelf", BuildShelf(8, 2), {-2.4f, 1.3f, -4.97f}, {}, Baked());
+    MakeProp(w, room.oldSaloon->transform(), "Plant", BuildPottedPlant(0, 1), {4.2f, 0, -4.3f}, {}, Baked());
+    MakeProp(w, room.oldSaloon->transform(), "Sofa", BuildSofa(0), {3.9f, 0, -1.6f}, {0, 270, 0}, Baked());
+    MakeProp(w, room.oldSaloon->transform(), "Desk", BuildReceptionDesk(0), {-1.4f, 0, -2.3f}, {}, Baked());
     room.newSaloon = MakeEmpty(w, nullptr, "NewSaloon");
-    MakeProp(w, room.newSaloon->transform(), "Shelf", BuildShelf(12, 5), {-2.6f, 1.2f, 3.58f}, kFacingRoom, Baked());
-    MakeProp(w, room.newSaloon->transform(), "PlantBig", BuildPottedPlant(2, 3), {3.9f, 0, 3.0f}, {}, Baked());
-    MakeProp(w, room.newSaloon->transform(), "PlantSmall", BuildPottedPlant(1, 4), {-4.3f, 0, 3.0f}, {}, Baked());
-    MakeProp(w, room.newSaloon->transform(), "Sofa", BuildSofa(2), {-4.2f, 0, -2.2f}, {0, 90, 0}, Baked());
-    MakeProp(w, room.newSaloon->transform(), "Desk", BuildReceptionDesk(2), {-3.0f, 0, -0.6f}, {0, 90, 0}, Baked());
+    MakeProp(w, room.newSaloon->transform(), "Shelf", BuildShelf(12, 5), {-2.4f, 1.3f, -4.97f}, {}, Baked());
+    MakeProp(w, room.newSaloon->transform(), "PlantBig", BuildPottedPlant(2, 3), {4.2f, 0, -4.3f}, {}, Baked());
+    MakeProp(w, room.newSaloon->transform(), "PlantSmall", BuildPottedPlant(1, 4), {-4.4f, 0, -4.3f}, {}, Baked());
+    MakeProp(w, room.newSaloon->transform(), "Sofa", BuildSofa(2), {3.9f, 0, -1.6f}, {0, 270, 0}, Baked());
+    MakeProp(w, room.newSaloon->transform(), "Desk", BuildReceptionDesk(2), {-1.4f, 0, -2.3f}, {}, Baked());
     room.newSaloon->SetActive(false);
 
-    // The chair's front faces the camera (-z), as the seated client does.
-    room.oldChair = MakeProp(w, nullptr, "OldChairBox", BuildBarberChair(ChairStyle::Old), {0, 0, 0}, kFacingRoom, Baked());
-    room.newChair = MakeProp(w, nullptr, "NewChairBox", BuildBarberChair(ChairStyle::New), {0, 0, 0}, kFacingRoom, Baked());
+    // The chair faces the camera rig (+z), as the seated client does; the mirror stands before it
+    // (the level hides it while the client is worked on).
+    const Vector3 chair{-2.36f, 0, 0.55f};
+    room.oldChair = MakeProp(w, nullptr, "OldChairBox", BuildBarberChair(ChairStyle::Old), chair, {}, Baked());
+    room.newChair = MakeProp(w, nullptr, "NewChairBox", BuildBarberChair(ChairStyle::New), chair, {}, Baked());
     room.newChair->SetActive(false);
     room.oldMirror = Mirror(w, "OldMirror", 0);
     room.newMirror = Mirror(w, "NewMirror", 2);

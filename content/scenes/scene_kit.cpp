@@ -57,9 +57,9 @@ snip::Camera* MakeCamera(snip::World& world, snip::Transform* parent, const std:
     return cam;
 }
 
-void MakeInteriorLights(snip::World& world) {
+void MakeInteriorLights(snip::World& world, float yaw) {
     snip::GameObject* sun = world.CreateGameObject("Directional Light");
-    sun->transform()->SetEulerAngles({50, 30, 0});
+    sun->transform()->SetEulerAngles({50, yaw, 0});
     auto* light = sun->AddComponent<snip::Light>();
     light->type = snip::LightType::Directional;
     light->color = {1.0f, 0.96f, 0.9f, 1.0f};

@@ -33,7 +33,8 @@ snip::GameObject* MakeEmpty(snip::World& world, snip::Transform* parent, const s
 /// A perspective camera at `position` looking at `target`.
 snip::Camera* MakeCamera(snip::World& world, snip::Transform* parent, const std::string& name, snip::Vector3 position,
                          snip::Vector3 target, float fieldOfView = 60.0f);
-/// The sun and a warm fill light of an interior.
-void MakeInteriorLights(snip::World& world);
+/// The light of an interior, travelling down and along `yaw` degrees (0 is +z), so the faces the
+/// scene's camera sees are lit.
+void MakeInteriorLights(snip::World& world, float yaw);
 
 }  // namespace snipwell::content

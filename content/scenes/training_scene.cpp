@@ -28,7 +28,7 @@ void Station(snip::World& w, int index, float x) {
 }  // namespace
 
 void BuildTrainingScene(snip::World& w, snip::Scene&) {
-    MakeInteriorLights(w);
+    MakeInteriorLights(w, 20.0f);
     AddSoundManager(w);
     w.CreateGameObject("NiceVibrationManager")->AddComponent<NiceVibrationManager>();
     snip::GameObject* room = MakeEmpty(w, nullptr, "TrainingRoom");
