@@ -42,7 +42,7 @@ void BuildStartScene(snip::World& world, snip::Scene& scene) {
         }
         if (snip::Image* studio = intro->studioLogo.Get()) {
             studio->transform()->SetLocalPosition({0, -700, 0});
-            MakeLabel(world, studio->transform(), "Studio", UiPlace::Fill(), "for every barber", 44, snip::Color::White());
+            MakeLabel(world, studio->transform(), "Studio", UiPlace::Fill(), "for every barber", 44, palette::kAccentDark);
         }
     }
 }
