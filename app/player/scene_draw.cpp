@@ -98,7 +98,8 @@ dk::TextureId SceneDraw::TextureOf(const snip::RenderTexture& texture) {
 void SceneDraw::AddCameras(snip::World& world, dk::DrawList& list) {
     snip::RenderWorld& rw = world.GetSystem<snip::RenderWorld>();
 
-    std::vector<snip::Camera*> cams;
+    std::vector<snip::Camera*>& cams = cameras;
+    cams.clear();
     for (const auto& h : rw.Cameras())
         if (snip::Camera* c = h.Get()) cams.push_back(c);
     // Cameras drawing into textures go first; then the screen's, lowest depth first.
@@ -118,15 +119,16 @@ void SceneDraw::AddCameras(snip::World& world, dk::DrawList& list) {
     }
 
     // Every live particle system's particles in world space, shared by the cameras that see them.
-    particleFrames.clear();
-    std::vector<int> particleLayers;
-    std::vector<snip::ParticleSystem::Particle> live;
+    size_t systems = 0;
+    particleLayers.clear();
+    std::vector<snip::ParticleSystem::Particle>& live = liveParticles;
     for (snip::ParticleSystem* ps : world.FindObjectsOfType<snip::ParticleSystem>()) {
         if (!ps->isActiveAndEnabled() || ps->GetParticles(live) == 0) continue;
         const bool local = ps->main.simulationSpace == snip::ParticleSystemSimulationSpace::Local;
         snip::Matrix4x4 toWorld = ps->transform()->localToWorldMatrix();
-        std::vector<dk::Particle> drawn;
-        drawn.reserve(live.size());
+        if (particleFrames.size() <= systems) particleFrames.emplace_back();
+        std::vector<dk::Particle>& drawn = particleFrames[systems++];
+        drawn.clear();
         for (const auto& p : live) {
             dk::Particle d;
             d.position = local ? snip::math::MultiplyPoint(toWorld, p.position) : p.position;
@@ -134,7 +136,6 @@ void SceneDraw::AddCameras(snip::World& world, dk::DrawList& list) {
             d.color = p.startColor;
             drawn.push_back(d);
         }
-        particleFrames.push_back(std::move(drawn));
         particleLayers.push_back(ps->gameObject()->layer & 31);
     }
 
@@ -173,7 +174,7 @@ void SceneDraw::AddCameras(snip::World& world, dk::DrawList& list) {
             if (auto m = r->sharedMaterial()) ApplyShader(*m, draw);
             pass.meshes.push_back(draw);
         }
-        for (size_t i = 0; i < particleFrames.size(); ++i)
+        for (size_t i = 0; i < systems; ++i)
             if (cam->cullingMask & (1 << particleLayers[i])) {
                 dk::ParticleDraw pd;
                 pd.particles = particleFrames[i];

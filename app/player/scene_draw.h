@@ -12,9 +12,11 @@
 #include "app/desktop/draw_list.h"
 #include "app/desktop/gl_renderer.h"
 #include "engine/core/world.h"
+#include "engine/anim/particle_system.h"
 #include "engine/render/mesh.h"
 
 namespace snip {
+class Camera;
 class RenderTexture;
 class SkinnedMeshRenderer;
 }  // namespace snip
@@ -52,8 +54,12 @@ private:
     snip::desktop::GlRenderer* gl;
     std::unordered_map<uint64_t, Target> targets;  // by render texture id
     std::unordered_map<uint64_t, Posed> posed;     // by renderer id
-    // The particles of this frame; camera passes point into it until the frame is drawn.
+    // Per-frame lists, kept between frames so drawing does not allocate once they have grown.
+    // Camera passes point into particleFrames until the frame is drawn.
     std::vector<std::vector<snip::desktop::Particle>> particleFrames;
+    std::vector<int> particleLayers;
+    std::vector<snip::ParticleSystem::Particle> liveParticles;
+    std::vector<snip::Camera*> cameras;
 };
 
 /// The 64-bit key of a registry id (slot and generation), stable for the object's life.

@@ -123,7 +123,6 @@ private:
     std::vector<std::unique_ptr<Component>> components;  // [0] is the transform
     bool activeFlag = true;
     bool pendingDestroy = false;
-    bool dontDestroyOnLoad = false;
 };
 
 }  // namespace snip

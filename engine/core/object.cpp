@@ -18,8 +18,10 @@ struct Registry {
 };
 
 Registry& Reg() {
-    static Registry registry;
-    return registry;
+    // Never destroyed: assets held by process-wide caches may be released after every other
+    // static is gone, and their handles' slots must still be there to be freed.
+    static Registry* registry = new Registry;
+    return *registry;
 }
 
 }  // namespace

@@ -251,7 +251,6 @@ void World::DontDestroyOnLoad(GameObject* object) {
         Log::Warning("DontDestroyOnLoad only works for root objects; keeping the root of '" + object->name + "'");
         object = object->transform()->root()->gameObject();
     }
-    object->dontDestroyOnLoad = true;
     if (object->scene() != persistent.get()) MoveToScene(*object, *persistent);
 }
 
