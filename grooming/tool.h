@@ -3,24 +3,110 @@
 // makes the tool of each task from its template (TaskDetails::tool, the client's SurpriseTools)
 // and keeps it as CurrentTool, or tool1 and tool2 on a surprise level.
 //
-// This holds only what the level flow reads so far: which task and which kind of tool a template
-// serves. The finger handling, the hold-to-start, the placement on the client and the rest of the
-// tool's fields are added by the tool issue on this same class.
+// The tool follows the finger over the client, waits loadTime with the finger held before it
+// works, moves the neck and the camera rig while it is dragged, and starts and stops its sound,
+// particles and skin distortion. The task components on the client's meshes read only two
+// things of it: IsCanCut (working now) and the world box of DetectMesh (its working volume).
+
+#include <string>
+#include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/routine.h"
+#include "engine/math/math.h"
+#include "engine/physics/layer_mask.h"
+#include "engine/physics/physics.h"
 #include "game/enums.h"
 
+namespace snip {
+class Animator;
+class Camera;
+class GameObject;
+class Image;
+class ParticleSystem;
+class Renderer;
+class Transform;
+}  // namespace snip
+
 namespace snipwell {
+
+class Client;
+class LookAt;
 
 class Tool : public snip::Behaviour {
   public:
     Tool() = default;
     ~Tool() override;
 
-    /// The task this tool serves; designer data of the template.
+    /// The client's neck joint; set when created.
+    snip::Handle<snip::Transform> CustomerNeck;
+    /// The tool object's own transform; set when created.
+    snip::Handle<snip::Transform> myTrans;
+    /// The camera of the game manager's MainCam; set when created.
+    snip::Handle<snip::Camera> cam;
+    /// Layers the tool-tip ray ignores; template data.
+    snip::LayerMask ignoreLayer;
+    /// Layers the finger ray ignores; template data.
+    snip::LayerMask ignoreMain;
+    /// Start of the tool-tip ray; template data.
+    snip::Handle<snip::Transform> raypoint;
+    /// The camera rig (MainCam's parent); set when created.
+    snip::Handle<snip::Transform> BarberCam;
+    /// Its world bounds are the tool's working volume; template data.
+    snip::Handle<snip::Renderer> DetectMesh;
+    /// Cut-hair particles, played by the haircut; template data.
+    snip::Handle<snip::ParticleSystem> HairPs;
+    /// The spray or foam stream; template data.
+    snip::Handle<snip::ParticleSystem> sprayPS;
+    /// Skin effect of the surprise haircut; optional template data.
+    snip::Handle<snip::ParticleSystem> SkinDistrotion;
+    /// The hold-to-start indicator and its filling image; template data.
+    snip::Handle<snip::GameObject> canvas;
+    snip::Handle<snip::Image> startProgress;
+    /// The tool is working; task components act only while it is true.
+    bool IsCanCut = false;
+    /// The finger went down on the client and is still held.
+    bool IsTrimmerSelect = false;
+    /// The visible tool head; carries the Plucker or PimpleCollider where the tool has one.
+    snip::Handle<snip::Transform> MainTool;
+    /// World z of the camera rig minus world z of the camera.
+    float zDiff = 0.0f;
+    /// The task this tool serves; template data.
     TaskType taskType = TaskType::HairCut;
-    /// The kind of tool; selects its sound. Designer data of the template.
+    /// Height added to the finger's hit point; template data.
+    float HeightDiff = 0.0f;
+    /// Tint HairPs with the client's hair start colour; template data.
+    bool ChangeParticleColor = false;
+    /// The tool's animator, bool parameter "Press"; template data.
+    snip::Handle<snip::Animator> toolAnim;
+    /// The kind of tool; selects its sound. Template data.
     ToolType toolType = ToolType::Trimmer;
+    /// The client in the scene; set when created.
+    snip::Handle<Client> customer;
+    /// Turns the tool toward the client; template data.
+    snip::Handle<LookAt> lookAt;
+    /// Visual variants; the selected one is shown. Template data.
+    std::vector<snip::Handle<snip::GameObject>> toolsOption;
+    /// Preference key of the selected variant index (the tool set's name + "_item").
+    std::string ItemKey;
+    /// The gameplay screen offers trimmer sizes for this tool; template data.
+    bool IsCanChangeSize = false;
+    /// Skin distortion shown while pressing; its material has the float "_BumpAmt". Optional.
+    snip::Handle<snip::GameObject> DeformGO;
+    /// The first enabling has happened.
+    bool IsOnce = false;
+    /// Seconds the finger must stay down before the tool works.
+    float loadTime = 1.5f;
+    /// The last ray hit.
+    snip::RaycastHit hit;
+    /// The last finger hit point (the pimple task).
+    snip::Vector3 lastPos{0, 0, 0};
+    /// Gripped by a pluck or a pimple; the tool ignores the finger entirely.
+    bool IsPlucking = false;
+    /// The client's camera field of view, taken on the first frame.
+    float fov = 60.0f;
+    /// Plucks completed with this tool.
+    int32_t pluckCount = 0;
 };
 
 }  // namespace snipwell
