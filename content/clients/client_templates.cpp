@@ -3,6 +3,7 @@
 #include <memory>
 #include <set>
 
+#include "content/clients/client_build.h"
 #include "content/content_reader.h"
 #include "content/meshes/body.h"
 #include "content/meshes/hair.h"
@@ -16,33 +17,6 @@
 
 namespace snipwell::content {
 namespace {
-
-struct HairSpec {
-    bool present = false;
-    HairStyle style = HairStyle::Short;
-    int colour = 1;
-    int vertices = 2500;
-};
-
-struct BeardSpec {
-    bool present = false;
-    BeardStyle style = BeardStyle::Full;
-    int vertices = 2500;
-};
-
-struct ClientSpec {
-    std::string name;
-    Gender gender = Gender::Boy;
-    CutType cut = CutType::Face;
-    int skin = 1;
-    bool special = false;
-    HairSpec hair;
-    BeardSpec beard;
-    std::string outfit = "TShirt";
-    std::string request;
-    snip::Color paint = snip::Color::Red();
-    std::vector<TaskType> tasks;
-};
 
 TaskType TaskOf(const ContentNode& n) {
     static const std::vector<std::string> names = {"HairCut", "BeardCut", "HairColor", "BeardColor",
@@ -132,6 +106,15 @@ snip::GameObject* BuildClient(snip::World& w, snip::Transform* parent, const Cli
     neck->transform()->SetLocalPosition(body.rig.neckTop);
     snip::Vector3 inNeck = headAt - body.rig.neckTop;
     auto* face = Skinned(w, neck->transform(), "Face", head.mesh, SharedMaterial("Standard", snip::Color::White()), inNeck);
+    ClientBuild build(w, s);
+    build.root = root;
+    build.neck = neck->transform();
+    build.headInNeck = inNeck;
+    build.face = face;
+    build.body = &bo;
+    build.bodyModel = &body;
+    build.head = &ho;
+    build.headModel = &head;
 
     auto* client = root->AddComponent<Client>();
     client->gender = s.gender;
@@ -156,10 +139,11 @@ snip::GameObject* BuildClient(snip::World& w, snip::Transform* parent, const Cli
         hair.vertexCount = s.hair.vertices;
         hair.head = ho.shape;
         hair.color = HairColour(s.hair.colour);
-        Skinned(w, neck->transform(), "Hair", BuildHairCap(hair), SharedMaterial("Hair", snip::Color::White()), inNeck);
+        build.hair = Skinned(w, neck->transform(), "Hair", BuildHairCap(hair), SharedMaterial("Hair", snip::Color::White()), inNeck);
         auto* after = Skinned(w, neck->transform(), "AfterHair", BuildAfterHair(hair),
                               SharedMaterial("Hair", snip::Color::White()), inNeck);
         after->SetEnabled(false);
+        build.afterHair = after;
     }
     if (s.beard.present) {
         BeardOptions beard;
@@ -168,6 +152,7 @@ snip::GameObject* BuildClient(snip::World& w, snip::Transform* parent, const Cli
         beard.head = ho.shape;
         beard.color = HairColour(s.hair.colour);
         client->BeardSM = Skinned(w, neck->transform(), "Beard", BuildBeard(beard), SharedMaterial("Hair", snip::Color::White()), inNeck);
+        build.beard = client->BeardSM.Get();
     }
     if (s.outfit == "Towel") {
         client->towel = Skinned(w, t, "Towel", BuildTowel(bo), SharedMaterial("Standard", snip::Color::White()), {0, 0, 0});
@@ -184,13 +169,11 @@ snip::GameObject* BuildClient(snip::World& w, snip::Transform* parent, const Cli
     snip::GameObject* apron = Plain(w, t, "Apron", BuildApron(bo), SharedMaterial("Standard", {0.2f, 0.22f, 0.3f, 1}), {0, 0, 0});
     apron->SetActive(false);
 
+    build.client = client;
     for (size_t i = 0; i < s.tasks.size(); ++i) {
         snipwell::TaskDetails td;
         td.taskType = s.tasks[i];
-        snip::GameObject* taskObject = w.CreateGameObject("Task" + std::to_string(i), t);
-        taskObject->SetActive(false);
-        td.Task = taskObject;
-        td.IsNeckMovementNeed = s.cut == CutType::Face;
+        DressTask(build, i, td);
         client->Task.push_back(std::move(td));
     }
     return root;
