@@ -706,6 +706,17 @@ void Client::SetPaintColor(const snip::Color& color) {
     for (const snip::Handle<HairColor>& h : hairColors) SetHairColorPaint(h, color);
 }
 
+void Client::DeformMesh(const snip::Vector3& p) {
+    if (!IsDeform) {
+        IsDeform = true;
+        return;
+    }
+    IsDeform = false;
+    if (!PushSoftBody) return;
+    for (const snip::Handle<SkinMeshDeform>& soft : DeformGO)
+        PushSoftBody(soft, p, DeformForce);  // the pusher skips a mesh that is gone
+}
+
 void Client::PluckDone() {
     Show(Outline, false);
 }

@@ -198,6 +198,8 @@ class Client : public snip::Behaviour {
     static inline std::function<std::vector<snip::Handle<HairColor>>(snip::World&)> FindHairColors;
     /// Sets the paint colour of one hair-colour component; unset, SetPaintColor changes nothing.
     static inline std::function<void(const snip::Handle<HairColor>&, const snip::Color&)> SetHairColorPaint;
+    /// Pushes one soft-body mesh at a world point with a strength; unset, DeformMesh pushes nothing.
+    static inline std::function<void(const snip::Handle<SkinMeshDeform>&, const snip::Vector3&, float)> PushSoftBody;
 
     // ---- lifecycle ----
     /// Arrival set-up, then the arrival routine (walk in, wait at the reception).
@@ -236,6 +238,9 @@ class Client : public snip::Behaviour {
     void SetTrimmerSize();
     /// Sets the paint colour of every hair-colour component in hairColors.
     void SetPaintColor(const snip::Color& color);
+    /// A tool touches the client at world point `p`: every second call pushes each soft-body mesh
+    /// of DeformGO there with DeformForce.
+    void DeformMesh(const snip::Vector3& p);
     /// Hides the outline (a hair plucked, a pimple locked on).
     void PluckDone();
     /// The spa task is 75 % through: the dirty hair gives way to the styled hair.
