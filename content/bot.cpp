@@ -12,11 +12,14 @@
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/client.h"
 #include "game/data_assets.h"
 #include "game/game_data.h"
 #include "game/game_manager.h"
+#include "game/gameplay_screen.h"
+#include "game/ui_manager.h"
 #include "game/level_screens.h"
 #include "grooming/tool.h"
 
@@ -46,43 +49,15 @@ constexpr float kScreenH = 1920.0f;
 
 // Buttons in the order a player would press them when several are shown. The Next button and
 // the video claim are pressed only when the bot chooses to (see FindButton).
-const char* const kPreference[] = {"SureBtn",  "PlayBtn",     "BtnOK",    "FinishBtn",   "ContinueBtn",
-                                   "TTCBtn",   "NoThanksBtn", "ClaimBtn", "BtnNext",     "LaterBtn",
-                                   "CloseBtn", "OkBtn"};
+const char* const kPreference[] = {"SureBtn",     "PlayBtn",     "BtnOK",           "FinishBtn", "TTCBtn",
+                                   "TTCbtn",      "TapToContinueBtn", "ContinueBtn", "NoThanksBtn", "ClaimBtn",
+                                   "BtnNext",     "LaterBtn",    "CloseBtn",        "OkBtn"};
 
 bool IsNamed(const std::string& name, const char* what) { return name == what; }
 
 snip::Camera* MainCamera(GameManager& gm) {
     snip::Transform* cam = gm.MainCam.Get();
     return cam ? cam->gameObject()->GetComponent<snip::Camera>() : nullptr;
-}
-
-// The world box of the task's work area: its skinned mesh, its plain mesh, the task's props, or
-// the client's face.
-bool WorkAreaBounds(Client& client, const TaskDetails& task, snip::Bounds& out) {
-    if (snip::SkinnedMeshRenderer* s = task.ExtraSMesh.Get()) {
-        out = s->bounds();
-        return true;
-    }
-    if (snip::MeshFilter* f = task.ExtraMesh.Get())
-        if (auto* r = f->gameObject()->GetComponent<snip::Renderer>()) {
-            out = r->bounds();
-            return true;
-        }
-    if (snip::GameObject* props = task.Task.Get()) {
-        bool any = false;
-        for (snip::Renderer* r : props->GetComponentsInChildren<snip::Renderer>()) {
-            if (!any) out = r->bounds();
-            else out.Encapsulate(r->bounds());
-            any = true;
-        }
-        if (any) return true;
-    }
-    if (snip::SkinnedMeshRenderer* face = client.faceSkin.Get()) {
-        out = face->bounds();
-        return true;
-    }
-    return false;
 }
 
 // The first active object tagged "Thread" (a hair to pluck, a pimple) under the client.
@@ -116,6 +91,32 @@ bool OverUi(snip::World& world, Vector2 p) {
 }
 
 }  // namespace
+
+bool WorkAreaBounds(Client& client, const TaskDetails& task, snip::Bounds& out) {
+    if (snip::SkinnedMeshRenderer* s = task.ExtraSMesh.Get()) {
+        out = s->bounds();
+        return true;
+    }
+    if (snip::MeshFilter* f = task.ExtraMesh.Get())
+        if (auto* r = f->gameObject()->GetComponent<snip::Renderer>()) {
+            out = r->bounds();
+            return true;
+        }
+    if (snip::GameObject* props = task.Task.Get()) {
+        bool any = false;
+        for (snip::Renderer* r : props->GetComponentsInChildren<snip::Renderer>()) {
+            if (!any) out = r->bounds();
+            else out.Encapsulate(r->bounds());
+            any = true;
+        }
+        if (any) return true;
+    }
+    if (snip::SkinnedMeshRenderer* face = client.faceSkin.Get()) {
+        out = face->bounds();
+        return true;
+    }
+    return false;
+}
 
 bool ProjectBounds(const snip::Camera& camera, const snip::Bounds& b, ScreenBox& out) {
     const Vector3 lo = b.min(), hi = b.max();
@@ -216,7 +217,12 @@ void Bot::NewLevel(Client& client) {
     }
 }
 
-float Bot::GoodShown(snip::World&) const { return -1.0f; }
+float Bot::GoodShown(snip::World&) const {
+    UIManager* ui = UIManager::Instance.Get();
+    GameplayScreen* hud = ui ? ui->gameplayScreen.Get() : nullptr;
+    snip::Image* bar = hud ? hud->HappyProgressBar.Get() : nullptr;
+    return bar ? bar->fillAmount() : -1.0f;
+}
 
 bool Bot::FindButton(snip::World& world, Vector2& where, std::string& name) {
     snip::EventSystem& events = world.GetSystem<snip::EventSystem>();

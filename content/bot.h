@@ -51,6 +51,10 @@ bool ProjectBounds(const snip::Camera& camera, const snip::Bounds& world, Screen
 /// that the gaps of one pass are the middle of the next. Any distance gives a point of the box.
 snip::Vector2 SweepPoint(const ScreenBox& box, double distance, float rowStep);
 
+/// The world box of a task's work area: its skinned mesh, else its plain mesh, else the task's
+/// props, else the client's face; false when the client has none of them.
+bool WorkAreaBounds(Client& client, const TaskDetails& task, snip::Bounds& out);
+
 enum class BotSkill { Perfect, Sloppy };
 
 /// "perfect" or "sloppy"; false for anything else.
