@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"
 #include "engine/core/random.h"
+#include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/render/skinned_mesh_renderer.h"
@@ -68,9 +69,10 @@ bool ThreadBounds(Client& client, snip::Bounds& out) {
                 out = p->bounds();
                 return true;
             }
-    for (snip::Renderer* r : client.gameObject()->GetComponentsInChildren<snip::Renderer>())
-        if (r->gameObject()->tag == "Thread") {
-            out = r->bounds();
+    // Hairs to pluck: their trigger volumes (a held hair has left the client for the tweezers).
+    for (snip::Collider* c : client.gameObject()->GetComponentsInChildren<snip::Collider>())
+        if (c->gameObject()->tag == "Thread" && c->isActiveAndEnabled()) {
+            out = c->bounds();
             return true;
         }
     return false;
