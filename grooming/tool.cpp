@@ -17,6 +17,8 @@
 #include "engine/ui/image.h"
 #include "game/client.h"
 #include "game/game_manager.h"
+#include "game/gameplay_screen.h"
+#include "game/ui_manager.h"
 #include "grooming/look_at.h"
 #include "grooming/sound_manager.h"
 #include "monetisation/firebase_remote_parameters.h"
@@ -318,7 +320,9 @@ void Tool::Plucking() {
     SetLocal(transform()->localPosition() + kPluckStep);
     if (transform()->localPosition().y > kPluckOutY) return;
     const int32_t old = pluckCount++;
-    if (HideSwipePluckTut) HideSwipePluckTut();
+    UIManager* ui = UIManager::Instance.Get();
+    GameplayScreen* screen = ui ? ui->gameplayScreen.Get() : nullptr;
+    if (screen && screen->SwipePluckTut) screen->SwipePluckTut->SetActive(false);
     if (old == 0) {
         IsPlucking = false;
         if (snip::Transform* head = MainTool.Get()) {
@@ -326,8 +330,8 @@ void Tool::Plucking() {
             else WarnOnce("plucker", "no plucker is connected; the hair stays in the tweezers");
         }
     } else {
-        if (ReportProgress) ReportProgress(1.0f);
-        else WarnOnce("progress", "no UI manager is connected; the pluck task cannot complete");
+        if (ui) ui->SetProgress(1.0f);
+        else WarnOnce("progress", "there is no UI manager; the pluck task cannot complete");
         gameObject()->SetActive(false);
     }
 }

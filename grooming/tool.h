@@ -128,10 +128,6 @@ class Tool : public snip::Behaviour, public snip::AnimationEventReceiver {
     static inline std::function<void(snip::Transform& mainTool)> OpenPimpleCollider;
     /// DonePimple() of the PimpleCollider on MainTool.
     static inline std::function<void(snip::Transform& mainTool)> DonePimpleCollider;
-    /// The UI manager's SetProgress(p): p > 0 good progress, p <= 0 bad progress of size -p.
-    static inline std::function<void(float)> ReportProgress;
-    /// Hides the gameplay screen's SwipePluckTut.
-    static inline std::function<void()> HideSwipePluckTut;
 
     // ---- lifecycle ----
     /// Binds the client, the cameras and the variant, and attaches the tool to the main camera.

@@ -182,11 +182,11 @@ TEST_F(ToolTest, DuringAWaxTaskTheWorkingVolumeGrowsWhileTheFingerIsHeld) {
 }
 
 TEST_F(ToolTest, TheSecondPluckCompletesTheTaskTheFirstOnlyOpensThePlucker) {
-    std::vector<std::string> calls;
-    Tool::OpenPlucker = [&](snip::Transform& head) { calls.push_back("Open " + head.gameObject()->name); };
-    Tool::HideSwipePluckTut = [&] { calls.push_back("HideTut"); };
-    Tool::ReportProgress = [&](float p) { calls.push_back("Progress " + std::to_string(p)); };
+    std::vector<std::string> opened;
+    Tool::OpenPlucker = [&](snip::Transform& head) { opened.push_back(head.gameObject()->name); };
+    UIManager* ui = AddScreens();
     MakeTool(ToolRecipe::Of(ToolType::Plucker, TaskType::Wax));
+    snip::GameObject* hint = ui->gameplayScreen->SwipePluckTut.Get();
     // Gripped at the client: the finger pulls the tool down and back until the hair is out.
     tool->IsPlucking = true;
     tool->transform()->SetLocalPosition({0.0f, -0.001f, 0.6f});
@@ -197,18 +197,20 @@ TEST_F(ToolTest, TheSecondPluckCompletesTheTaskTheFirstOnlyOpensThePlucker) {
     }
     EXPECT_EQ(pulls, 12) << "0.0025 a pull down to -0.03";
     EXPECT_FALSE(tool->IsPlucking) << "the tool follows the finger again";
-    EXPECT_EQ(calls, (std::vector<std::string>{"HideTut", "Open Head"}));
+    EXPECT_EQ(opened, std::vector<std::string>{"Head"});
+    EXPECT_FALSE(hint->activeSelf());
+    EXPECT_EQ(ui->GoodProgress, 0.0f);
     EXPECT_TRUE(tool->gameObject()->activeSelf());
 
+    hint->SetActive(true);
     tool->IsPlucking = true;
-    tool->transform()->SetLocalPosition({0.0f, 0.0f, 0.6f});
-    calls.clear();
+    tool->transform()->SetLocalPosition({0.0f, -0.001f, 0.6f});
     while (tool->pluckCount == 1) tool->Plucking();
-    EXPECT_EQ(calls, (std::vector<std::string>{"HideTut", "Progress 1.000000"}));
+    EXPECT_EQ(opened.size(), 1u) << "the second pluck does not open again";
+    EXPECT_FALSE(hint->activeSelf());
+    EXPECT_EQ(ui->GoodProgress, 1.0f) << "the task is complete";
     EXPECT_FALSE(tool->gameObject()->activeSelf()) << "the finished tool hides";
     Tool::OpenPlucker = nullptr;
-    Tool::HideSwipePluckTut = nullptr;
-    Tool::ReportProgress = nullptr;
 }
 
 TEST_F(ToolTest, WhileGrippedTheToolIgnoresTheFinger) {

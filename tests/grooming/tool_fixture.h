@@ -26,6 +26,8 @@
 #include "game/client.h"
 #include "game/data_assets.h"
 #include "game/game_manager.h"
+#include "game/gameplay_screen.h"
+#include "game/ui_manager.h"
 #include "grooming/look_at.h"
 #include "grooming/sound_manager.h"
 #include "grooming/tool.h"
@@ -75,6 +77,7 @@ class ToolTest : public GameTest {
 
     void SetUp() override {
         GameTest::SetUp();
+        UIManager::ResetStatics();
         DataAssets::Get<GameData>(GameData::kAssetName)->MyData.Sound = true;
         world->BeginBuild();
         sound = content::AddSoundManager(*world);
@@ -170,6 +173,18 @@ class ToolTest : public GameTest {
         return t;
     }
 
+    /// A UI manager with a gameplay screen holding the pluck hint (shown).
+    UIManager* AddScreens() {
+        world->BeginBuild();
+        snip::GameObject* g = Make("UIManager");
+        auto* ui = g->AddComponent<UIManager>();
+        auto* screen = Make("GameplayScreen")->AddComponent<GameplayScreen>();
+        screen->SwipePluckTut = Make("SwipePluckTut");
+        ui->gameplayScreen = screen;
+        world->EndBuild();
+        return ui;
+    }
+
     snip::Vector3 Local() const { return tool->transform()->localPosition(); }
     bool IndicatorShown() const { return tool->canvas->activeSelf(); }
     /// The clips the tool channel started, by name.
@@ -184,6 +199,14 @@ class ToolTest : public GameTest {
     void PressAndHold(snip::Vector2 at, int frames) {
         Press(at);
         Tick(frames);
+    }
+
+    void TearDown() override {
+        UIManager::ResetStatics();
+        Tool::OpenPlucker = nullptr;
+        Tool::OpenPimpleCollider = nullptr;
+        Tool::DonePimpleCollider = nullptr;
+        GameTest::TearDown();
     }
 
     SoundManager* sound = nullptr;
