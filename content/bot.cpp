@@ -175,6 +175,14 @@ Vector2 SweepPoint(const ScreenBox& box, double distance, float rowStep) {
     return {x, rowY(row) + (rowY(row + 1) - rowY(row)) * std::clamp(t, 0.0f, 1.0f)};
 }
 
+bool SpaHold(float needle, float lo, float hi, int heldFrames) {
+    // Aim a little below the middle of the band: the held needle overshoots, the lifted one drops fast.
+    const float target = lo + (hi - lo) * 0.45f;
+    if (heldFrames == 0) return needle - 15.0f <= target;
+    const float nextStep = 1.0f + 0.5f * static_cast<float>(heldFrames + 1);
+    return needle + nextStep < hi - (hi - lo) * 0.2f;
+}
+
 bool ParseBotSkill(const std::string& text, BotSkill& out) {
     if (text == "perfect") out = BotSkill::Perfect;
     else if (text == "sloppy") out = BotSkill::Sloppy;

@@ -55,6 +55,11 @@ snip::Vector2 SweepPoint(const ScreenBox& box, double distance, float rowStep);
 /// props, else the client's face; false when the client has none of them.
 bool WorkAreaBounds(Client& client, const TaskDetails& task, snip::Bounds& out);
 
+/// The spa needle's finger: whether to hold the finger down next frame, given the needle's
+/// position, the green band (lo, hi) and how many frames the finger has been held (0 when up).
+/// Held, the needle gains 0.5 units of speed a frame from 1; lifted, it falls 15 a frame.
+bool SpaHold(float needle, float lo, float hi, int heldFrames);
+
 enum class BotSkill { Perfect, Sloppy };
 
 /// "perfect" or "sloppy"; false for anything else.

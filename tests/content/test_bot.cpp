@@ -71,6 +71,38 @@ TEST(BotSweepTest, CoversTheBoxWithoutJumps) {
     EXPECT_EQ(SweepPoint(dot, 123.0, 5.0f), (Vector2{10, 10}));
 }
 
+// The spa finger against the needle's own rules: over bands of every width the game draws (moved
+// every 2 s), the needle spends most frames inside the band and seldom reaches the red.
+TEST(BotSpaTest, KeepsTheNeedleInTheGreenBand) {
+    snip::Random::InitState(3);
+    float x = 0, speed = 1;
+    int held = 0, green = 0, red = 0;
+    const int frames = 60 * 40;
+    float lo = 0, hi = 0, redAt = 0;
+    for (int f = 0; f < frames; ++f) {
+        if (f % 120 == 0) {
+            const float r = snip::Random::Range(0.1f, 0.3f), g = snip::Random::Range(r, 0.8f);
+            lo = (1 - g) * 700;
+            hi = (1 - r) * 700;
+            redAt = hi;
+        }
+        const bool down = SpaHold(x, lo, hi, held);
+        if (down) {
+            if (held == 0) speed = 1;
+            speed += 0.5f;
+            if (x < 700) x += speed;
+            ++held;
+        } else {
+            held = 0;
+            if (x > 0) x -= 15;
+        }
+        if (x > lo && x < hi) ++green;
+        else if (x > redAt) ++red;
+    }
+    EXPECT_GT(green, frames / 2) << "green frames";
+    EXPECT_LT(red, frames / 20) << "red frames";
+}
+
 // A world box straight ahead of the camera lands on the middle of the screen; one behind the
 // camera gives nothing; one partly off the side is clipped to the screen.
 TEST_F(BotTest, ProjectsWorldBoxesThroughTheCamera) {
