@@ -331,10 +331,13 @@ snip::GameObject* BuildClient(snip::World& w, snip::Transform* parent, const Cli
         hair.head = ho.shape;
         hair.color = HairColour(s.hair.colour);
         build.hair = Skinned(w, neck->transform(), "Hair", BuildHairCap(hair), SharedMaterial("Hair", snip::Color::White()), inNeck);
-        auto* after = Skinned(w, neck->transform(), "AfterHair", BuildAfterHair(hair),
-                              SharedMaterial("Hair", snip::Color::White()), inNeck);
-        after->SetEnabled(false);
-        build.afterHair = after;
+        // Body clients keep their hair as it is; only chair clients have a target style.
+        if (s.cut == CutType::Face) {
+            auto* after = Skinned(w, neck->transform(), "AfterHair", BuildAfterHair(hair),
+                                  SharedMaterial("Hair", snip::Color::White()), inNeck);
+            after->SetEnabled(false);
+            build.afterHair = after;
+        }
     }
     if (s.beard.present) {
         BeardOptions beard;

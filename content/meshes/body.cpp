@@ -274,9 +274,16 @@ std::shared_ptr<snip::Mesh> BuildTShirt(const BodyOptions& options) {
     const BodyRig rig(options);
     const float s = rig.options().scale;
     MeshBuilder b;
-    AddTorsoBand(b, rig, -0.02f, 0.965f, 0.01f * s, 33, 21, kWhite);
+    // Up to the base of the neck, so no skin shows through round the collar.
+    AddTorsoBand(b, rig, -0.02f, 0.995f, 0.01f * s, 33, 23, kWhite);
     for (int side = 0; side < 2; ++side)
-        AddLimb(b, rig.ArmPath(side), rig.ArmRadii(), -0.06f, 0.22f, 0.012f * s, kWhite, false);
+        // Closed at the shoulder so the sleeve's inside never shows; the far cap is the hem.
+        AddLimb(b, rig.ArmPath(side), rig.ArmRadii(), -0.06f, 0.22f, 0.012f * s, kWhite, true);
+    // The ribbed neckband.
+    const float neckHalfWidth = rig.Torso(0.5f * kPi, 0.99f).x;
+    const float depthRatio = (rig.Torso(0.0f, 0.99f).z - rig.neckTop.z) / std::max(neckHalfWidth, 1e-4f);
+    AddTorus(b, neckHalfWidth + 0.008f * s, 0.006f * s, 24, 6, kWhite,
+             Place(Vector3(0, rig.Torso(0.0f, 0.99f).y, rig.neckTop.z), {0, 0, 0}, Vector3(1, 1, depthRatio)));
     return b.Build("Tshirt");
 }
 
