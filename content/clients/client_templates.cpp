@@ -239,9 +239,10 @@ snip::GameObject* Plain(snip::World& w, snip::Transform* parent, const std::stri
 
 snip::Animator* Animated(snip::GameObject* g) { return g->AddComponent<snip::Animator>(); }
 
-/// Clothes colours by outfit: top, trousers, and the third piece (shirt under a jacket, tie).
+/// Clothes colours by outfit: top (T-shirt, shirt or jacket), trousers, the shirt under a jacket
+/// and the tie.
 struct OutfitColours {
-    snip::Color top, jeans, extra;
+    snip::Color top, jeans, shirt, tie;
 };
 
 OutfitColours ColoursFor(const ClientSpec& s) {
@@ -255,7 +256,9 @@ OutfitColours ColoursFor(const ClientSpec& s) {
     bool suit = s.outfit == "Suit" || s.outfit == "SuitWithTie";
     c.top = suit ? suits[h % 4] : tops[h % 6];
     c.jeans = {0.22f, 0.28f, 0.45f, 1};
-    c.extra = s.outfit == "SuitWithTie" ? snip::Color{0.62f, 0.05f, 0.1f, 1} : snip::Color{0.95f, 0.93f, 0.88f, 1};
+    c.shirt = {0.95f, 0.93f, 0.88f, 1};
+    static const snip::Color ties[] = {{0.62f, 0.05f, 0.1f, 1}, {0.11f, 0.21f, 0.34f, 1}, {0.91f, 0.77f, 0.42f, 1}};
+    c.tie = ties[h % 3];
     return c;
 }
 
@@ -369,10 +372,10 @@ snip::GameObject* BuildClient(snip::World& w, snip::Transform* parent, const Cli
         client->cloth = Animated(clothes);
         for (const OutfitPiece& piece : BuildOutfit(kind, bo)) {
             const bool jeans = piece.slot == "Jeans";
-            const snip::Color c = jeans ? colours.jeans
-                                  : (piece.slot == "Shirt" && kind != OutfitKind::Shirt) || piece.slot == "Tie"
-                                      ? colours.extra
-                                      : colours.top;
+            const snip::Color c = jeans                                              ? colours.jeans
+                                  : piece.slot == "Tie"                               ? colours.tie
+                                  : piece.slot == "Shirt" && kind != OutfitKind::Shirt ? colours.shirt
+                                                                                      : colours.top;
             // The jeans stay on at the chair; the rest comes off under the cape.
             snip::GameObject* g = Plain(w, jeans ? t : clothes->transform(), piece.slot, piece.mesh, SharedMaterial("Standard", c), {0, 0, 0});
             if (jeans) client->Jeans = Animated(g);

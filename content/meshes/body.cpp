@@ -291,9 +291,10 @@ std::shared_ptr<snip::Mesh> BuildShirt(const BodyOptions& options) {
     const BodyRig rig(options);
     const float s = rig.options().scale;
     MeshBuilder b;
-    AddTorsoBand(b, rig, -0.03f, 0.975f, 0.009f * s, 33, 21, kWhite);
+    AddTorsoBand(b, rig, -0.03f, 0.995f, 0.009f * s, 33, 23, kWhite);
     for (int side = 0; side < 2; ++side)
-        AddLimb(b, rig.ArmPath(side), rig.ArmRadii(), -0.06f, 0.96f, 0.01f * s, kWhite, false);
+        // Starting a little further down than a jacket's sleeve keeps its cap inside one.
+        AddLimb(b, rig.ArmPath(side), rig.ArmRadii(), -0.04f, 0.96f, 0.01f * s, kWhite, true);
     // The collar stands round the neck.
     const Vector3 ring = rig.Torso(0.0f, 1.0f);
     const float neckHalfWidth = rig.Torso(0.5f * kPi, 1.0f).x;
@@ -308,9 +309,9 @@ std::shared_ptr<snip::Mesh> BuildSuitJacket(const BodyOptions& options) {
     const BodyRig rig(options);
     const float s = rig.options().scale;
     MeshBuilder b;
-    AddTorsoBand(b, rig, -0.1f, 0.96f, 0.022f * s, 37, 23, kWhite, 0.55f);
+    AddTorsoBand(b, rig, -0.1f, 0.99f, 0.022f * s, 37, 25, kWhite, 0.55f);
     for (int side = 0; side < 2; ++side)
-        AddLimb(b, rig.ArmPath(side), rig.ArmRadii(), -0.06f, 0.92f, 0.022f * s, kWhite, false);
+        AddLimb(b, rig.ArmPath(side), rig.ArmRadii(), -0.06f, 0.92f, 0.022f * s, kWhite, true);
     return b.Build("Suit");
 }
 
