@@ -11,6 +11,7 @@
 #include "content/meshes/body.h"
 #include "content/meshes/hair.h"
 #include "content/meshes/head.h"
+#include "content/meshes/mesh_builder.h"
 #include "content/scenes/scene_kit.h"
 #include "content/tools/tool_templates.h"
 #include "engine/anim/animator.h"
@@ -124,9 +125,15 @@ TaskSpec ReadTask(const ContentNode& n, const ClientSpec& s) {
 ChairCamera UsualCamera(const ClientSpec& s) {
     ChairCamera c;
     const bool kid = s.gender == Gender::Kid;
-    // The camera's offset from the rig at the chair, and its view, framing the head (or the back).
-    c.y = s.cut == CutType::Body ? -0.3f : (kid ? -0.35f : -0.2f);
-    c.fov = s.cut == CutType::Body ? 55.0f : 38.0f;
+    // The camera's offset from the rig at the chair, and its view, framing the head (or the back
+    // and chest: a special body client's camera is not tilted down, so it sits lower).
+    if (s.cut == CutType::Body) {
+        c.y = s.special ? -0.3f : -0.05f;
+        c.fov = 45.0f;
+    } else {
+        c.y = kid ? -0.35f : -0.2f;
+        c.fov = 38.0f;
+    }
     return c;
 }
 
@@ -354,10 +361,19 @@ snip::GameObject* BuildClient(snip::World& w, snip::Transform* parent, const Cli
     if (s.cut == CutType::Body) {
         client->towel = Skinned(w, t, "Towel", BuildTowel(bo), SharedMaterial("Standard", {0.96f, 0.96f, 0.94f, 1}), {0, 0, 0});
         if (s.bodyHair) {
-            const snip::Color hairTone = HairColour(s.hair.present ? s.hair.colour : 1);
-            client->Bodyhair1 = Skinned(w, t, "ChestHair", BuildBodyHair(BodyHairArea::Chest, 2500, bo, hairTone),
+            // Body hair is thin: seen from the camera it darkens the skin rather than covering it.
+            const snip::Color hairTone = snip::Color::Lerp(HairColour(s.hair.present ? s.hair.colour : 1), bo.skin, 0.3f);
+            // Thin hair: about half the hairs stand, so the skin shows through (the hair shader
+            // drops what has alpha below 0.5).
+            auto sparse = [](std::shared_ptr<snip::Mesh> mesh, int seed) {
+                std::span<snip::Color> colours = mesh->EditColors();
+                const int n = static_cast<int>(colours.size());
+                for (int i = 0; i < n; ++i) colours[static_cast<size_t>(i)].a = Hash01(i, 3, seed) < 0.5f ? 1.0f : 0.0f;
+                return mesh;
+            };
+            client->Bodyhair1 = Skinned(w, t, "ChestHair", sparse(BuildBodyHair(BodyHairArea::Chest, 2500, bo, hairTone), 1),
                                         SharedMaterial("Hair", snip::Color::White()), {0, 0, 0});
-            client->Bodyhair2 = Skinned(w, t, "BackHair", BuildBodyHair(BodyHairArea::Back, 2500, bo, hairTone),
+            client->Bodyhair2 = Skinned(w, t, "BackHair", sparse(BuildBodyHair(BodyHairArea::Back, 2500, bo, hairTone), 2),
                                         SharedMaterial("Hair", snip::Color::White()), {0, 0, 0});
         }
     }

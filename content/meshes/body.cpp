@@ -390,14 +390,19 @@ std::shared_ptr<snip::Mesh> BuildApron(const BodyOptions& options) {
     // Seated, the cape also reaches over the forearms resting on the lap.
     const float yHem = seated ? rig.seatHeight - 0.02f * s : rig.hipY - 0.25f * s;
     const float yLap = seated ? rig.seatHeight + 0.3f * s : rig.hipY + 0.02f * s;
-    const std::array<float, 5> keys = {0.0f, 0.15f, 0.32f, 0.62f, 1.0f};
-    const std::array<float, 5> ys = {rig.neckY - 0.005f * s, yShoulder, yArm, yLap, yHem};
-    const std::array<float, 5> widths = {0.07f * s, shoulderW + 0.05f * s, armW + 0.085f * s, 0.31f * s,
-                                         0.34f * s};
-    const std::array<float, 5> fronts = {0.065f * s, chestD + 0.05f * s, chestD + 0.08f * s,
-                                         (seated ? 0.5f : 0.2f) * s, (seated ? 0.62f : 0.22f) * s};
-    const std::array<float, 5> backs = {0.065f * s, chestD + 0.05f * s, chestD + 0.06f * s, 0.2f * s,
-                                        0.22f * s};
+    // The collar stands a little up the neck and hugs it, so no skin shows inside the cape.
+    const float collar = (options.female ? 0.052f : 0.06f) * s;
+    // Between collar and shoulder the cape follows the slope of the shoulders from outside.
+    const Vector3 slope(rig.Torso(0.5f * kPi, 0.975f).x, rig.Torso(0.0f, 0.975f).y, rig.Torso(0.0f, 0.975f).z);
+    const std::array<float, 7> keys = {0.0f, 0.05f, 0.1f, 0.15f, 0.32f, 0.62f, 1.0f};
+    const std::array<float, 7> ys = {rig.neckY + 0.03f * s, rig.neckY + 0.005f * s, rig.neckY - 0.008f * s, yShoulder, yArm, yLap, yHem};
+    const std::array<float, 7> widths = {collar, collar + 0.012f * s, shoulderW + 0.02f * s, shoulderW + 0.05f * s,
+                                         armW + 0.085f * s, 0.31f * s, 0.34f * s};
+    const std::array<float, 7> fronts = {collar, collar + 0.01f * s, slope.z - rig.neckTop.z + 0.035f * s,
+                                         chestD + 0.05f * s, chestD + 0.08f * s, (seated ? 0.5f : 0.2f) * s,
+                                         (seated ? 0.62f : 0.22f) * s};
+    const std::array<float, 7> backs = {collar, collar + 0.01f * s, slope.z - rig.neckTop.z + 0.035f * s,
+                                        chestD + 0.05f * s, chestD + 0.06f * s, 0.2f * s, 0.22f * s};
     const float zc = rig.neckTop.z;
     auto ring = [&](float angle, float v) {
         const float sa = std::sin(angle), ca = std::cos(angle);
