@@ -346,7 +346,8 @@ std::shared_ptr<snip::Mesh> BuildJeans(const BodyOptions& options) {
     const BodyRig rig(options);
     const float s = rig.options().scale;
     MeshBuilder b;
-    AddTorsoBand(b, rig, -0.12f, 0.2f, 0.012f * s, 33, 9, kWhite);
+    // The waistband lies closer to the body than any top, so shirts hang over it.
+    AddTorsoBand(b, rig, -0.12f, 0.2f, 0.006f * s, 33, 9, kWhite);
     for (int side = 0; side < 2; ++side)
         AddLimb(b, rig.LegPath(side), rig.LegRadii(), 0.0f, 0.97f, 0.012f * s, kWhite, false);
     return b.Build("Jeans");
