@@ -39,7 +39,9 @@ SalonRoom BuildSalonRoom(snip::World& w) {
     snip::GameObject* shell = MakeEmpty(w, nullptr, "Room");
     snip::Transform* t = shell->transform();
     MakeProp(w, t, "Floor", BuildFloor(10, 9, FloorStyle::WoodPlanks, 0.25f), {0, 0, -0.5f}, {}, Baked());
-    MakeProp(w, t, "Ceiling", BuildPlane(10, 9, 1, 1, {0.98f, 0.97f, 0.95f, 1}), {0, 3.4f, -0.5f}, {180, 0, 0}, Baked());
+    // The lights fall from above, so the ceiling would be left in the dark: it shows its own colour.
+    MakeProp(w, t, "Ceiling", BuildPlane(10, 9, 1, 1, {0.9f, 0.88f, 0.85f, 1}), {0, 3.4f, -0.5f}, {180, 0, 0},
+             SharedMaterial("Unlit", Color::White()));
     MakeProp(w, t, "BackWall", BuildWall(10, 3.4f, kWall), {0, 0, -5.0f}, {}, Baked());
     MakeProp(w, t, "AccentStripe", BuildBox({10, 0.8f, 0.02f}, kWallAccent), {0, 1.0f, -4.98f}, {}, Baked());
     MakeProp(w, t, "LeftWall", BuildWall(9, 3.4f, kWall), {-5, 0, -0.5f}, {0, 90, 0}, Baked());
