@@ -437,16 +437,11 @@ std::vector<snip::Prefab> ReadClientTemplates(const std::filesystem::path& file,
 }
 
 std::vector<snip::Prefab> ReadClientTemplates(const ContentFile& f) {
-    ContentNode root = f.Root();
-    root.OnlyKeys({"clients"});
     std::vector<snip::Prefab> out;
-    std::set<std::string> names;
-    for (const ContentNode& n : root["clients"].Elements()) {
-        ClientSpec design = ReadSpec(n);
-        if (!names.insert(design.name).second) n["name"].Fail("another client already has this name");
-        out.push_back(snip::Prefab{design.name, [design](snip::World& w, snip::Transform* parent) { return BuildClient(w, parent, design); }});
-    }
-    if (out.empty()) root["clients"].Fail("the game needs at least one client");
+    for (ClientSpec& design : ReadClientSpecs(f))
+        out.push_back(snip::Prefab{design.name, [design = std::move(design)](snip::World& w, snip::Transform* parent) {
+                                       return BuildClient(w, parent, design);
+                                   }});
     return out;
 }
 
@@ -454,7 +449,12 @@ std::vector<ClientSpec> ReadClientSpecs(const ContentFile& f) {
     ContentNode root = f.Root();
     root.OnlyKeys({"clients"});
     std::vector<ClientSpec> out;
-    for (const ContentNode& n : root["clients"].Elements()) out.push_back(ReadSpec(n));
+    std::set<std::string> names;
+    for (const ContentNode& n : root["clients"].Elements()) {
+        out.push_back(ReadSpec(n));
+        if (!names.insert(out.back().name).second) n["name"].Fail("another client already has this name");
+    }
+    if (out.empty()) root["clients"].Fail("the game needs at least one client");
     return out;
 }
 

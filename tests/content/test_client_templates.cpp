@@ -188,12 +188,22 @@ TEST_F(ClientTemplatesTest, DesignerOptionsReachTheClientAndItsTasks) {
     EXPECT_TRUE(chest->Bodyhair1.Get() && chest->Bodyhair2.Get());
 }
 
+/// Reading `text` fails with a message that starts with `message`.
+void ExpectRefused(const std::string& text, const std::string& message) {
+    try {
+        ReadClientTemplates(ContentFile::Parse(text, "c.json"));
+        ADD_FAILURE() << "no error for: " << text;
+    } catch (const ContentError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind(message, 0), 0u) << e.what() << "\nexpected: " << message;
+    }
+}
+
 // Bad records stop the start with the file and the exact field named.
 TEST(ClientRecordsTest, BadDataNamesTheField) {
     const std::string base =
         R"({"name": "A", "gender": "Boy", "cut": "Face", "hair": {"style": "Short", "colour": 1, "vertices": 2500}, "request": "Trim.", )";
     struct Case {
-        std::string client;  // the record after base's opening fields
+        std::string client;  // the record after base's opening fields (the whole text for the file cases)
         std::string message;
     };
     const Case cases[] = {
@@ -217,15 +227,7 @@ TEST(ClientRecordsTest, BadDataNamesTheField) {
         {R"("tasks": ["HairCut"], "camera": {"zoom": 2}})", "c.json: clients[0].camera.zoom: unknown field"},
         {R"("tasks": ["HairCut"], "outfit": "Towel"})", "c.json: clients[0].outfit: unknown value \"Towel\""},
     };
-    for (const Case& c : cases) {
-        const std::string text = R"({"clients": [)" + base + c.client + "]}";
-        try {
-            ReadClientSpecs(ContentFile::Parse(text, "c.json"));
-            ADD_FAILURE() << "no error for: " << c.client;
-        } catch (const ContentError& e) {
-            EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what() << "\nexpected: " << c.message;
-        }
-    }
+    for (const Case& c : cases) ExpectRefused(R"({"clients": [)" + base + c.client + "]}", c.message);
     // Body work has rules of its own.
     const Case bodyCases[] = {
         {R"({"name": "B", "gender": "Boy", "cut": "Body", "request": "Back.", "tasks": ["HairCut"]})",
@@ -235,18 +237,15 @@ TEST(ClientRecordsTest, BadDataNamesTheField) {
         {R"({"name": "B", "gender": "Boy", "cut": "Body", "request": "Back.", "tasks": [{"type": "Wax", "area": "Brows"}]})",
          "c.json: clients[0].tasks[0].area: this task cannot work on the Brows of a body client"},
     };
-    for (const Case& c : bodyCases) {
-        try {
-            ReadClientSpecs(ContentFile::Parse(R"({"clients": [)" + c.client + "]}", "c.json"));
-            ADD_FAILURE() << "no error for: " << c.client;
-        } catch (const ContentError& e) {
-            EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what() << "\nexpected: " << c.message;
-        }
-    }
-    // Two clients of one name.
-    EXPECT_THROW(ReadClientTemplates(ContentFile::Parse(
-                     R"({"clients": [)" + base + R"("tasks": ["HairCut"]}, )" + base + R"("tasks": ["HairCut"]}]})", "c.json")),
-                 ContentError);
+    for (const Case& c : bodyCases) ExpectRefused(R"({"clients": [)" + c.client + "]}", c.message);
+    // The file as a whole: two clients of one name, no clients at all.
+    const Case fileCases[] = {
+        {R"({"clients": [)" + base + R"("tasks": ["HairCut"]}, )" + base + R"("tasks": ["HairCut"]}]})",
+         "c.json: clients[1].name: another client already has this name"},
+        {R"({"clients": []})", "c.json: clients: the game needs at least one client"},
+        {R"({"clients": [], "levels": 3})", "c.json: levels: unknown field"},
+    };
+    for (const Case& c : fileCases) ExpectRefused(c.client, c.message);
 }
 
 }  // namespace
