@@ -15,6 +15,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
 #include "game/client.h"
 #include "game/data_assets.h"
 #include "game/game_data.h"
@@ -218,6 +219,9 @@ void Bot::Lift(snip::World& world) {
 void Bot::NewLevel(Client& client) {
     planFor = &client;
     plan = Plan::Clean;
+    turning = false;
+    rotateFrames = 0;
+    pressTries = 0;
     if (skill == BotSkill::Sloppy) {
         // Drawn from the run's random numbers, so the same seed makes the same mistakes.
         float r = snip::Random::value();
@@ -323,9 +327,17 @@ void Bot::Sweep(snip::World& world, Client& client, Tool* tool, const TaskDetail
         return;
     }
     if (tool->IsCanCut) pressTries = 0;
-    // The far side of the head is reached by turning the client: a finger held beside it turns
-    // the camera rig on tasks that allow it.
-    if (task.IsNeedToRotate && rotateFrames == 0 && now - lastRotateAt > kRotateEvery) rotateFrames = kRotateFrames;
+    // The far side of the head is reached by turning the client: with the rotate slider when the
+    // screen shows one, else a finger held beside the client turns the camera rig.
+    if (task.IsNeedToRotate && rotateFrames == 0 && now - lastRotateAt > kRotateEvery) {
+        if (ShownSlider()) {
+            Lift(world);
+            turning = true;
+            turnFrame = 0;
+            return;
+        }
+        rotateFrames = kRotateFrames;
+    }
     if (rotateFrames > 0) {
         --rotateFrames;
         lastRotateAt = now;
@@ -334,6 +346,37 @@ void Bot::Sweep(snip::World& world, Client& client, Tool* tool, const TaskDetail
     }
     sweepDistance += sweepSpeed * (now - lastFrame);
     MoveTo(world, SweepPoint(box, sweepDistance, std::max(8.0f, box.size().y * rowShare)));
+}
+
+snip::Slider* Bot::ShownSlider() const {
+    UIManager* ui = UIManager::Instance.Get();
+    GameplayScreen* hud = ui ? ui->gameplayScreen.Get() : nullptr;
+    snip::Slider* slider = hud ? hud->rSlider.Get() : nullptr;
+    return slider && slider->isActiveAndEnabled() && slider->interactable ? slider : nullptr;
+}
+
+void Bot::TurnClient(snip::World& world, double now) {
+    snip::Slider* slider = ShownSlider();
+    auto* rt = slider ? dynamic_cast<snip::RectTransform*>(slider->transform()) : nullptr;
+    if (!rt || turnFrame > kRotateFrames) {
+        Lift(world);
+        turning = false;
+        lastRotateAt = now;
+        return;
+    }
+    // Drag the slider's knob to the right from the middle a little every frame: each change of
+    // value turns the client a step.
+    const Vector2 mid = rt->ScreenRect().center();
+    if (turnFrame == 0) {
+        if (fingerDown) {
+            Lift(world);
+            return;
+        }
+        Press(world, mid);
+    } else {
+        MoveTo(world, {mid.x + 6.0f * static_cast<float>(turnFrame), mid.y});
+    }
+    ++turnFrame;
 }
 
 void Bot::SwipeStrip(snip::World& world, Client& client, const TaskDetails& task, double now) {
@@ -457,6 +500,10 @@ void Bot::WorkTask(snip::World& world, Client& client, double now) {
         }
         work = Work::Squeeze;
         squeezeFrame = 0;
+    }
+    if (turning) {
+        TurnClient(world, now);
+        return;
     }
     if (work == Work::Squeeze && fingerDown && workTool.Get() == tool) {
         Squeeze(world, now);

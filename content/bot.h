@@ -21,6 +21,7 @@
 
 namespace snip {
 class Camera;
+class Slider;
 class Transform;
 }  // namespace snip
 
@@ -97,6 +98,9 @@ private:
     void PullDown(snip::World& world, double now);
     void Squeeze(snip::World& world, double now);
     void PulseSpa(snip::World& world, double now);
+    void TurnClient(snip::World& world, double now);
+    /// The gameplay screen's rotate slider when it is shown and usable.
+    snip::Slider* ShownSlider() const;
     /// The screen box the finger should cover now, from the task's work area.
     bool TargetBox(snip::World& world, Client& client, Tool* tool, const TaskDetails& task, ScreenBox& box);
     /// The good share of the task in play as the mood bar shows it, or -1 when it cannot be read.
@@ -128,6 +132,8 @@ private:
     bool wasPlucking = false;
     double lastRotateAt = 0.0;
     int rotateFrames = 0;
+    bool turning = false;
+    int turnFrame = 0;
     int spaFrame = 0;
     int squeezeFrame = 0;
     bool wantNext = false;
