@@ -4,6 +4,7 @@
 #include <set>
 
 #include "content/clients/client_build.h"
+#include "content/clients/client_look_parts.h"
 #include "content/content_reader.h"
 #include "content/meshes/body.h"
 #include "content/meshes/hair.h"
@@ -176,6 +177,7 @@ snip::GameObject* BuildClient(snip::World& w, snip::Transform* parent, const Cli
         DressTask(build, i, td);
         client->Task.push_back(std::move(td));
     }
+    AddClientLook(build);
     return root;
 }
 
