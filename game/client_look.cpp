@@ -57,8 +57,8 @@ void ClientLook::Update() {
 }
 
 void ClientLook::StartBlinking() {
-    // A quick tap lifts the finger before the old blink has seen it go down; two blinks out of
-    // step would flicker, so the new one replaces it.
+    // A quick tap lifts the finger before the old blink has seen it go down; the new blink
+    // replaces it, so taps do not pile up blinks that all repaint the mesh.
     StopRoutine(blinkRoutine);
     blinkRoutine = StartRoutine(IeBlink());
 }

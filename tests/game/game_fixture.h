@@ -51,6 +51,7 @@ class GameTest : public snip::test::ServiceTest {
         Client::CurrentApronMaterial = nullptr;
         Client::FindHairColors = nullptr;
         Client::SetHairColorPaint = nullptr;
+        Client::PushSoftBody = nullptr;
     }
 
     /// A new run of the game on the same device: the store is closed and opened again and the data
