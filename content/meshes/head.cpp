@@ -167,14 +167,14 @@ Vector3 FaceRig::Offset(FaceShape shape, const Vector3& p, float jawShare) const
         switch (shape) {
             case FaceShape::Happy: {
                 const Vector3 cheek = SurfaceAt(sign * 0.42f, -0.18f);
-                delta += gCorner * Vector3(sign * 0.004f, 0.0065f, -0.0015f) * s;
-                delta += Gauss(p, cheek, 0.016f * s) * Vector3(0, 0.0035f, 0.0012f) * s;
+                delta += gCorner * Vector3(sign * 0.005f, 0.009f, -0.0015f) * s;
+                delta += Gauss(p, cheek, 0.016f * s) * Vector3(0, 0.0045f, 0.0015f) * s;
                 delta += gOuter * Vector3(0, 0.0012f, 0) * s;
                 break;
             }
             case FaceShape::Sad:
-                delta += gCorner * Vector3(-sign * 0.001f, -0.006f, 0) * s;
-                delta += gInner * Vector3(0, 0.005f, 0) * s;
+                delta += gCorner * Vector3(-sign * 0.0015f, -0.0085f, 0) * s;
+                delta += gInner * Vector3(0, 0.0065f, 0) * s;
                 delta += gOuter * Vector3(0, -0.002f, 0) * s;
                 break;
             case FaceShape::Angry:
