@@ -7,6 +7,7 @@
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "game/client_look.h"
+#include "game/ui_manager.h"
 #include "grooming/tool.h"
 
 namespace snipwell {
@@ -196,7 +197,7 @@ void Customer::Delete() {
 }
 
 void Customer::ShowRubTut() {
-    if (ShowRubHandTut) ShowRubHandTut();
+    if (UIManager* ui = UIManager::Instance.Get()) ui->ShowRubHandTut();
 }
 
 }  // namespace snipwell

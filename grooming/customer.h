@@ -7,8 +7,6 @@
 // Face layout: shape 0 closes the eyes, 1 happy, 2 angry, 3 sad (the blinking face of the head
 // builder); beards follow the face with their shape index one lower.
 
-#include <functional>
-
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
@@ -61,9 +59,6 @@ class Customer : public snip::Behaviour {
     /// The area blink is armed.
     bool IsGameStart = false;
 
-    /// The UI manager's rub hint; unset, ShowRubTut does nothing.
-    static inline std::function<void()> ShowRubHandTut;
-
     /// Takes the cutting place.
     void Awake() override;
     /// Shows the after look and starts the eye blinks.
@@ -93,7 +88,7 @@ class Customer : public snip::Behaviour {
     void Delete();
     /// Paints the marking mesh in its normal colour, keeping alpha.
     void HideCutArea();
-    /// Shows the UI manager's rub hint.
+    /// Shows the UI manager's rub hint; nothing without a UI manager.
     void ShowRubTut();
     /// The tool.
     snip::Handle<Tool> GetCurrentTool() const { return tool; }
