@@ -93,6 +93,7 @@ void SkinMeshDeform::UpdateVertex(int i) {
     const float dt = FrameTime();
     const float s = uniformScale;
     const size_t k = static_cast<size_t>(i);
+    if (i < 0 || k >= displacedVertices.size()) return;
     const snip::Vector3 displacement = (displacedVertices[k] - originalVertices[k]) * s;
     vertexVelocities[k] -= displacement * springForce * dt;
     vertexVelocities[k] *= 1.0f - damping * dt;
@@ -108,6 +109,7 @@ void SkinMeshDeform::AddDeformingForce(const snip::Vector3& point, float force) 
 
 void SkinMeshDeform::AddForceToVertex(int i, const snip::Vector3& localPoint, float force) {
     const size_t k = static_cast<size_t>(i);
+    if (i < 0 || k >= displacedVertices.size()) return;
     const snip::Vector3 v = (displacedVertices[k] - localPoint) * uniformScale;
     const float d2 = glm::dot(v, v);
     const float attenuated = force / (1.0f + 2.0f * d2);

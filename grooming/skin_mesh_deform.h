@@ -51,9 +51,9 @@ class SkinMeshDeform : public snip::Behaviour {
     /// Chooses the mesh and builds the arrays from its vertices. Without any mesh it logs once and
     /// leaves IsSet false.
     void StartSet();
-    /// One spring step of vertex i over this frame's time.
+    /// One spring step of vertex i over this frame's time; an index outside the arrays is ignored.
     void UpdateVertex(int i);
-    /// Pushes vertex i away from `localPoint` (mesh space).
+    /// Pushes vertex i away from `localPoint` (mesh space); an index outside the arrays is ignored.
     void AddForceToVertex(int i, const snip::Vector3& localPoint, float force);
 
     /// Connects Client::PushSoftBody to AddDeformingForce (when nothing else is connected).

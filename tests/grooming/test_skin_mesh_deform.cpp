@@ -161,6 +161,14 @@ TEST_F(SkinMeshDeformTest, BadSetUpsAreReportedOnceAndLeaveTheSkinAlone) {
     Tick(5);
     EXPECT_EQ(log.Count("has a scale of 0"), 1);
     for (const Vector3& v : flat->displacedVertices) EXPECT_TRUE(std::isfinite(v.x + v.y + v.z));
+
+    // Vertex steps outside the arrays change nothing.
+    const std::vector<Vector3> before = flat->vertexVelocities;
+    for (int i : {-1, 6, 1000}) {
+        flat->UpdateVertex(i);
+        flat->AddForceToVertex(i, {0, 0, 0}, 1.0f);
+    }
+    EXPECT_EQ(flat->vertexVelocities, before);
 }
 
 TEST_F(SkinMeshDeformTest, TheSkinnedRenderersSharedMeshIsDeformedWithoutAllocatingPerFrame) {
