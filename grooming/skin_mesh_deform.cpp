@@ -104,6 +104,8 @@ void SkinMeshDeform::AddDeformingForce(const snip::Vector3& point, float force) 
     if (!IsSet) StartSet();
     if (!IsSet || !myTrans) return;
     const snip::Vector3 local = myTrans->InverseTransformPoint(point);
+    // A flattened object has no local space to press in: the point comes back infinite.
+    if (!std::isfinite(local.x) || !std::isfinite(local.y) || !std::isfinite(local.z) || !std::isfinite(force)) return;
     for (int i = 0; i < Length; ++i) AddForceToVertex(i, local, force);
 }
 

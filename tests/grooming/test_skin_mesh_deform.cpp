@@ -161,6 +161,7 @@ TEST_F(SkinMeshDeformTest, BadSetUpsAreReportedOnceAndLeaveTheSkinAlone) {
     Tick(5);
     EXPECT_EQ(log.Count("has a scale of 0"), 1);
     for (const Vector3& v : flat->displacedVertices) EXPECT_TRUE(std::isfinite(v.x + v.y + v.z));
+    for (const Vector3& v : flat->vertexVelocities) EXPECT_TRUE(std::isfinite(v.x + v.y + v.z));
 
     // Vertex steps outside the arrays change nothing.
     const std::vector<Vector3> before = flat->vertexVelocities;
