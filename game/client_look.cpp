@@ -41,7 +41,8 @@ void PaintWhole(snip::Mesh& mesh, const snip::Color& color) {
 
 std::shared_ptr<snip::Mesh> WorkAreaMesh(const TaskDetails& task) {
     if (snip::SkinnedMeshRenderer* skinned = task.ExtraSMesh.Get()) return skinned->sharedMesh();
-    if (snip::MeshFilter* filter = task.ExtraMesh.Get()) return filter->sharedMesh() ? filter->mesh() : nullptr;
+    if (snip::MeshFilter* filter = task.ExtraMesh.Get())
+        return filter->sharedMesh() ? filter->mesh() : nullptr;
     return nullptr;
 }
 
@@ -50,7 +51,8 @@ ClientLook::~ClientLook() = default;
 void ClientLook::Awake() {
     if (!UIManager::ClientExpression) UIManager::ClientExpression = &ExpressOnCurrentClient;
     client = gameObject()->GetComponent<Client>();
-    if (!client) snip::Log::Warning("ClientLook on '" + gameObject()->name + "' finds no client; it shows nothing");
+    if (!client)
+        snip::Log::Warning("ClientLook on '" + gameObject()->name + "' finds no client; it shows nothing");
 }
 
 std::shared_ptr<snip::Mesh> ClientLook::CurrentArea() const {
@@ -113,7 +115,8 @@ snip::Routine ClientLook::IeRecolour() {
         PaintWhole(*skinned->sharedMesh(), c->PaintColor);
     } else if (!warnedNoPaintMesh) {
         warnedNoPaintMesh = true;
-        snip::Log::Warning("Client '" + gameObject()->name + "' has no paint mesh (PaintMF or PaintSMR); the hair keeps its colour");
+        snip::Log::Warning("Client '" + gameObject()->name +
+                           "' has no paint mesh (PaintMF or PaintSMR); the hair keeps its colour");
     }
 }
 

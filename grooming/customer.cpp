@@ -130,9 +130,15 @@ void Customer::MakeFace(FaceExpression face) {
     if (IsAnimRunning) return;
     int32_t shape = -1;
     switch (face) {
-        case FaceExpression::Happy: shape = 1; break;
-        case FaceExpression::Angry: shape = 2; break;
-        case FaceExpression::Sad: shape = 3; break;
+        case FaceExpression::Happy:
+            shape = 1;
+            break;
+        case FaceExpression::Angry:
+            shape = 2;
+            break;
+        case FaceExpression::Sad:
+            shape = 3;
+            break;
     }
     if (shape < 0) return;
     faceRoutine = StartRoutine(IeFace(shape));

@@ -19,7 +19,8 @@ CustomerAnim::~CustomerAnim() = default;
 
 void CustomerAnim::Start() {
     if (!skinned) {
-        snip::Log::Warning("CustomerAnim on '" + gameObject()->name + "' has no face renderer; the eyes do not blink");
+        snip::Log::Warning("CustomerAnim on '" + gameObject()->name +
+                           "' has no face renderer; the eyes do not blink");
         return;
     }
     StartRoutine(IeBlink());

@@ -14,7 +14,8 @@ void PaintClothes(const std::shared_ptr<snip::Material>& material, const std::ve
         return;
     }
     if (colors.empty()) {
-        snip::Log::Warning("The game data has no colours for the " + what + " of '" + owner + "'; its colour stays");
+        snip::Log::Warning("The game data has no colours for the " + what + " of '" + owner +
+                           "'; its colour stays");
         return;
     }
     const int pick = snip::Random::Range(0, static_cast<int>(colors.size()));
@@ -30,7 +31,8 @@ ShirtColor::~ShirtColor() = default;
 void ShirtColor::Start() {
     const std::shared_ptr<GameData> data = ClothesData(Data);
     if (!data) {
-        snip::Log::Warning("ShirtColor on '" + gameObject()->name + "' finds no game data; the shirt keeps its colour");
+        snip::Log::Warning("ShirtColor on '" + gameObject()->name +
+                           "' finds no game data; the shirt keeps its colour");
         return;
     }
     PaintClothes(ShirtMat, data->ShirtColors, "shirt", gameObject()->name);

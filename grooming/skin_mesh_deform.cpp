@@ -40,14 +40,17 @@ float SkinMeshDeform::FrameTime() const {
 
 void SkinMeshDeform::StartSet() {
     myTrans = transform();
-    if (auto* skinned = gameObject()->GetComponent<snip::SkinnedMeshRenderer>(); skinned && skinned->sharedMesh()) {
+    if (auto* skinned = gameObject()->GetComponent<snip::SkinnedMeshRenderer>();
+        skinned && skinned->sharedMesh()) {
         deformingMesh = skinned->sharedMesh();
-    } else if (auto* filter = gameObject()->GetComponent<snip::MeshFilter>(); filter && filter->sharedMesh()) {
+    } else if (auto* filter = gameObject()->GetComponent<snip::MeshFilter>();
+               filter && filter->sharedMesh()) {
         deformingMesh = filter->mesh();
     }
     if (!deformingMesh) {
         if (!warnedNoMesh)
-            snip::Log::Warning("SkinMeshDeform on '" + gameObject()->name + "' has no mesh to deform; it stays still");
+            snip::Log::Warning("SkinMeshDeform on '" + gameObject()->name +
+                               "' has no mesh to deform; it stays still");
         warnedNoMesh = true;
         return;
     }
@@ -70,7 +73,8 @@ void SkinMeshDeform::Update() {
         if (snip::Camera* cam = snip::Camera::main()) {
             snip::RaycastHit hit;
             const snip::Vector3 finger = snip::Input::mousePosition();
-            if (snip::Physics::Raycast(cam->ScreenPointToRay(finger), hit)) AddDeformingForce(hit.point, kFingerForce);
+            if (snip::Physics::Raycast(cam->ScreenPointToRay(finger), hit))
+                AddDeformingForce(hit.point, kFingerForce);
         }
     }
     if (!IsSet) return;
@@ -78,7 +82,8 @@ void SkinMeshDeform::Update() {
     // The step divides by the scale: a flattened object would send every vertex to infinity.
     if (std::abs(uniformScale) < 1e-6f) {
         if (!warnedScale)
-            snip::Log::Warning("SkinMeshDeform on '" + gameObject()->name + "' has a scale of 0; the skin stays as it is");
+            snip::Log::Warning("SkinMeshDeform on '" + gameObject()->name +
+                               "' has a scale of 0; the skin stays as it is");
         warnedScale = true;
         return;
     }
@@ -105,7 +110,9 @@ void SkinMeshDeform::AddDeformingForce(const snip::Vector3& point, float force) 
     if (!IsSet || !myTrans) return;
     const snip::Vector3 local = myTrans->InverseTransformPoint(point);
     // A flattened object has no local space to press in: the point comes back infinite.
-    if (!std::isfinite(local.x) || !std::isfinite(local.y) || !std::isfinite(local.z) || !std::isfinite(force)) return;
+    if (!std::isfinite(local.x) || !std::isfinite(local.y) || !std::isfinite(local.z) ||
+        !std::isfinite(force))
+        return;
     for (int i = 0; i < Length; ++i) AddForceToVertex(i, local, force);
 }
 

@@ -11,7 +11,8 @@ SuitColor::~SuitColor() = default;
 void SuitColor::Start() {
     const std::shared_ptr<GameData> data = ClothesData(Data);
     if (!data) {
-        snip::Log::Warning("SuitColor on '" + gameObject()->name + "' finds no game data; the suit keeps its colours");
+        snip::Log::Warning("SuitColor on '" + gameObject()->name +
+                           "' finds no game data; the suit keeps its colours");
         return;
     }
     const std::string& who = gameObject()->name;

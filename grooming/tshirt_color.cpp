@@ -11,7 +11,8 @@ TshirtColor::~TshirtColor() = default;
 void TshirtColor::Start() {
     const std::shared_ptr<GameData> data = ClothesData(Data);
     if (!data) {
-        snip::Log::Warning("TshirtColor on '" + gameObject()->name + "' finds no game data; the T-shirt keeps its colour");
+        snip::Log::Warning("TshirtColor on '" + gameObject()->name +
+                           "' finds no game data; the T-shirt keeps its colour");
         return;
     }
     PaintClothes(TshirtMat, data->TShirtColors, "T-shirt", gameObject()->name);

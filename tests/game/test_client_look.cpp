@@ -50,7 +50,8 @@ class ClientLookTest : public ClientTest {
   protected:
     /// A beard with the face's four shapes, worn by the client.
     Handle<SkinnedMeshRenderer> GiveBeard() {
-        auto* beard = world->CreateGameObject("Beard", client->transform())->AddComponent<SkinnedMeshRenderer>();
+        auto* beard =
+            world->CreateGameObject("Beard", client->transform())->AddComponent<SkinnedMeshRenderer>();
         beard->SetSharedMesh(BoxMesh("Beard", 4));
         client->BeardSM = beard;
         return beard;
@@ -343,8 +344,10 @@ TEST_P(RecolourTest, ACompletedColourTaskPaintsItsMeshASecondLater) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PaintMeshes, RecolourTest,
-                         ::testing::Values(RecolourCase{"Filter", true, false}, RecolourCase{"Skinned", false, true},
-                                           RecolourCase{"Both", true, true}, RecolourCase{"Neither", false, false}),
+                         ::testing::Values(RecolourCase{"Filter", true, false},
+                                           RecolourCase{"Skinned", false, true},
+                                           RecolourCase{"Both", true, true},
+                                           RecolourCase{"Neither", false, false}),
                          [](const auto& param) { return std::string(param.param.what); });
 
 // ---------------------------------------------------------------- the soft-body push

@@ -66,7 +66,8 @@ class CustomerTest : public GameTest {
         return r;
     }
     /// Frames (from now) at which shape `shape` of `r` closes (goes to 100), over `seconds`.
-    std::vector<int64_t> Closings(const SkinnedMeshRenderer* r, int shape, double seconds, int64_t* closedFrames) {
+    std::vector<int64_t> Closings(const SkinnedMeshRenderer* r, int shape, double seconds,
+                                  int64_t* closedFrames) {
         std::vector<int64_t> out;
         const int64_t start = world->FrameCount();
         float last = r->GetBlendShapeWeight(shape);
@@ -79,7 +80,8 @@ class CustomerTest : public GameTest {
                 out.push_back(world->FrameCount() - start);
                 closedSince = world->FrameCount();
             }
-            if (now == 0.0f && last == 100.0f && closedFrames) *closedFrames = world->FrameCount() - closedSince;
+            if (now == 0.0f && last == 100.0f && closedFrames)
+                *closedFrames = world->FrameCount() - closedSince;
             last = now;
         }
         return out;
@@ -155,7 +157,8 @@ class CustomerModelTest : public CustomerTest {
         c->StartColor = {0.2f, 0.3f, 0.4f, 1.0f};
         area = ShapedMesh("Area", 0);
         area->SetColors(std::vector<Color>(4, Color(0, 0, 0, 0.25f)));
-        auto* marking = world->CreateGameObject("Area", model->transform())->AddComponent<SkinnedMeshRenderer>();
+        auto* marking =
+            world->CreateGameObject("Area", model->transform())->AddComponent<SkinnedMeshRenderer>();
         marking->SetSharedMesh(area);
         c->ExtraSMesh = marking;
         world->EndBuild();
@@ -186,7 +189,8 @@ TEST_F(CustomerModelTest, StandsAtTheDeskAndGoesBackToTheCuttingPlace) {
     for (int32_t body : {0, 1}) {
         c->bodyType = body;
         c->SetDeskPos(*desk);
-        EXPECT_NEAR(glm::length(model->transform()->position() - Vector3(4.0f, body ? 0.6f : 1.0f, -3.0f)), 0.0f, 1e-5f);
+        EXPECT_NEAR(glm::length(model->transform()->position() - Vector3(4.0f, body ? 0.6f : 1.0f, -3.0f)),
+                    0.0f, 1e-5f);
         EXPECT_NEAR(model->transform()->localEulerAngles().y, 90.0f, 1e-3f);
         EXPECT_EQ(model->transform()->localScale(), Vector3(0.8f, 0.8f, 0.8f));
     }
@@ -262,7 +266,8 @@ TEST_P(CustomerFaceTest, AnExpressionRisesToAHundredAndFallsBackOnFaceAndBeards)
 }
 
 INSTANTIATE_TEST_SUITE_P(Faces, CustomerFaceTest,
-                         ::testing::Values(FaceCase{FaceExpression::Happy, 1}, FaceCase{FaceExpression::Angry, 2},
+                         ::testing::Values(FaceCase{FaceExpression::Happy, 1},
+                                           FaceCase{FaceExpression::Angry, 2},
                                            FaceCase{FaceExpression::Sad, 3}));
 
 TEST_F(CustomerModelTest, GameOverStopsTheExpressionAndShowsTheAngryFaceASecondLater) {
@@ -349,13 +354,15 @@ TEST_F(ClothesTest, EveryGarmentTakesAnEntryOfItsOwnList) {
         const std::vector<std::shared_ptr<snip::Material>>& materials;
         const std::vector<Color>& list;
     };
-    for (const Garments& g : {Garments{"T-shirt", tshirts, data->TShirtColors}, Garments{"shirt", shirts, data->ShirtColors},
-                              Garments{"suit", suits, data->SuitColors}, Garments{"suit shirt", suitShirts, data->ShirtColors},
-                              Garments{"tie", ties, data->SuitTieColors}}) {
+    for (const Garments& g :
+         {Garments{"T-shirt", tshirts, data->TShirtColors}, Garments{"shirt", shirts, data->ShirtColors},
+          Garments{"suit", suits, data->SuitColors}, Garments{"suit shirt", suitShirts, data->ShirtColors},
+          Garments{"tie", ties, data->SuitTieColors}}) {
         std::set<float> reds;
         for (const auto& m : g.materials) {
             EXPECT_TRUE(In(m->GetColor("_Color"), g.list)) << g.what;
-            reds.insert(m->GetColor("_Color").r + m->GetColor("_Color").g * 10 + m->GetColor("_Color").b * 100);
+            reds.insert(m->GetColor("_Color").r + m->GetColor("_Color").g * 10 +
+                        m->GetColor("_Color").b * 100);
         }
         EXPECT_GT(reds.size(), 1u) << g.what << ": more than one entry is drawn";
     }

@@ -24,7 +24,8 @@ std::shared_ptr<snip::Mesh> Octahedron() {
     auto mesh = snip::Mesh::Create("Soft");
     mesh->SetVertices(std::vector<Vector3>{
         {0.5f, 0, 0}, {-0.5f, 0, 0}, {0, 0.5f, 0}, {0, -0.5f, 0}, {0, 0, 0.5f}, {0, 0, -0.5f}});
-    mesh->SetTriangles(std::vector<int>{0, 2, 4, 2, 1, 4, 1, 3, 4, 3, 0, 4, 2, 0, 5, 1, 2, 5, 3, 1, 5, 0, 3, 5});
+    mesh->SetTriangles(
+        std::vector<int>{0, 2, 4, 2, 1, 4, 1, 3, 4, 3, 0, 4, 2, 0, 5, 1, 2, 5, 3, 1, 5, 0, 3, 5});
     mesh->RecalculateNormals();
     return mesh;
 }
