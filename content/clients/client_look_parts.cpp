@@ -19,11 +19,14 @@
 namespace snipwell::content {
 namespace {
 
-/// The first direct child of `root` named `name`.
+/// The first object named `name` below `root` (depth first).
 snip::GameObject* Piece(snip::GameObject* root, const std::string& name) {
     snip::Transform* t = root->transform();
-    for (int k = 0; k < t->childCount(); ++k)
-        if (snip::GameObject* g = t->GetChild(k)->gameObject(); g->name == name) return g;
+    for (int k = 0; k < t->childCount(); ++k) {
+        snip::GameObject* g = t->GetChild(k)->gameObject();
+        if (g->name == name) return g;
+        if (snip::GameObject* below = Piece(g, name)) return below;
+    }
     return nullptr;
 }
 
