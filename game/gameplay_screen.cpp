@@ -350,7 +350,10 @@ void GameplayScreen::btnTaptoContinue() {
     }
 }
 
-void GameplayScreen::ShowGameCompleteScreen() { SetShown(TTCbtnGO, true); }
+void GameplayScreen::ShowGameCompleteScreen() {
+    if (UIManager* ui = UIManager::Instance.Get()) ui->ShowOverlay();
+    SetShown(TTCbtnGO, true);
+}
 
 // ---- hints ----
 

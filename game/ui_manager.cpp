@@ -101,6 +101,10 @@ void UIManager::OnDestroy() {
     noAdConnected = false;
 }
 
+void UIManager::ShowOverlay() {
+    if (snip::Canvas* c = overlay.Get()) c->SetEnabled(true);
+}
+
 // ---- money ----
 
 void UIManager::UpdateMoney(int32_t Money) { UpdateMoney(IdleCurrency(Money)); }
@@ -250,6 +254,7 @@ void UIManager::ShowSpeechBubble() {
         fail = bad > kFailBubbleBar;
         line = fail ? RandomLine(Data->FailTexts, "FailTexts") : RandomLine(Data->SucessTexts, "SucessTexts");
     }
+    ShowOverlay();
     if (fail) {
         if (snip::Text* t = tFail.Get()) t->text = line;
         SetShown(FailSpeechBubble, true);
@@ -366,6 +371,7 @@ void UIManager::OnLevelFinished() {
     if (SetSalonRatingCanvas) SetSalonRatingCanvas(true);
     if (snip::Text* label = tMoney.Get(); label && label->transform()->parent())
         label->transform()->parent()->gameObject()->SetActive(true);
+    ShowOverlay();
     const bool liked = IsSucess();
     if (AwardLevelXp) AwardLevelXp(liked);
 }
@@ -426,6 +432,7 @@ void UIManager::AutoNext() {
 void UIManager::ShowNoAdPopup() {
     snip::RectTransform* popup = NoAdPopup.Get();
     if (!popup) return;
+    ShowOverlay();
     snip::Tweens::LocalMoveY(popup, 1000.0f, 0.5f);
     CancelInvoke(&UIManager::HideNoAdPopup);
     Invoke(&UIManager::HideNoAdPopup, 0.5f + 2.0f);
@@ -450,6 +457,7 @@ snip::Routine UIManager::IeWrongEffect() {
     const snip::Quaternion rest = cam ? cam->localRotation() : snip::math::Identity();
     if (cam) snip::Tweens::ShakeRotation(cam.Get(), 0.5f, 1.0f, 10, 90.0f, true);
     if (NiceVibrationManager* haptics = NiceVibrationManager::Instance.Get()) haptics->TriggerWarning();
+    ShowOverlay();
     for (int i = 0; i < 3; ++i) {
         SetShown(OutlineRed, true);
         co_await snip::Wait(0.1f);
