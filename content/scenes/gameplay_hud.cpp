@@ -299,11 +299,11 @@ UIManager* BuildGameplayHud(snip::World& w, snip::GameObject& managers, GameMana
     if (snip::Transform* pivot = gm.MainCamParent.Get()) hud->BarberCamRot = pivot->gameObject()->GetComponent<Rotator>();
 
     // The backdrops behind the HUD's bands, faded in at the chair; first, so drawn below the rest.
-    snip::Image* band = MakePanel(w, root, "GPFadeImage", UiPlace::At({0.5f, 1.0f}, {1080, 330}, {0, -165}),
+    snip::Image* band = MakePanel(w, root, "GPFadeImage", UiPlace::At({0.5f, 1.0f}, {1080, 290}, {0, -145}),
                                   {0.98f, 0.86f, 0.9f, 0.0f});
     band->raycastTarget = false;
     ui->GPFadeImage = band;
-    snip::Image* band1 = MakePanel(w, root, "GPFadeImage1", UiPlace::At({0.5f, 0.0f}, {1080, 330}, {0, 165}),
+    snip::Image* band1 = MakePanel(w, root, "GPFadeImage1", UiPlace::At({0.5f, 0.0f}, {1080, 150}, {0, 75}),
                                    {0.86f, 0.9f, 0.98f, 0.0f});
     band1->raycastTarget = false;
     ui->GPFadeImage1 = band1;
