@@ -230,8 +230,17 @@ snip::Routine GameplayScreen::IeSpaHint() {
 snip::Routine GameplayScreen::IeSliderHint() {
     co_await snip::Wait(10.0f);
     SetSliderHintShown(true);
-    if (snip::GameObject* hand = SliderHandTut.Get())
-        snip::Tweens::LocalMoveX(hand->transform(), 390.0f, 1.0f).SetLoops(3, snip::LoopType::Yoyo);
+    if (snip::GameObject* hand = SliderHandTut.Get()) {
+        // Each showing sweeps from the same place; the last sweep ended at the far end.
+        snip::Transform* t = hand->transform();
+        if (!handRestKnown) {
+            handRestX = t->localPosition().x;
+            handRestKnown = true;
+        }
+        snip::Tweens::Kill(t, false);
+        t->SetLocalPosition({handRestX, t->localPosition().y, t->localPosition().z});
+        snip::Tweens::LocalMoveX(t, 390.0f, 1.0f).SetLoops(3, snip::LoopType::Yoyo);
+    }
     co_await snip::Wait(3.0f);
     SetSliderHintShown(false);
 }

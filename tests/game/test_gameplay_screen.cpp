@@ -59,7 +59,11 @@ TEST_P(GameplayHintsTest, HintsShowAndHideOnTime) {
     EXPECT_FALSE(sliderHint->activeSelf());
     AdvanceSeconds(1.0);  // 10.3 s
     EXPECT_EQ(sliderHint->activeSelf(), c.sliderHint);
-    AdvanceSeconds(3.0);  // 13.3 s
+    AdvanceSeconds(0.72);  // 11.02 s: the first sweep is over
+    if (c.sliderHint) {
+        EXPECT_NEAR(hud->SliderHandTut->transform()->localPosition().x, 390.0f, 5.0f);
+    }
+    AdvanceSeconds(2.28);  // 13.3 s
     EXPECT_FALSE(sliderHint->activeSelf());
 }
 
@@ -236,6 +240,45 @@ TEST_F(HudTest, TheLastNextClosesTheHudAndAwardsTheVerdictsExperience) {
     // The verdict shows the bubble and the tap to continue on the overlay.
     ASSERT_TRUE(RunUntil([this] { return Shown(hud->TTCbtnGO); }, 10.0));
     EXPECT_TRUE(Shown(ui->FailSpeechBubble));
+}
+
+TEST_F(HudTest, AGrantedSkipFillsTheBarAndEndsTheLevelTwoSecondsLater) {
+    LoadHud({HudRecipe({TaskType::Pimple, TaskType::HairCut})});
+    std::vector<bool> awards;
+    UIManager::AwardLevelXp = [&](bool liked) { awards.push_back(liked); };
+    ToTask();
+    ui->SetSqueezeHintShown(true);
+    Report(0.1f);
+    ui->SkipLevel();
+    EXPECT_FLOAT_EQ(GoodFill(), 1.0f);
+    EXPECT_TRUE(Playing(ui->ConfettiPS100));
+    EXPECT_FALSE(Shown(hud->SwipePimpleTut));
+    EXPECT_TRUE(TaskSequence::Instance->IsSkip);
+    AdvanceSeconds(1.9);
+    EXPECT_EQ(client->State(), LevelState::Working);
+    AdvanceSeconds(0.2);
+    EXPECT_EQ(client->State(), LevelState::Finishing) << "the skip ends the level, not only the task";
+    EXPECT_EQ(awards, std::vector<bool>{true});
+}
+
+TEST_F(HudTest, ARestartPutsTheTaskBackOnTheHud) {
+    LoadHud({HudRecipe({TaskType::HairCut})});
+    ToTask();
+    int restarts = 0;
+    snip::ScopedConnection<> heard(GameManager::OnRestart, [&] { ++restarts; });
+    Report(0.8f);
+    Report(-0.1f);
+    hud->LevelFail();
+    hud->canvas->SetEnabled(false);
+    s.manager->CurrentTool->gameObject()->SetActive(false);
+    hud->OnReStartGame();
+    EXPECT_FLOAT_EQ(GoodFill(), 0.0f);
+    EXPECT_FLOAT_EQ(BadFill(), 0.0f);
+    EXPECT_FALSE(NextShown());
+    EXPECT_TRUE(hud->canvas->enabled());
+    EXPECT_EQ(restarts, 1);
+    EXPECT_TRUE(s.manager->CurrentTool->gameObject()->activeSelf());
+    EXPECT_FALSE(s.rotator->enabled());
 }
 
 struct EarnCase {
