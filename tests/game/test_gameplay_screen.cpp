@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "content/game_content.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/services/analytics_recorder.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "monetisation/firebase_analytics_integration.h"
+#include "game/data_asset.h"
 #include "monetisation/firebase_remote_parameters.h"
 #include "tests/game/hud_fixture.h"
 
@@ -310,6 +314,69 @@ INSTANTIATE_TEST_SUITE_P(Levels, TapToContinueTest,
                          ::testing::Values(EarnCase{"half a bar", false, 0.5f, 100},
                                            EarnCase{"a bar truncated", false, 0.876f, 174},
                                            EarnCase{"surprise pays the full bar", true, 0.2f, 200}));
+
+// ---- the salon as the game builds it ----
+
+class BarberSceneHudTest : public GameTest {
+  protected:
+    void TearDown() override {
+        UIManager::ResetStatics();
+        RealAdsManager::ResetStatics();
+        GameTest::TearDown();
+    }
+    /// Runs frames until `done` holds; false after `seconds` of game time.
+    bool RunUntil(const std::function<bool()>& done, double seconds) {
+        const double end = world->TimeSeconds() + seconds;
+        while (!done()) {
+            if (world->TimeSeconds() > end) return false;
+            Tick();
+        }
+        return true;
+    }
+};
+
+TEST_F(BarberSceneHudTest, ProgressMovesTheBarsShowsNextAndCompletesIntoTheNextTask) {
+    content::InstallGame(*world);
+    SaveData record = GameData::NewPlayerRecord();
+    record.IsOnBoard = true;
+    record.Client = 5;  // the pink colour and cut: two tasks
+    SaveRecord(GameData().SAVE_KEY, record);
+    ASSERT_TRUE(world->GetSystem<snip::SceneManager>().LoadScene(2));
+    ASSERT_TRUE(RunUntil([] { return GameManager::Instance && GameManager::Instance->currentClient; }, 5.0));
+    snip::Handle<Client> c = GameManager::Instance->currentClient;
+    ASSERT_EQ(c->Task.size(), 2u);
+    ASSERT_TRUE(RunUntil([&] { return c->State() == LevelState::Waiting; }, 30.0));
+    c->GoToChair();
+    ASSERT_TRUE(RunUntil([&] { return c->State() == LevelState::Working; }, 30.0));
+    Tick();
+
+    UIManager* ui = UIManager::Instance.Get();
+    ASSERT_NE(ui, nullptr);
+    GameplayScreen* hud = ui->gameplayScreen.Get();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_TRUE(hud->canvas->IsShown());
+    EXPECT_TRUE(GameManager::Instance->CurrentTool);
+    EXPECT_TRUE(hud->DragTut->activeInHierarchy());
+    ui->SetProgress(0.4f);
+    Tick();
+    EXPECT_NEAR(hud->HappyProgressBar->fillAmount(), 0.4f, 1e-6f);
+    EXPECT_FALSE(hud->NextBtnGO->activeInHierarchy());
+    AdvanceSeconds(2.1);
+    EXPECT_FALSE(hud->DragTut->activeInHierarchy());
+    ui->SetProgress(0.76f);
+    Tick();
+    EXPECT_TRUE(hud->NextBtnGO->activeInHierarchy());
+    ui->SetProgress(0.98f);
+    Tick();
+    EXPECT_FALSE(hud->NextBtnGO->activeInHierarchy());
+    ASSERT_TRUE(RunUntil([&] { return c->currentTask == 1; }, 2.5));
+    Tick();
+    EXPECT_FLOAT_EQ(hud->HappyProgressBar->fillAmount(), 1.0f) << "the bar waits for the next report";
+    ui->SetProgress(0.1f);
+    Tick();
+    EXPECT_NEAR(hud->HappyProgressBar->fillAmount(), 0.1f, 1e-6f);
+    EXPECT_TRUE(hud->DragTut->activeInHierarchy());
+}
 
 }  // namespace
 }  // namespace snipwell::test
