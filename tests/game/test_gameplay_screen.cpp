@@ -339,12 +339,13 @@ TEST_F(BarberSceneHudTest, ProgressMovesTheBarsShowsNextAndCompletesIntoTheNextT
     content::InstallGame(*world);
     SaveData record = GameData::NewPlayerRecord();
     record.IsOnBoard = true;
-    record.Client = 5;  // the pink colour and cut: two tasks
+    record.Client = 13;  // a beard cut and a beard colour, past the levels without the prompt
     SaveRecord(GameData().SAVE_KEY, record);
     ASSERT_TRUE(world->GetSystem<snip::SceneManager>().LoadScene(2));
     ASSERT_TRUE(RunUntil([] { return GameManager::Instance && GameManager::Instance->currentClient; }, 5.0));
     snip::Handle<Client> c = GameManager::Instance->currentClient;
-    ASSERT_EQ(c->Task.size(), 2u);
+    ASSERT_EQ(c->Task.size(), 2u) << "the test wants a level of two tasks";
+    ASSERT_NE(c->Task[0].taskType, TaskType::Shampoo) << "a shampoo task ends itself";
     ASSERT_TRUE(RunUntil([&] { return c->State() == LevelState::Waiting; }, 30.0));
     c->GoToChair();
     ASSERT_TRUE(RunUntil([&] { return c->State() == LevelState::Working; }, 30.0));
@@ -355,6 +356,20 @@ TEST_F(BarberSceneHudTest, ProgressMovesTheBarsShowsNextAndCompletesIntoTheNextT
     GameplayScreen* hud = ui->gameplayScreen.Get();
     ASSERT_NE(hud, nullptr);
     EXPECT_TRUE(hud->canvas->IsShown());
+    // The prompt's OK, tapped as a player would.
+    ASSERT_TRUE(hud->MatchThisStyleGO->activeInHierarchy());
+    EXPECT_FALSE(GameManager::Instance->CurrentTool) << "the task waits for OK";
+    snip::GameObject* ok = nullptr;
+    for (int k = 0; k < hud->MatchThisStyleGO->transform()->childCount(); ++k)
+        if (hud->MatchThisStyleGO->transform()->GetChild(k)->gameObject()->name == "BtnOK")
+            ok = hud->MatchThisStyleGO->transform()->GetChild(k)->gameObject();
+    ASSERT_NE(ok, nullptr);
+    const snip::Vector2 at = static_cast<snip::RectTransform*>(ok->transform())->ScreenRect().center();
+    Press(at);
+    Tick();
+    Release(at);
+    Tick(2);
+    EXPECT_FALSE(hud->MatchThisStyleGO->activeInHierarchy());
     EXPECT_TRUE(GameManager::Instance->CurrentTool);
     EXPECT_TRUE(hud->DragTut->activeInHierarchy());
     ui->SetProgress(0.4f);
