@@ -146,7 +146,7 @@ void BuildMatchStyle(snip::World& w, snip::Transform* root, GameplayScreen& hud,
 
     snip::Image* dim = MakePanel(w, root, "MatchThisStyleGO", UiPlace::Fill(0), {0.0f, 0.0f, 0.0f, 0.55f});
     hud.MatchThisStyleGO = dim->gameObject();
-    MakeLabel(w, dim->transform(), "Title", UiPlace::At({0.5f, 1.0f}, {1000, 120}, {0, -230}),
+    MakeLabel(w, dim->transform(), "Title", UiPlace::At({0.5f, 1.0f}, {1000, 120}, {0, -340}),
               "<b>Match this style!</b>", 76, Color::White());
     hud.MatchStyleTut = Hint(w, dim->transform(), "MatchStyleTut", UiPlace::At({0.5f, 0.0f}, {900, 110}, {0, 560}),
                              "Make your client look like the picture");
