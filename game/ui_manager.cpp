@@ -59,7 +59,8 @@ void Play(const snip::Handle<snip::ParticleSystem>& ps) {
 /// A random line of `lines`, or an empty one (with a warning) when the designer gave none.
 std::string RandomLine(const std::vector<std::string>& lines, const char* what) {
     if (lines.empty()) {
-        snip::Log::Warning(std::string("UIManager: the game data has no ") + what + "; the speech bubble stays empty");
+        snip::Log::Warning(std::string("UIManager: the game data has no ") + what +
+                           "; the speech bubble stays empty");
         return {};
     }
     return lines[static_cast<size_t>(snip::Random::Range(0, static_cast<int>(lines.size())))];
@@ -107,7 +108,9 @@ void UIManager::ShowOverlay() {
 
 // ---- money ----
 
-void UIManager::UpdateMoney(int32_t Money) { UpdateMoney(IdleCurrency(Money)); }
+void UIManager::UpdateMoney(int32_t Money) {
+    UpdateMoney(IdleCurrency(Money));
+}
 
 void UIManager::UpdateMoney(const IdleCurrency& Money) {
     if (!Data) return;
@@ -214,7 +217,9 @@ void UIManager::ShowTaskPopup(const std::string& task) {
     (void)task;  // The home screen's task popup; its body belongs with the main screen.
 }
 
-std::vector<snip::Color> UIManager::GetBackColors() const { return BackColors; }
+std::vector<snip::Color> UIManager::GetBackColors() const {
+    return BackColors;
+}
 
 void UIManager::FadeGameplayImages(float alpha, float seconds) {
     for (const snip::Handle<snip::Image>& handle : {GPFadeImage, GPFadeImage1}) {
@@ -293,7 +298,9 @@ void UIManager::PimpleDone() {
     Invoke(&UIManager::IPimpleDone, 2.0f);
 }
 
-void UIManager::IPimpleDone() { SetProgress(1.0f); }
+void UIManager::IPimpleDone() {
+    SetProgress(1.0f);
+}
 
 void UIManager::ShowPimpleTutorial() {
     if (GameplayScreen* screen = gameplayScreen.Get()) screen->ShowPimpleTutorial();
@@ -367,7 +374,8 @@ void UIManager::OnSkipLevel(TaskType task) {
 }
 
 void UIManager::OnLevelFinished() {
-    if (GameplayScreen* screen = gameplayScreen.Get(); screen && screen->canvas) screen->canvas->SetEnabled(false);
+    if (GameplayScreen* screen = gameplayScreen.Get(); screen && screen->canvas)
+        screen->canvas->SetEnabled(false);
     if (SetSalonRatingCanvas) SetSalonRatingCanvas(true);
     if (snip::Text* label = tMoney.Get(); label && label->transform()->parent())
         label->transform()->parent()->gameObject()->SetActive(true);
@@ -468,7 +476,9 @@ snip::Routine UIManager::IeWrongEffect() {
     Invoke(&UIManager::ClearEffect, 5.0f);
 }
 
-void UIManager::ClearEffect() { IsEffectRunning = false; }
+void UIManager::ClearEffect() {
+    IsEffectRunning = false;
+}
 
 void UIManager::GameFail() {
     // The game-over screen's opening; its body belongs with the level-end screens.

@@ -61,9 +61,10 @@ void OnClick(snip::Button* button, T* target, void (T::*method)()) {
     });
 }
 
-snip::Handle<snip::GameObject> Speech(snip::World& w, snip::Transform* parent, const std::string& name, Color colour,
-                                      snip::Handle<snip::Text>& text) {
-    snip::Image* bubble = MakePanel(w, parent, name, UiPlace::At({0.5f, 0.74f}, {760, 250}), colour, "shape:round:60");
+snip::Handle<snip::GameObject> Speech(snip::World& w, snip::Transform* parent, const std::string& name,
+                                      Color colour, snip::Handle<snip::Text>& text) {
+    snip::Image* bubble =
+        MakePanel(w, parent, name, UiPlace::At({0.5f, 0.74f}, {760, 250}), colour, "shape:round:60");
     bubble->raycastTarget = false;
     auto* layout = bubble->gameObject()->AddComponent<snip::HorizontalLayoutGroup>();
     layout->padding = {40, 40, 30, 30};
@@ -75,7 +76,8 @@ snip::Handle<snip::GameObject> Speech(snip::World& w, snip::Transform* parent, c
     return bubble->gameObject();
 }
 
-snip::ParticleSystem* Confetti(snip::World& w, snip::Transform* parent, const std::string& name, int count, float size) {
+snip::ParticleSystem* Confetti(snip::World& w, snip::Transform* parent, const std::string& name, int count,
+                               float size) {
     snip::GameObject* g = MakeEmpty(w, parent, name, {0.0f, 0.35f, 1.2f});
     auto* ps = g->AddComponent<snip::ParticleSystem>();
     ps->main.duration = 1.0f;
@@ -103,8 +105,8 @@ void BuildTopPanel(snip::World& w, snip::Transform* root, GameplayScreen& hud, U
     hud.TopPanel = top->gameObject();
     snip::Transform* t = top->transform();
 
-    snip::Image* happy = MakePanel(w, t, "HappySmile", UiPlace::At({0.0f, 0.72f}, {84, 84}, {70, 0}), palette::kGood,
-                                   "shape:circle");
+    snip::Image* happy = MakePanel(w, t, "HappySmile", UiPlace::At({0.0f, 0.72f}, {84, 84}, {70, 0}),
+                                   palette::kGood, "shape:circle");
     happy->raycastTarget = false;
     happy->SetEnabled(false);
     hud.HappySmile = happy;
@@ -112,8 +114,8 @@ void BuildTopPanel(snip::World& w, snip::Transform* root, GameplayScreen& hud, U
     hud.HappyProgressBar = MakeBar(w, t, "HappyProgressBar", UiPlace::At({0.5f, 0.72f}, {640, 52}, {-30, 0}),
                                    palette::kShadow, palette::kGood);
 
-    snip::Image* angry = MakePanel(w, t, "AngrySmile", UiPlace::At({0.0f, 0.3f}, {84, 84}, {70, 0}), palette::kBad,
-                                   "shape:circle");
+    snip::Image* angry = MakePanel(w, t, "AngrySmile", UiPlace::At({0.0f, 0.3f}, {84, 84}, {70, 0}),
+                                   palette::kBad, "shape:circle");
     angry->raycastTarget = false;
     hud.AngrySmile = angry;
     MakeLabel(w, angry->transform(), "Face", UiPlace::Fill(0), "<b>:(</b>", 40, Color::White());
@@ -121,10 +123,10 @@ void BuildTopPanel(snip::World& w, snip::Transform* root, GameplayScreen& hud, U
                                    palette::kShadow, palette::kBad);
 
     // A tick at the share where Next shows.
-    hud.t75Money = MakeLabel(w, t, "t75Money", UiPlace::At({0.5f, 0.72f}, {120, 40}, {-30 + 640 * 0.25f, 48}), "75%",
-                             28, palette::kInk);
-    snip::Image* coin = MakePanel(w, t, "MoneyIcon100", UiPlace::At({1.0f, 0.72f}, {70, 70}, {-150, 0}), palette::kGold,
-                                  "shape:circle");
+    hud.t75Money = MakeLabel(w, t, "t75Money", UiPlace::At({0.5f, 0.72f}, {120, 40}, {-30 + 640 * 0.25f, 48}),
+                             "75%", 28, palette::kInk);
+    snip::Image* coin = MakePanel(w, t, "MoneyIcon100", UiPlace::At({1.0f, 0.72f}, {70, 70}, {-150, 0}),
+                                  palette::kGold, "shape:circle");
     coin->raycastTarget = false;
     ui.MoneyIcon100 = coin->transform();
     hud.t95Money = MakeLabel(w, t, "t95Money", UiPlace::At({1.0f, 0.72f}, {130, 60}, {-60, 0}), "200", 44,
@@ -135,8 +137,9 @@ void BuildTopPanel(snip::World& w, snip::Transform* root, GameplayScreen& hud, U
 
 /// The target-style prompt, its picture and the corner slot the picture rests in.
 void BuildMatchStyle(snip::World& w, snip::Transform* root, GameplayScreen& hud, const std::string& picture) {
-    snip::Image* slot = MakePanel(w, root, "AfterImageRef", UiPlace::At({0.0f, 1.0f}, {300, 300}, {175, -440}),
-                                  Color::White(), "shape:round:30");
+    snip::Image* slot =
+        MakePanel(w, root, "AfterImageRef", UiPlace::At({0.0f, 1.0f}, {300, 300}, {175, -440}),
+                  Color::White(), "shape:round:30");
     slot->raycastTarget = false;
     MakeRawImage(w, slot->transform(), "AfterPicture", UiPlace::Fill(10), picture);
     MakeLabel(w, slot->transform(), "Caption", UiPlace::At({0.5f, 0.0f}, {300, 44}, {0, -26}), "Target", 30,
@@ -148,10 +151,12 @@ void BuildMatchStyle(snip::World& w, snip::Transform* root, GameplayScreen& hud,
     hud.MatchThisStyleGO = dim->gameObject();
     MakeLabel(w, dim->transform(), "Title", UiPlace::At({0.5f, 1.0f}, {1000, 120}, {0, -340}),
               "<b>Match this style!</b>", 76, Color::White());
-    hud.MatchStyleTut = Hint(w, dim->transform(), "MatchStyleTut", UiPlace::At({0.5f, 0.0f}, {900, 110}, {0, 560}),
-                             "Make your client look like the picture");
+    hud.MatchStyleTut =
+        Hint(w, dim->transform(), "MatchStyleTut", UiPlace::At({0.5f, 0.0f}, {900, 110}, {0, 560}),
+             "Make your client look like the picture");
     hud.MatchStyleTut->SetActive(true);
-    snip::Button* ok = MakeButton(w, dim->transform(), "BtnOK", UiPlace::At({0.5f, 0.0f}, {460, 150}, {0, 380}), "OK");
+    snip::Button* ok =
+        MakeButton(w, dim->transform(), "BtnOK", UiPlace::At({0.5f, 0.0f}, {460, 150}, {0, 380}), "OK");
     OnClick(ok, &hud, &GameplayScreen::BtnOK);
     dim->gameObject()->SetActive(false);
 
@@ -160,14 +165,17 @@ void BuildMatchStyle(snip::World& w, snip::Transform* root, GameplayScreen& hud,
                                    Color::White(), "shape:round:30");
     frame->raycastTarget = false;
     hud.AfterImageGO = frame->gameObject();
-    hud.BodyRawImage = MakeRawImage(w, frame->transform(), "BodyRawImage", UiPlace::Fill(10), picture)->gameObject();
-    hud.FaceRawImage = MakeRawImage(w, frame->transform(), "FaceRawImage", UiPlace::Fill(10), picture)->gameObject();
+    hud.BodyRawImage =
+        MakeRawImage(w, frame->transform(), "BodyRawImage", UiPlace::Fill(10), picture)->gameObject();
+    hud.FaceRawImage =
+        MakeRawImage(w, frame->transform(), "FaceRawImage", UiPlace::Fill(10), picture)->gameObject();
     frame->gameObject()->SetActive(false);
 }
 
 /// The rotate slider along the bottom, with the hand that shows how to use it.
 void BuildSlider(snip::World& w, snip::Transform* root, GameplayScreen& hud) {
-    snip::Slider* slider = MakeSlider(w, root, "rSlider", UiPlace::At({0.5f, 0.0f}, {800, 60}, {0, 200}), -1.0f, 1.0f);
+    snip::Slider* slider =
+        MakeSlider(w, root, "rSlider", UiPlace::At({0.5f, 0.0f}, {800, 60}, {0, 200}), -1.0f, 1.0f);
     slider->SetValueWithoutNotify(0.0f);
     hud.rSlider = slider;
     snip::Handle<GameplayScreen> keep(&hud);
@@ -178,13 +186,14 @@ void BuildSlider(snip::World& w, snip::Transform* root, GameplayScreen& hud) {
     release->pointerUp.Add([keep](const snip::PointerEventData&) {
         if (GameplayScreen* s = keep.Get()) s->BtnSliderUp();
     });
-    MakeLabel(w, slider->transform(), "Caption", UiPlace::At({0.5f, 1.0f}, {800, 50}, {0, 40}), "Turn the client", 34,
-              Color::White());
+    MakeLabel(w, slider->transform(), "Caption", UiPlace::At({0.5f, 1.0f}, {800, 50}, {0, 40}),
+              "Turn the client", 34, Color::White());
     slider->gameObject()->SetActive(false);
 
-    snip::RectTransform* hint = MakeRect(w, root, "SliderHint", UiPlace::At({0.5f, 0.0f}, {800, 120}, {0, 200}));
-    snip::Image* hand = MakePanel(w, hint, "SliderHandTut", UiPlace::At({0.5f, 0.5f}, {110, 110}), {1, 1, 1, 0.9f},
-                                  "shape:circle");
+    snip::RectTransform* hint =
+        MakeRect(w, root, "SliderHint", UiPlace::At({0.5f, 0.0f}, {800, 120}, {0, 200}));
+    snip::Image* hand = MakePanel(w, hint, "SliderHandTut", UiPlace::At({0.5f, 0.5f}, {110, 110}),
+                                  {1, 1, 1, 0.9f}, "shape:circle");
     hand->raycastTarget = false;
     MakeLabel(w, hand->transform(), "Finger", UiPlace::Fill(0), "<b>Slide</b>", 26, palette::kInk);
     hud.SliderHandTut = hand->gameObject();
@@ -193,18 +202,20 @@ void BuildSlider(snip::World& w, snip::Transform* root, GameplayScreen& hud) {
 
 /// The size button on the left, with its list of three sizes above it.
 void BuildTrimmerSizes(snip::World& w, snip::Transform* root, GameplayScreen& hud) {
-    snip::RectTransform* popup = MakeRect(w, root, "TrimmerSizePopup", UiPlace::At({0.0f, 0.5f}, {170, 700}, {110, -40}));
+    snip::RectTransform* popup =
+        MakeRect(w, root, "TrimmerSizePopup", UiPlace::At({0.0f, 0.5f}, {170, 700}, {110, -40}));
     hud.TrimmerSizePopup = popup->gameObject();
     // Narrow to wide: the cut the trimmer leaves.
     const Vector2 sizes[3] = {{40, 110}, {75, 110}, {110, 110}};
     for (int i = 0; i < 3; ++i)
-        hud.TrimmerSizesSprites.push_back(ShapeSprite("TrimmerSize" + std::to_string(i), "shape:round:12", sizes[i]));
+        hud.TrimmerSizesSprites.push_back(
+            ShapeSprite("TrimmerSize" + std::to_string(i), "shape:round:12", sizes[i]));
 
-    snip::Button* open = MakeButton(w, popup, "TrimmerSizeBtn", UiPlace::At({0.5f, 0.0f}, {160, 160}, {0, 80}), "",
-                                    palette::kPanel);
+    snip::Button* open = MakeButton(w, popup, "TrimmerSizeBtn",
+                                    UiPlace::At({0.5f, 0.0f}, {160, 160}, {0, 80}), "", palette::kPanel);
     OnClick(open, &hud, &GameplayScreen::BtnTrimmerSize);
-    snip::Image* selected = MakePanel(w, open->transform(), "SelectedTrimmerSize", UiPlace::At({0.5f, 0.5f}, {110, 110}),
-                                      palette::kInk);
+    snip::Image* selected = MakePanel(w, open->transform(), "SelectedTrimmerSize",
+                                      UiPlace::At({0.5f, 0.5f}, {110, 110}), palette::kInk);
     selected->sprite = hud.TrimmerSizesSprites[2];
     selected->preserveAspect = true;
     selected->raycastTarget = false;
@@ -217,14 +228,16 @@ void BuildTrimmerSizes(snip::World& w, snip::Transform* root, GameplayScreen& hu
     hud.TrimmerSizeSelection = list;
     snip::Handle<GameplayScreen> keep(&hud);
     for (int i = 0; i < 3; ++i) {
-        snip::Button* b = MakeButton(w, list, "TrimmerSize" + std::to_string(i),
-                                     UiPlace::At({0.5f, 0.0f}, {150, 150}, {0, 85.0f + 170.0f * static_cast<float>(i)}),
-                                     "", palette::kPanel);
-        snip::Image* mark = MakePanel(w, b->transform(), "Chosen", UiPlace::Fill(-8), palette::kAccent,
-                                      "shape:round:44");
+        snip::Button* b =
+            MakeButton(w, list, "TrimmerSize" + std::to_string(i),
+                       UiPlace::At({0.5f, 0.0f}, {150, 150}, {0, 85.0f + 170.0f * static_cast<float>(i)}), "",
+                       palette::kPanel);
+        snip::Image* mark =
+            MakePanel(w, b->transform(), "Chosen", UiPlace::Fill(-8), palette::kAccent, "shape:round:44");
         mark->raycastTarget = false;
         mark->SetEnabled(i == 2);
-        snip::Image* picture = MakePanel(w, b->transform(), "Size", UiPlace::At({0.5f, 0.5f}, {100, 100}), palette::kInk);
+        snip::Image* picture =
+            MakePanel(w, b->transform(), "Size", UiPlace::At({0.5f, 0.5f}, {100, 100}), palette::kInk);
         picture->sprite = hud.TrimmerSizesSprites[static_cast<size_t>(i)];
         picture->preserveAspect = true;
         picture->raycastTarget = false;
@@ -238,21 +251,24 @@ void BuildTrimmerSizes(snip::World& w, snip::Transform* root, GameplayScreen& hu
 
 /// An emoji pop-up with its six faces.
 void BuildEmoji(snip::World& w, snip::Transform* root, const std::string& name, Color colour,
-                snip::Handle<snip::Transform>& trans, snip::Handle<snip::Image>& image, snip::Handle<snip::Text>& text) {
+                snip::Handle<snip::Transform>& trans, snip::Handle<snip::Image>& image,
+                snip::Handle<snip::Text>& text) {
     snip::RectTransform* t = MakeRect(w, root, name, UiPlace::At({0.5f, 0.62f}, {300, 320}));
     t->SetLocalScale({0, 0, 0});
     trans = t;
-    snip::Image* face = MakePanel(w, t, "iEmoji", UiPlace::At({0.5f, 1.0f}, {220, 220}, {0, -110}), colour, "shape:circle");
+    snip::Image* face =
+        MakePanel(w, t, "iEmoji", UiPlace::At({0.5f, 1.0f}, {220, 220}, {0, -110}), colour, "shape:circle");
     face->raycastTarget = false;
     image = face;
-    text = MakeLabel(w, t, "tEmojiText", UiPlace::At({0.5f, 0.0f}, {300, 80}, {0, 40}), "", 50, Color::White());
+    text =
+        MakeLabel(w, t, "tEmojiText", UiPlace::At({0.5f, 0.0f}, {300, 80}, {0, 40}), "", 50, Color::White());
 }
 
 }  // namespace
 
 UIManager* BuildGameplayHud(snip::World& w, snip::GameObject& managers, GameManager& gm) {
-    const std::string picture =
-        gm.AfterCam && gm.AfterCam->targetTexture ? gm.AfterCam->targetTexture->name : std::string("AfterPicture");
+    const std::string picture = gm.AfterCam && gm.AfterCam->targetTexture ? gm.AfterCam->targetTexture->name
+                                                                          : std::string("AfterPicture");
 
     // ---- the UI manager's own canvas: balance, speech, tap to continue, the no-ad notice ----
     snip::Canvas* top = MakeCanvas(w, "UIManagerCanvas", 30);
@@ -268,8 +284,8 @@ UIManager* BuildGameplayHud(snip::World& w, snip::GameObject& managers, GameMana
     snip::Image* coin = MakePanel(w, money->transform(), "Coin", UiPlace::At({0.0f, 0.5f}, {70, 70}, {50, 0}),
                                   palette::kGold, "shape:circle");
     coin->raycastTarget = false;
-    ui->tMoney = MakeLabel(w, money->transform(), "tMoney", UiPlace::At({0.5f, 0.5f}, {200, 80}, {35, 0}), "0", 48,
-                           palette::kInk);
+    ui->tMoney = MakeLabel(w, money->transform(), "tMoney", UiPlace::At({0.5f, 0.5f}, {200, 80}, {35, 0}),
+                           "0", 48, palette::kInk);
 
     ui->SucessSpeechBubble = Speech(w, troot, "SucessSpeechBubble", {0.9f, 1.0f, 0.9f, 0.97f}, ui->tSucess);
     ui->FailSpeechBubble = Speech(w, troot, "FailSpeechBubble", {1.0f, 0.9f, 0.88f, 0.97f}, ui->tFail);
@@ -279,13 +295,14 @@ UIManager* BuildGameplayHud(snip::World& w, snip::GameObject& managers, GameMana
     ui->OutlineRed = outline->gameObject();
 
     // Slides in from above: its parent's origin sits 560 px up from the bottom of the screen.
-    snip::RectTransform* noAdLayer = MakeRect(w, troot, "NoAdLayer", UiPlace::At({0.5f, 0.0f}, {1080, 0}, {0, 560}));
-    snip::Image* noAd = MakePanel(w, noAdLayer, "NoAdPopup", UiPlace::At({0.5f, 0.5f}, {820, 170}), palette::kInk,
-                                  "shape:round:40");
+    snip::RectTransform* noAdLayer =
+        MakeRect(w, troot, "NoAdLayer", UiPlace::At({0.5f, 0.0f}, {1080, 0}, {0, 560}));
+    snip::Image* noAd = MakePanel(w, noAdLayer, "NoAdPopup", UiPlace::At({0.5f, 0.5f}, {820, 170}),
+                                  palette::kInk, "shape:round:40");
     noAd->raycastTarget = false;
     noAd->transform()->SetLocalPosition({0.0f, 1500.0f, 0.0f});
-    MakeLabel(w, noAd->transform(), "Text", UiPlace::Fill(20), "No video right now. Try again in a moment!", 40,
-              Color::White());
+    MakeLabel(w, noAd->transform(), "Text", UiPlace::Fill(20), "No video right now. Try again in a moment!",
+              40, Color::White());
     ui->NoAdPopup = static_cast<snip::RectTransform*>(noAd->transform());
 
     // ---- the gameplay HUD ----
@@ -296,7 +313,8 @@ UIManager* BuildGameplayHud(snip::World& w, snip::GameObject& managers, GameMana
     hud->canvas = canvas;
     ui->gameplayScreen = hud;
     hud->BarberCam = gm.MainCamParent;
-    if (snip::Transform* pivot = gm.MainCamParent.Get()) hud->BarberCamRot = pivot->gameObject()->GetComponent<Rotator>();
+    if (snip::Transform* pivot = gm.MainCamParent.Get())
+        hud->BarberCamRot = pivot->gameObject()->GetComponent<Rotator>();
 
     // The backdrops behind the HUD's bands, faded in at the chair; first, so drawn below the rest.
     snip::Image* band = MakePanel(w, root, "GPFadeImage", UiPlace::At({0.5f, 1.0f}, {1080, 290}, {0, -145}),
@@ -307,25 +325,27 @@ UIManager* BuildGameplayHud(snip::World& w, snip::GameObject& managers, GameMana
                                    {0.86f, 0.9f, 0.98f, 0.0f});
     band1->raycastTarget = false;
     ui->GPFadeImage1 = band1;
-    ui->BackColors = {{0.93f, 0.87f, 0.8f, 1.0f}, {0.82f, 0.9f, 0.95f, 1.0f}, {0.9f, 0.84f, 0.93f, 1.0f},
+    ui->BackColors = {{0.93f, 0.87f, 0.8f, 1.0f},
+                      {0.82f, 0.9f, 0.95f, 1.0f},
+                      {0.9f, 0.84f, 0.93f, 1.0f},
                       {0.85f, 0.93f, 0.86f, 1.0f}};
 
     BuildTopPanel(w, root, *hud, *ui);
     BuildSlider(w, root, *hud);
     BuildTrimmerSizes(w, root, *hud);
 
-    snip::Button* next = MakeButton(w, root, "BtnNext", UiPlace::At({1.0f, 0.0f}, {300, 140}, {-190, 420}), "Next",
-                                    palette::kGood);
+    snip::Button* next = MakeButton(w, root, "BtnNext", UiPlace::At({1.0f, 0.0f}, {300, 140}, {-190, 420}),
+                                    "Next", palette::kGood);
     OnClick(next, hud, &GameplayScreen::BtnNext);
     next->gameObject()->SetActive(false);
     hud->NextBtnGO = next->gameObject();
-    snip::Button* skip = MakeButton(w, root, "SkipBtn", UiPlace::At({1.0f, 1.0f}, {230, 100}, {-145, -330}), "Skip",
-                                    palette::kAccentDark);
+    snip::Button* skip = MakeButton(w, root, "SkipBtn", UiPlace::At({1.0f, 1.0f}, {230, 100}, {-145, -330}),
+                                    "Skip", palette::kAccentDark);
     OnClick(skip, hud, &GameplayScreen::BtnSkipLevel);
     skip->gameObject()->SetActive(false);
     hud->SkipBtnGO = skip->gameObject();
-    snip::Button* closer = MakeButton(w, root, "CloseViewBtn", UiPlace::At({0.0f, 0.0f}, {200, 100}, {130, 420}), "Look",
-                                      palette::kSky);
+    snip::Button* closer = MakeButton(
+        w, root, "CloseViewBtn", UiPlace::At({0.0f, 0.0f}, {200, 100}, {130, 420}), "Look", palette::kSky);
     OnClick(closer, hud, &GameplayScreen::BtnCloseView);
 
     // Hints, each a card at the bottom of the work area.
@@ -342,14 +362,16 @@ UIManager* BuildGameplayHud(snip::World& w, snip::GameObject& managers, GameMana
 
     snip::Image* spa = MakePanel(w, root, "SpaController", UiPlace::At({0.5f, 0.0f}, {1000, 200}, {0, 420}),
                                  palette::kPanel, "shape:round:40");
-    MakeLabel(w, spa->transform(), "Title", UiPlace::At({0.5f, 1.0f}, {600, 50}, {0, -40}), "Spa", 40, palette::kInk);
+    MakeLabel(w, spa->transform(), "Title", UiPlace::At({0.5f, 1.0f}, {600, 50}, {0, -40}), "Spa", 40,
+              palette::kInk);
     spa->gameObject()->SetActive(false);
     hud->SpaController = spa->gameObject();
     gm.spaController = spa->gameObject();
 
     // The closer view: the client as they are now, large, with a way back.
     snip::Image* view = MakePanel(w, root, "CloseViewGO", UiPlace::Fill(0), {0.0f, 0.0f, 0.0f, 0.6f});
-    MakeRawImage(w, view->transform(), "CurrentPicture", UiPlace::At({0.5f, 0.55f}, {860, 860}), "CurrentPicture");
+    MakeRawImage(w, view->transform(), "CurrentPicture", UiPlace::At({0.5f, 0.55f}, {860, 860}),
+                 "CurrentPicture");
     snip::Button* backView = MakeButton(w, view->transform(), "BackCloseViewBtn",
                                         UiPlace::At({0.5f, 0.0f}, {400, 140}, {0, 380}), "Back");
     OnClick(backView, hud, &GameplayScreen::BtnBackCloseView);

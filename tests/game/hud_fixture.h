@@ -68,7 +68,8 @@ class HudTest : public ClientTest {
 };
 
 /// A recipe of a boy face client with `tasks`.
-inline ClientRecipe HudRecipe(std::vector<TaskType> tasks, Gender gender = Gender::Boy, bool surprise = false) {
+inline ClientRecipe HudRecipe(std::vector<TaskType> tasks, Gender gender = Gender::Boy,
+                              bool surprise = false) {
     ClientRecipe r;
     r.name = "Hud client";
     r.gender = gender;

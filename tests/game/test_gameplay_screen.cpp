@@ -10,8 +10,8 @@
 #include "engine/services/analytics_recorder.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
-#include "monetisation/firebase_analytics_integration.h"
 #include "game/data_asset.h"
+#include "monetisation/firebase_analytics_integration.h"
 #include "monetisation/firebase_remote_parameters.h"
 #include "tests/game/hud_fixture.h"
 
@@ -38,7 +38,9 @@ struct HintCase {
     bool closerViewHint;
 };
 
-void PrintTo(const HintCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HintCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GameplayHintsTest : public HudTest, public ::testing::WithParamInterface<HintCase> {};
 
@@ -116,7 +118,8 @@ TEST_F(HudTest, APickedSizeKeepsItsLoopLengthsWhileTheNextCutShowsTheDefaultSize
     EXPECT_EQ(hud->currentTrimmerSize, 0);
     EXPECT_EQ(hud->SelectedTrimmerSize->sprite, hud->TrimmerSizesSprites[0]);
     const bool chosen[] = {true, false, false};
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(hud->TrimmerSizeButtons[static_cast<size_t>(i)]->enabled(), chosen[i]);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(hud->TrimmerSizeButtons[static_cast<size_t>(i)]->enabled(), chosen[i]);
     EXPECT_EQ(s.manager->ToolLoop1, 400);
     EXPECT_EQ(s.manager->ToolLoop2, 640);
     EXPECT_EQ(s.manager->ToolLoop3, 880);
@@ -156,7 +159,9 @@ struct PromptCase {
     bool prompt;
 };
 
-void PrintTo(const PromptCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PromptCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MatchStyleTest : public HudTest, public ::testing::WithParamInterface<PromptCase> {};
 
@@ -168,7 +173,8 @@ TEST_P(MatchStyleTest, ThePromptWaitsForOkFromTheSeventhLevel) {
     ToWork();
     Tick();
     EXPECT_EQ(hud->t95Money->text, "200");
-    EXPECT_FALSE(ui->tMoney->transform()->parent()->gameObject()->activeSelf()) << "the balance hides at the chair";
+    EXPECT_FALSE(ui->tMoney->transform()->parent()->gameObject()->activeSelf())
+        << "the balance hides at the chair";
     EXPECT_EQ(Shown(hud->MatchThisStyleGO), c.prompt);
     const bool toolMade = s.manager->CurrentTool || s.manager->tool1;  // a surprise level has two
     EXPECT_EQ(toolMade, !c.prompt) << "the task starts without a prompt";
@@ -292,7 +298,9 @@ struct EarnCase {
     int32_t earned;
 };
 
-void PrintTo(const EarnCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EarnCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TapToContinueTest : public HudTest, public ::testing::WithParamInterface<EarnCase> {};
 

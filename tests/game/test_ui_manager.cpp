@@ -26,7 +26,9 @@ struct BarsCase {
     float bad;
 };
 
-void PrintTo(const BarsCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BarsCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class UIManagerBarsTest : public HudTest, public ::testing::WithParamInterface<BarsCase> {};
 
@@ -205,7 +207,8 @@ TEST_F(HudTest, TheSurpriseCounterRunsLikedLikedThenADislikedBubble) {
         bool likedAfter;
     };
     // The XP award and the client's gesture read the counter before the bubble; the end screen after.
-    const Level expected[] = {{true, false, true}, {true, false, true}, {true, true, false}, {true, false, true}};
+    const Level expected[] = {
+        {true, false, true}, {true, false, true}, {true, true, false}, {true, false, true}};
     for (int level = 0; level < 4; ++level) {
         SCOPED_TRACE("surprise level " + std::to_string(level + 1));
         Report(-0.2f);  // the bad bar does not matter on a surprise level
