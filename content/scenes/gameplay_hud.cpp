@@ -293,6 +293,7 @@ UIManager* BuildGameplayHud(snip::World& w, snip::GameObject& managers, GameMana
     outline->raycastTarget = false;
     outline->gameObject()->SetActive(false);
     ui->OutlineRed = outline->gameObject();
+    ui->wall = SharedMaterial("Standard", Color::White());
 
     // Slides in from above: its parent's origin sits 560 px up from the bottom of the screen.
     snip::RectTransform* noAdLayer =
@@ -347,6 +348,16 @@ UIManager* BuildGameplayHud(snip::World& w, snip::GameObject& managers, GameMana
     snip::Button* closer = MakeButton(
         w, root, "CloseViewBtn", UiPlace::At({0.0f, 0.0f}, {200, 100}, {130, 420}), "Look", palette::kSky);
     OnClick(closer, hud, &GameplayScreen::BtnCloseView);
+
+    // The shampoo task's own bar and button; the shampoo tool fills one and listens to the other.
+    snip::Image* shampooBar = MakeBar(w, root, "ShampooBar", UiPlace::At({0.5f, 0.0f}, {700, 56}, {0, 330}),
+                                      palette::kShadow, palette::kSky);
+    shampooBar->transform()->parent()->gameObject()->SetActive(false);
+    ui->ShampooBarProgress = shampooBar;
+    snip::Button* rinse = MakeButton(w, root, "ShampooNextBtn", UiPlace::At({1.0f, 0.0f}, {300, 140}, {-190, 420}),
+                                     "Rinse", palette::kSky);
+    rinse->gameObject()->SetActive(false);
+    ui->ShampooNextBtn = rinse->gameObject();
 
     // Hints, each a card at the bottom of the work area.
     const UiPlace hintAt = UiPlace::At({0.5f, 0.0f}, {900, 120}, {0, 620});

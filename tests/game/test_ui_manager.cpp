@@ -124,6 +124,11 @@ TEST_F(HudTest, OnAShampooTaskCompletionLeavesNextToTheShampoo) {
     LoadHud({HudRecipe({TaskType::Shampoo, TaskType::HairCut})});
     ToTask();
     EXPECT_TRUE(Shown(hud->RubTut));
+    ui->ShampooBarProgress->SetFillAmount(0.6f);
+    ui->ShowShampooBar();
+    EXPECT_FLOAT_EQ(ui->ShampooBarProgress->fillAmount(), 0.0f);
+    EXPECT_TRUE(ui->ShampooBarProgress->transform()->parent()->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(Shown(ui->ShampooNextBtn)) << "the shampoo shows its own Next";
     Report(0.98f);
     AdvanceSeconds(3.0);
     EXPECT_EQ(client->currentTask, 0) << "98 % does not press Next on a shampoo task";
