@@ -196,7 +196,8 @@ bool HairCut::Sweep(Mode mode) {
             Cut(c, fc);
         } else {
             snip::Color to = c;
-            to.a -= mi;
+            // Colours stay in 0..1: a pass larger than what is left leaves the vertex bare.
+            to.a = std::max(0.0f, c.a - mi);
             Cut(c, to);
         }
         changed = true;
