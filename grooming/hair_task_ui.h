@@ -1,9 +1,10 @@
 #pragma once
 // What the hair tasks (haircut, shampoo, hair colour) ask of the screens: the progress bar, the
 // shampoo bar and its Next button, the hints, the confetti and the surprise screen's work flag.
-// The UI manager, the gameplay screen and the surprise screen connect here; every call is skipped
-// while nothing is connected, except the two that keep a level moving without the HUD: good
-// progress then goes straight to the task sequence, and the shampoo's finish to its Next.
+// A connection set here wins (tests, the surprise screen); otherwise each call goes to
+// UIManager::Instance and its gameplay screen. Without a UI manager every call is skipped except
+// the two that keep a level moving: good progress then goes straight to the task sequence, and
+// the shampoo's finish to its Next. The surprise screen's flag has no other way than its hook.
 
 #include <functional>
 
