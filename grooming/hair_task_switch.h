@@ -1,12 +1,14 @@
 #pragma once
-// On a task's own object (TaskDetails::Task, active only while that task is current): the task
-// components it names work exactly while the task is current. A hair mesh may carry the
-// components of several tasks (a colour, then a cut); each binds the tool it first sees, so each
-// must only see its own task's tool.
+// On a client's root, one per hair task: the task components it names work exactly while that
+// task is the current one of a working level, and the objects it names are shown when the task
+// starts. A hair mesh may carry the components of several tasks (a colour, then a cut), and each
+// binds the first tool it sees, so each must only see its own task's tool.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
 #include "engine/core/handle.h"
 
 namespace snipwell {
@@ -16,13 +18,23 @@ class HairTaskSwitch : public snip::Behaviour {
     HairTaskSwitch() = default;
     ~HairTaskSwitch() override;
 
+    /// The task's index in the client's Task list.
+    int32_t taskIndex = 0;
+    /// Enabled while the task is current, disabled otherwise.
     std::vector<snip::Handle<snip::Behaviour>> parts;
+    /// Shown each time the task becomes current (they may hide themselves).
+    std::vector<snip::Handle<snip::GameObject>> shows;
 
-    void OnEnable() override;
+    void Update() override;
     void OnDisable() override;
 
+    /// True while the task's parts are enabled.
+    bool IsOn() const { return on; }
+
   private:
-    void SetParts(bool on);
+    void Set(bool value);
+
+    bool on = false;
 };
 
 }  // namespace snipwell

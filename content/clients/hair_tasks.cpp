@@ -1,7 +1,7 @@
 // The hair tasks of a client: the haircut, the shampoo and the hair colour. Each puts its task
 // components on the client's hair, beard or after-hair meshes and lets them work only while its
-// task is current (HairTaskSwitch on the task's object), since one hair mesh may serve a colour
-// and then a cut and each component binds the first tool it sees.
+// task is current (a HairTaskSwitch on the client), since one hair mesh may serve a colour and
+// then a cut and each component binds the first tool it sees.
 
 #include <memory>
 #include <string>
@@ -30,16 +30,20 @@ namespace {
 // The foam of the lather phase; its red differs from every natural hair colour's.
 const snip::Color kFoam{0.97f, 0.97f, 1.0f, 1.0f};
 
-/// The task's object gets a switch for `part`; the first task is current from the start, so its
-/// object is shown at once.
-void SwitchWithTask(ClientBuild& build, TaskDetails& td, snip::Behaviour* part) {
+/// The switch of the task being dressed (the next entry of the client's Task list).
+HairTaskSwitch* SwitchOf(ClientBuild& build) {
+    const auto index = static_cast<int32_t>(build.client->Task.size());
+    for (HairTaskSwitch* sw : build.root->GetComponents<HairTaskSwitch>())
+        if (sw->taskIndex == index) return sw;
+    auto* sw = build.root->AddComponent<HairTaskSwitch>();
+    sw->taskIndex = index;
+    return sw;
+}
+
+/// `part` works only while the task being dressed is current.
+void SwitchWithTask(ClientBuild& build, snip::Behaviour* part) {
     part->SetEnabled(false);
-    snip::GameObject* task = td.Task.Get();
-    if (!task) return;
-    auto* sw = task->GetComponent<HairTaskSwitch>();
-    if (!sw) sw = task->AddComponent<HairTaskSwitch>();
-    sw->parts.emplace_back(part);
-    if (build.client->Task.empty()) task->SetActive(true);
+    SwitchOf(build)->parts.emplace_back(part);
 }
 
 snip::Color NaturalColour(const ClientBuild& build) { return HairColour(build.spec.hair.colour); }
@@ -73,12 +77,12 @@ snip::SkinnedMeshRenderer* WorkArea(ClientBuild& build, const snip::SkinnedMeshR
     return r;
 }
 
-HairCut* AddCut(ClientBuild& build, TaskDetails& td, snip::SkinnedMeshRenderer& mesh, const snip::Color& colour,
+HairCut* AddCut(ClientBuild& build, snip::SkinnedMeshRenderer& mesh, const snip::Color& colour,
                 bool afterHair) {
     auto* cut = mesh.gameObject()->AddComponent<HairCut>();
     cut->StartColor = colour;
     cut->IsAfterHair = afterHair;
-    SwitchWithTask(build, td, cut);
+    SwitchWithTask(build, cut);
     return cut;
 }
 
@@ -143,7 +147,7 @@ void DressCutTask(ClientBuild& build, TaskDetails& td) {
         return;
     }
     const snip::Color colour = ColouredBefore(build, beard) ? build.spec.paint : NaturalColour(build);
-    AddCut(build, td, *hair, colour, false);
+    AddCut(build, *hair, colour, false);
     td.ExtraSMesh = hair;
     build.client->StartColor = colour;
 
@@ -161,7 +165,7 @@ void DressCutTask(ClientBuild& build, TaskDetails& td) {
     }
     if (after) {
         after->SetEnabled(true);
-        AddCut(build, td, *after, colour, true);
+        AddCut(build, *after, colour, true);
     }
     HairColor::ConnectClient();
 }
@@ -187,12 +191,13 @@ void DressShampooTask(ClientBuild& build, TaskDetails& td) {
     auto* ps = sparkle->AddComponent<snip::ParticleSystem>();
     ps->main.playOnAwake = false;
     shampoo->Sparkle = ps;
-    SwitchWithTask(build, td, shampoo);
+    SwitchWithTask(build, shampoo);
 
-    if (snip::GameObject* task = td.Task.Get()) {
-        snip::GameObject* bottle = build.world.CreateGameObject("ShampooBottle", task->transform());
-        bottle->AddComponent<ShampooBottle>();
-    }
+    // The bottle starts the task's presentation when the task starts, then hides.
+    snip::GameObject* bottle = build.world.CreateGameObject("ShampooBottle", build.root->transform());
+    bottle->AddComponent<ShampooBottle>();
+    bottle->SetActive(false);
+    SwitchOf(build)->shows.emplace_back(bottle);
     td.ExtraSMesh = WorkArea(build, *hair, "ShampooArea");
     HairColor::ConnectClient();
 }
@@ -209,7 +214,7 @@ void DressColourTask(ClientBuild& build, TaskDetails& td) {
     auto* colour = hair->gameObject()->AddComponent<HairColor>();
     colour->StartColor = ColouredBefore(build, beard) ? build.spec.paint : NaturalColour(build);
     colour->paintColor = build.spec.paint;
-    SwitchWithTask(build, td, colour);
+    SwitchWithTask(build, colour);
     build.client->PaintSMR = hair;
     td.ExtraSMesh = WorkArea(build, *hair, beard ? "BeardColourArea" : "HairColourArea");
     HairColor::ConnectClient();

@@ -4,6 +4,8 @@
 
 #include "grooming/hair_color.h"
 #include "grooming/hair_cut.h"
+#include "grooming/hair_shampoo.h"
+#include "tests/engine/render/allocation_counter.h"
 #include "tests/grooming/hair_fixture.h"
 
 namespace snipwell::test {
@@ -106,6 +108,26 @@ TEST_F(HairColorTest, TheClientFindsAndRepaintsItsHairColours) {
     ASSERT_EQ(client->hairColors.size(), 1u);
     client->SetPaintColor(snip::Color::Blue());
     EXPECT_EQ(h->paintColor, snip::Color::Blue());
+}
+
+TEST_F(HairColorTest, ColourAndFoamFramesAllocateNothing) {
+    HairColor* colour = Colour(4800);
+    HairShampoo* foam = MakeHair<HairShampoo>(9000, [](HairShampoo& s) { s.paintColor = kPink; });
+    manager->CurrentTool = MakeTool(0, 2000);  // under the 80 % that would end the lather
+    Hold(2);
+    Lift();
+    HairTaskUi::SetProgress = [](float) {};
+    size_t allocations = 0;
+    {
+        snip::test::AllocationCounter counter;
+        for (int k = 0; k < 20; ++k) {
+            colour->PaintVerts();
+            foam->PaintVerts();
+        }
+        allocations = counter.Count();
+    }
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_FALSE(foam->IsRubDone);
 }
 
 TEST_F(HairColorTest, AfterColourGivesTheMeshOneColour) {

@@ -14,13 +14,34 @@
 #include "grooming/hair_cut.h"
 #include "grooming/hair_shampoo.h"
 #include "grooming/hair_task_switch.h"
-#include "tests/game/game_fixture.h"
+#include "grooming/hair_task_switch.h"
+#include "tests/game/client_fixture.h"
 
 namespace snipwell::test {
 namespace {
 
-class HairTasksTest : public GameTest {
+class HairTasksTest : public ClientTest {
   protected:
+    /// Plays the game's client `name` as level 0 in a test salon, up to its start.
+    void LoadGameClient(const std::string& name) {
+        snip::Prefab chosen;
+        for (const snip::Prefab& p :
+             content::ReadClientTemplates(content::ContentRoot() / "data" / "clients.json", "clients.json"))
+            if (p.name == name) chosen = p;
+        ASSERT_TRUE(chosen.IsValid()) << name;
+        DataAssets::Define<GameData>(GameData::kAssetName, [chosen] {
+            GameData d;
+            d.Clients.push_back(chosen);
+            return d;
+        });
+        SaveData record = GameData::NewPlayerRecord();
+        record.IsOnBoard = true;
+        SaveRecord(GameData().SAVE_KEY, record);
+        s = BuildClientSalon(*world);
+        ASSERT_TRUE(RunUntil([this] { return static_cast<bool>(s.manager->currentClient); }));
+        client = s.manager->currentClient;
+        Tick();
+    }
     Client* Instantiate(const std::string& name) {
         for (const snip::Prefab& p :
              content::ReadClientTemplates(content::ContentRoot() / "data" / "clients.json", "clients.json")) {
@@ -40,9 +61,8 @@ class HairTasksTest : public GameTest {
 };
 
 TEST_F(HairTasksTest, AColourThenACutShareTheHairAndEachWorksOnlyInItsTask) {
-    Client* c = Instantiate("Star_Colour");
-    ASSERT_NE(c, nullptr);
-    Tick();
+    LoadGameClient("Star_Colour");
+    Client* c = client.Get();
     snip::GameObject* hair = Child(c->gameObject(), "Hair");
     ASSERT_NE(hair, nullptr);
     auto* colour = hair->GetComponent<HairColor>();
@@ -51,16 +71,19 @@ TEST_F(HairTasksTest, AColourThenACutShareTheHairAndEachWorksOnlyInItsTask) {
     EXPECT_EQ(colour->paintColor, c->PaintColor);
     EXPECT_EQ(cut->StartColor, c->PaintColor) << "the cut starts from the dyed hair";
     ASSERT_EQ(c->Task.size(), 2u);
-    EXPECT_TRUE(c->Task[0].Task->activeSelf()) << "the first task is current from the start";
-    EXPECT_TRUE(colour->isActiveAndEnabled());
+    EXPECT_FALSE(colour->enabled()) << "nothing works while the client walks in";
     EXPECT_FALSE(cut->enabled());
     EXPECT_EQ(c->PaintSMR.Get(), hair->GetComponent<snip::SkinnedMeshRenderer>());
     EXPECT_NE(c->Task[0].ExtraSMesh.Get(), c->PaintSMR.Get()) << "the colour's work area is not the hair";
     EXPECT_EQ(c->Task[1].ExtraSMesh.Get(), c->PaintSMR.Get()) << "the cut hides the hair it leaves";
+    EXPECT_TRUE(Client::FindHairColors) << "the surprise colour hooks are connected";
 
-    // The switch of tasks: the colour stops, the cut and its after-hair start.
-    c->Task[0].Task->SetActive(false);
-    c->Task[1].Task->SetActive(true);
+    ToWork();
+    Tick();
+    EXPECT_TRUE(colour->isActiveAndEnabled()) << "the first task is current";
+    EXPECT_FALSE(cut->enabled());
+    c->NextTask();
+    Tick();
     EXPECT_FALSE(colour->enabled());
     EXPECT_TRUE(cut->isActiveAndEnabled());
     snip::GameObject* after = Child(c->gameObject(), "AfterHair");
@@ -70,7 +93,19 @@ TEST_F(HairTasksTest, AColourThenACutShareTheHairAndEachWorksOnlyInItsTask) {
     EXPECT_TRUE(afterCut->IsAfterHair);
     EXPECT_TRUE(afterCut->isActiveAndEnabled());
     EXPECT_TRUE(after->GetComponent<snip::SkinnedMeshRenderer>()->enabled());
-    EXPECT_TRUE(Client::FindHairColors) << "the surprise colour hooks are connected";
+}
+
+TEST_F(HairTasksTest, ShampooStartsItsPresentationWhenItsTaskStarts) {
+    LoadGameClient("Girl_Shampoo");
+    auto* shampoo = Child(client->gameObject(), "Hair")->GetComponent<HairShampoo>();
+    ASSERT_NE(shampoo, nullptr);
+    snip::GameObject* bottle = Child(client->gameObject(), "ShampooBottle");
+    ASSERT_NE(bottle, nullptr);
+    EXPECT_FALSE(bottle->activeSelf());
+    ToWork();
+    Tick();
+    EXPECT_TRUE(shampoo->isActiveAndEnabled());
+    EXPECT_FALSE(bottle->activeSelf()) << "the bottle shows once and hides itself";
 }
 
 TEST_F(HairTasksTest, ShampooAndBeardClientsGetTheirParts) {
