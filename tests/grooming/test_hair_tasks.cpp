@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "grooming/hair_color.h"
 #include "grooming/hair_cut.h"
 #include "grooming/hair_shampoo.h"
+#include "grooming/hair_sweep.h"
 #include "grooming/hair_task_switch.h"
 #include "grooming/hair_task_switch.h"
 #include "tests/game/client_fixture.h"
@@ -128,6 +130,21 @@ TEST_F(HairTasksTest, ShampooAndBeardClientsGetTheirParts) {
     EXPECT_TRUE(afterCut->IsAfterHair);
     EXPECT_NE(man->BeardSM->gameObject()->GetComponent<HairCut>(), nullptr);
     EXPECT_EQ(man->Task[0].ExtraSMesh.Get(), man->BeardSM.Get());
+}
+
+TEST_F(HairTasksTest, TheGamesHairMeshesUseEverySliceSize) {
+    std::set<int32_t> sizes;
+    for (const snip::Prefab& p :
+         content::ReadClientTemplates(content::ContentRoot() / "data" / "clients.json", "clients.json")) {
+        snip::GameObject* g = snip::Instantiate(*world, p);
+        ASSERT_NE(g, nullptr) << p.name;
+        for (auto* r : g->GetComponentsInChildren<snip::SkinnedMeshRenderer>(true)) {
+            const bool task = r->gameObject()->GetComponent<HairCut>() || r->gameObject()->GetComponent<HairColor>() ||
+                              r->gameObject()->GetComponent<HairShampoo>();
+            if (task) sizes.insert(HairSliceSize(r->sharedMesh()->vertexCount(), 500, 800, 1100));
+        }
+    }
+    EXPECT_EQ(sizes, (std::set<int32_t>{500, 800, 1100}));
 }
 
 }  // namespace
