@@ -55,6 +55,13 @@ bool ColouredBefore(const ClientBuild& build, bool beard) {
     return false;
 }
 
+/// True when an earlier task of the client cuts this kind of hair.
+bool CutBefore(const ClientBuild& build, bool beard) {
+    for (const TaskDetails& t : build.client->Task)
+        if (t.taskType == (beard ? TaskType::BeardCut : TaskType::HairCut)) return true;
+    return false;
+}
+
 snip::SkinnedMeshRenderer* Skinned(ClientBuild& build, const std::string& name, std::shared_ptr<snip::Mesh> mesh,
                                   std::shared_ptr<snip::Material> material) {
     snip::GameObject* g = build.world.CreateGameObject(name, build.neck);
@@ -68,7 +75,7 @@ snip::SkinnedMeshRenderer* Skinned(ClientBuild& build, const std::string& name, 
 
 /// A faint shell over `target` that the client blinks to show where to work; hidden when the task
 /// completes, so it is never the hair itself.
-snip::SkinnedMeshRenderer* WorkArea(ClientBuild& build, const snip::SkinnedMeshRenderer& target, const std::string& name) {
+snip::SkinnedMeshRenderer* WorkShell(ClientBuild& build, const snip::SkinnedMeshRenderer& target, const std::string& name) {
     std::shared_ptr<snip::Mesh> shell = target.sharedMesh()->Clone();
     std::vector<snip::Color> colours(static_cast<size_t>(shell->vertexCount()), snip::Color(1, 1, 1, 0.15f));
     shell->SetColors(colours);
@@ -147,6 +154,19 @@ void DressCutTask(ClientBuild& build, TaskDetails& td) {
         return;
     }
     const snip::Color colour = ColouredBefore(build, beard) ? build.spec.paint : NaturalColour(build);
+    if (build.spec.surprise && !beard) {
+        // Free styling: the surprise trimmer cuts and the surprise spray colours the same hair,
+        // with no target and no progress; the styled hair stays when the level ends.
+        HairCut* cut = AddCut(build, *hair, colour, false);
+        cut->IsJustHairCut = true;
+        auto* spray = hair->gameObject()->AddComponent<HairColor>();
+        spray->IsJustColor = true;
+        spray->paintColor = build.spec.paint;
+        SwitchWithTask(build, spray);
+        build.client->StartColor = colour;
+        HairColor::ConnectClient();
+        return;
+    }
     AddCut(build, *hair, colour, false);
     td.ExtraSMesh = hair;
     build.client->StartColor = colour;
@@ -198,14 +218,19 @@ void DressShampooTask(ClientBuild& build, TaskDetails& td) {
     bottle->AddComponent<ShampooBottle>();
     bottle->SetActive(false);
     SwitchOf(build)->shows.emplace_back(bottle);
-    td.ExtraSMesh = WorkArea(build, *hair, "ShampooArea");
+    td.ExtraSMesh = WorkShell(build, *hair, "ShampooArea");
     HairColor::ConnectClient();
 }
 
 void DressColourTask(ClientBuild& build, TaskDetails& td) {
     const bool beard = td.taskType == TaskType::BeardColor;
     td.tool = ToolTemplate(ToolType::HairSpray, td.taskType);
+    // After a cut the hair that was cut away is hidden; what is left to colour is the style under it.
     snip::SkinnedMeshRenderer* hair = beard ? build.beard : build.hair;
+    if (CutBefore(build, beard)) {
+        snip::SkinnedMeshRenderer* after = beard ? build.client->AfterBeardSM.Get() : build.afterHair;
+        if (after) hair = after;
+    }
     if (!hair) {
         snip::Log::Warning("Client '" + build.spec.name + "' has a colour task without " +
                            (beard ? "a beard" : "hair") + " to colour");
@@ -216,7 +241,7 @@ void DressColourTask(ClientBuild& build, TaskDetails& td) {
     colour->paintColor = build.spec.paint;
     SwitchWithTask(build, colour);
     build.client->PaintSMR = hair;
-    td.ExtraSMesh = WorkArea(build, *hair, beard ? "BeardColourArea" : "HairColourArea");
+    td.ExtraSMesh = WorkShell(build, *hair, beard ? "BeardColourArea" : "HairColourArea");
     HairColor::ConnectClient();
 }
 

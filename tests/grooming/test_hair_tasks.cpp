@@ -62,32 +62,37 @@ class HairTasksTest : public ClientTest {
     }
 };
 
-TEST_F(HairTasksTest, AColourThenACutShareTheHairAndEachWorksOnlyInItsTask) {
-    LoadGameClient("Star_Colour");
+TEST_F(HairTasksTest, ShampooColourAndCutShareTheHairAndEachWorksOnlyInItsTask) {
+    LoadGameClient("Mermaid_Hair");
+    ASSERT_TRUE(client);
     Client* c = client.Get();
     snip::GameObject* hair = Child(c->gameObject(), "Hair");
     ASSERT_NE(hair, nullptr);
+    auto* shampoo = hair->GetComponent<HairShampoo>();
     auto* colour = hair->GetComponent<HairColor>();
     auto* cut = hair->GetComponent<HairCut>();
-    ASSERT_TRUE(colour && cut);
+    ASSERT_TRUE(shampoo && colour && cut);
     EXPECT_EQ(colour->paintColor, c->PaintColor);
     EXPECT_EQ(cut->StartColor, c->PaintColor) << "the cut starts from the dyed hair";
-    ASSERT_EQ(c->Task.size(), 2u);
-    EXPECT_FALSE(colour->enabled()) << "nothing works while the client walks in";
-    EXPECT_FALSE(cut->enabled());
+    ASSERT_EQ(c->Task.size(), 3u);
+    EXPECT_FALSE(shampoo->enabled() || colour->enabled() || cut->enabled()) << "nothing works while the client walks in";
     EXPECT_EQ(c->PaintSMR.Get(), hair->GetComponent<snip::SkinnedMeshRenderer>());
-    EXPECT_NE(c->Task[0].ExtraSMesh.Get(), c->PaintSMR.Get()) << "the colour's work area is not the hair";
-    EXPECT_EQ(c->Task[1].ExtraSMesh.Get(), c->PaintSMR.Get()) << "the cut hides the hair it leaves";
+    EXPECT_NE(c->Task[1].ExtraSMesh.Get(), c->PaintSMR.Get()) << "the colour's work area is not the hair";
+    EXPECT_EQ(c->Task[2].ExtraSMesh.Get(), c->PaintSMR.Get()) << "the cut hides the hair it leaves";
     EXPECT_TRUE(Client::FindHairColors) << "the surprise colour hooks are connected";
 
     ToWork();
     Tick();
-    EXPECT_TRUE(colour->isActiveAndEnabled()) << "the first task is current";
-    EXPECT_FALSE(cut->enabled());
+    const std::vector<bool> first = {shampoo->isActiveAndEnabled(), colour->enabled(), cut->enabled()};
     c->NextTask();
     Tick();
-    EXPECT_FALSE(colour->enabled());
-    EXPECT_TRUE(cut->isActiveAndEnabled());
+    const std::vector<bool> second = {shampoo->enabled(), colour->isActiveAndEnabled(), cut->enabled()};
+    c->NextTask();
+    Tick();
+    const std::vector<bool> third = {shampoo->enabled(), colour->enabled(), cut->isActiveAndEnabled()};
+    EXPECT_EQ(first, (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(second, (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(third, (std::vector<bool>{false, false, true}));
     snip::GameObject* after = Child(c->gameObject(), "AfterHair");
     ASSERT_NE(after, nullptr);
     auto* afterCut = after->GetComponent<HairCut>();
@@ -97,8 +102,31 @@ TEST_F(HairTasksTest, AColourThenACutShareTheHairAndEachWorksOnlyInItsTask) {
     EXPECT_TRUE(after->GetComponent<snip::SkinnedMeshRenderer>()->enabled());
 }
 
+TEST_F(HairTasksTest, AColourAfterACutColoursTheStyleLeft) {
+    Client* c = Instantiate("Gold_Bob");
+    ASSERT_NE(c, nullptr);
+    snip::GameObject* after = Child(c->gameObject(), "AfterHair");
+    ASSERT_NE(after, nullptr);
+    EXPECT_NE(after->GetComponent<HairColor>(), nullptr);
+    EXPECT_EQ(Child(c->gameObject(), "Hair")->GetComponent<HairColor>(), nullptr);
+    EXPECT_EQ(c->PaintSMR.Get(), after->GetComponent<snip::SkinnedMeshRenderer>());
+}
+
+TEST_F(HairTasksTest, SurpriseHairIsFreeStyledByBothSurpriseTools) {
+    Client* c = Instantiate("Surprise_Lena");
+    ASSERT_NE(c, nullptr);
+    snip::GameObject* hair = Child(c->gameObject(), "Hair");
+    auto* cut = hair->GetComponent<HairCut>();
+    auto* colour = hair->GetComponent<HairColor>();
+    ASSERT_TRUE(cut && colour);
+    EXPECT_TRUE(cut->IsJustHairCut);
+    EXPECT_TRUE(colour->IsJustColor);
+    EXPECT_FALSE(c->Task[0].ExtraSMesh) << "the styled hair is not hidden at the end";
+}
+
 TEST_F(HairTasksTest, ShampooStartsItsPresentationWhenItsTaskStarts) {
     LoadGameClient("Girl_Shampoo");
+    ASSERT_TRUE(client);
     auto* shampoo = Child(client->gameObject(), "Hair")->GetComponent<HairShampoo>();
     ASSERT_NE(shampoo, nullptr);
     snip::GameObject* bottle = Child(client->gameObject(), "ShampooBottle");
