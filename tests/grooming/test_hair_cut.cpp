@@ -63,8 +63,9 @@ TEST_F(HairCutTest, SmallerTrimmerSliceStillReachesTheLastVertices) {
     HairCut* h = Cut(2500);
     manager->CurrentTool = MakeTool(0, 2499);
     Hold(1);  // slice 0 of 500
-    manager->ToolLoop1 = 400;
-    h->SetLoopThreshold();
+    manager->currentClient = client;
+    manager->SetLoopCount(0);  // the smallest trimmer: 20 % off each length, then every listener
+    ASSERT_EQ(manager->ToolLoop1, 400);
     EXPECT_EQ(h->loopThreshold, 400);
     EXPECT_EQ(h->PaintVerticesLoops, 6);
     EXPECT_EQ(h->CurrentPaintVerticesLoop, 1) << "the slice index does not move";
