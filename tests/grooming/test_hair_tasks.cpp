@@ -9,6 +9,8 @@
 #include "content/clients/client_templates.h"
 #include "content/content_reader.h"
 #include "engine/anim/particle_system.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/prefab.h"
 #include "game/client.h"
 #include "grooming/hair_color.h"
@@ -17,6 +19,7 @@
 #include "grooming/hair_sweep.h"
 #include "grooming/hair_task_switch.h"
 #include "grooming/hair_task_switch.h"
+#include "grooming/tool.h"
 #include "tests/game/client_fixture.h"
 
 namespace snipwell::test {
@@ -158,6 +161,39 @@ TEST_F(HairTasksTest, ShampooAndBeardClientsGetTheirParts) {
     EXPECT_TRUE(afterCut->IsAfterHair);
     EXPECT_NE(man->BeardSM->gameObject()->GetComponent<HairCut>(), nullptr);
     EXPECT_EQ(man->Task[0].ExtraSMesh.Get(), man->BeardSM.Get());
+}
+
+TEST_F(HairTasksTest, AWorkingTrimmerOverTheHairCompletesTheHaircut) {
+    LoadGameClient("Boy_Trim");
+    ASSERT_TRUE(client);
+    ToWork();
+    // A tool whose working volume holds the whole head, working at once.
+    world->BeginBuild();
+    snip::GameObject* g = world->CreateGameObject("Trimmer");
+    auto* tool = g->AddComponent<Tool>();
+    tool->SetEnabled(false);
+    snip::GameObject* head = world->CreateGameObject("Detect", g->transform());
+    auto box = snip::Mesh::Create("box");
+    box->SetVertices(std::vector<snip::Vector3>{{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}});
+    head->AddComponent<snip::MeshFilter>()->SetSharedMesh(box);
+    tool->DetectMesh = head->AddComponent<snip::MeshRenderer>();
+    head->transform()->SetPosition(client->Neck->position());
+    head->transform()->SetLocalScale({2, 2, 2});
+    world->EndBuild();
+    tool->IsCanCut = true;
+    if (Tool* old = s.manager->CurrentTool.Get()) world->Destroy(old->gameObject());
+    s.manager->CurrentTool = tool;
+    Tick();
+    Press({540, 960});
+    ASSERT_TRUE(RunUntil([&] { return s.screens->Count("AutoCompletePer") == 1; }, 5.0))
+        << "the cut's progress reaches the task sequence's thresholds";
+    EXPECT_EQ(s.screens->Count("NextBtnProgress"), 1);
+    const std::shared_ptr<snip::Mesh> hair = Child(client->gameObject(), "Hair")->GetComponent<snip::SkinnedMeshRenderer>()->sharedMesh();
+    int cut = 0;
+    for (const snip::Color& c : hair->colors()) cut += c.a < 0.1f ? 1 : 0;
+    EXPECT_GE(cut, static_cast<int>(0.98f * static_cast<float>(hair->vertexCount())));
+    Release({540, 960});
+    Tick();
 }
 
 TEST_F(HairTasksTest, TheGamesHairMeshesUseEverySliceSize) {
