@@ -98,7 +98,9 @@ void Counters(benchmark::State& state, int count) {
     state.counters["vertices"] = count;
 }
 
-inline int Touch(const Vector3& p) { return p.x + p.y + p.z > 1.0f ? 1 : 0; }
+inline int Touch(const Vector3& p) {
+    return p.x + p.y + p.z > 1.0f ? 1 : 0;
+}
 
 // The floor: every position read, the whole colour list handed to the mesh.
 void BM_HairFloor(benchmark::State& state) {
@@ -148,7 +150,9 @@ void BM_HairColourFrame(benchmark::State& state) {
     Counters(state, count);
 }
 
-double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+double Fastest(const std::vector<double>& v) {
+    return *std::min_element(v.begin(), v.end());
+}
 
 void MeshSizes(benchmark::internal::Benchmark* b) {
     for (const int count : {2'500, 4'800, 9'000, 50'000}) b->Arg(count);

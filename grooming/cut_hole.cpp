@@ -34,7 +34,8 @@ void CutHole::RemoveTriangle(int triangle) {
     const std::shared_ptr<snip::Mesh>& m = filter->mesh();
     const std::vector<int>& old = m->triangles();
     if (triangle < 0 || static_cast<size_t>(triangle) * 3 + 2 >= old.size()) {
-        snip::Log::Warning("CutHole on '" + g->name + "': triangle " + std::to_string(triangle) + " is not in its mesh");
+        snip::Log::Warning("CutHole on '" + g->name + "': triangle " + std::to_string(triangle) +
+                           " is not in its mesh");
         return;
     }
     if (auto* collider = g->GetComponent<snip::MeshCollider>()) g->world()->Destroy(collider);

@@ -64,7 +64,8 @@ void HairColor::PaintWhite() {
 
 void HairColor::ReadColors() {
     hairMesh->GetColors(vColors);
-    if (vColors.size() != static_cast<size_t>(vertCount)) vColors.resize(static_cast<size_t>(vertCount), snip::Color::White());
+    if (vColors.size() != static_cast<size_t>(vertCount))
+        vColors.resize(static_cast<size_t>(vertCount), snip::Color::White());
 }
 
 Tool* HairColor::CurrentToolOfManager() const {
@@ -119,7 +120,8 @@ bool HairColor::Sweep(bool keepAlpha) {
     const snip::Transform* holder = mT.Get();
     if (!box || !holder) return false;
     const HairInsideTest inside(holder->localToWorldMatrix(), box->bounds());
-    const int32_t end = std::min({slice.end, static_cast<int32_t>(vColors.size()), static_cast<int32_t>(vert.size())});
+    const int32_t end =
+        std::min({slice.end, static_cast<int32_t>(vColors.size()), static_cast<int32_t>(vert.size())});
     bool any = false;
     for (int32_t i = slice.begin; i < end; ++i) {
         if (!inside(vert[static_cast<size_t>(i)])) continue;
@@ -153,7 +155,8 @@ void HairColor::CheckProgress() {
     const float red = paintColor.r;
     for (const snip::Color& c : vColors) count += c.r == red ? 1 : 0;
     const float coverage =
-        vertCount > 0 ? std::clamp(static_cast<float>(count) / static_cast<float>(vertCount), 0.0f, 1.0f) : 0.0f;
+        vertCount > 0 ? std::clamp(static_cast<float>(count) / static_cast<float>(vertCount), 0.0f, 1.0f)
+                      : 0.0f;
     if (coverage > 0.0f) HairTaskUi::Progress(IsAfterHair ? -coverage : coverage);
 }
 

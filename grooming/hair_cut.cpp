@@ -53,10 +53,13 @@ void HairCut::Start() {
     vert.assign(hairMesh->vertices().begin(), hairMesh->vertices().end());
     ReadColors();
     const Client* client = g->transform()->root()->gameObject()->GetComponent<Client>();
-    if (!client) snip::Log::Warning("HairCut on '" + g->name + "' finds no client on its root; cutting uses the defaults");
+    if (!client)
+        snip::Log::Warning("HairCut on '" + g->name +
+                           "' finds no client on its root; cutting uses the defaults");
     const int32_t holdCut = client ? client->HoldCutCount : 0;
     // Truncated toward zero, as the remote multiplier may be fractional.
-    HoldCount = static_cast<int32_t>(std::trunc(FirebaseRemoteParameters::Cut_Count * static_cast<float>(holdCut)));
+    HoldCount =
+        static_cast<int32_t>(std::trunc(FirebaseRemoteParameters::Cut_Count * static_cast<float>(holdCut)));
     PaintWhite();
     ReadColors();
     if (client) mi = client->CuttingRatio;
@@ -180,7 +183,8 @@ bool HairCut::Sweep(Mode mode) {
     const snip::Transform* holder = mT.Get();
     if (!box || !holder) return false;
     const HairInsideTest inside(holder->localToWorldMatrix(), box->bounds());
-    const int32_t end = std::min({slice.end, static_cast<int32_t>(vColors.size()), static_cast<int32_t>(vert.size())});
+    const int32_t end =
+        std::min({slice.end, static_cast<int32_t>(vColors.size()), static_cast<int32_t>(vert.size())});
     const bool holds = mode == Mode::FinalHair && vertHoldList.size() >= static_cast<size_t>(end);
     bool changed = false;
     bool particles = false;
@@ -234,7 +238,9 @@ void HairCut::JustPaintVerts() {
 }
 
 void HairCut::CheckProgress() {
-    prog = vertCount > 0 ? std::clamp(static_cast<float>(cutCount) / static_cast<float>(vertCount), 0.0f, 1.0f) : 0.0f;
+    prog = vertCount > 0
+               ? std::clamp(static_cast<float>(cutCount) / static_cast<float>(vertCount), 0.0f, 1.0f)
+               : 0.0f;
     if (prog > 0.0f) HairTaskUi::Progress(IsAfterHair ? -prog : prog);
 }
 
@@ -254,7 +260,8 @@ void HairCut::ReadColors() {
     if (!hairMesh) return;
     hairMesh->GetColors(vColors);
     // A mesh without colours (or with a short list) gets opaque white, so every index is valid.
-    if (vColors.size() != static_cast<size_t>(vertCount)) vColors.resize(static_cast<size_t>(vertCount), snip::Color::White());
+    if (vColors.size() != static_cast<size_t>(vertCount))
+        vColors.resize(static_cast<size_t>(vertCount), snip::Color::White());
     cutCount = 0;
     for (const snip::Color& c : vColors) cutCount += c.a < kCutDone ? 1 : 0;
 }

@@ -133,14 +133,16 @@ void HairShampoo::Finish() {
     GameManager* m = GameManager::Instance.Get();
     Tool* current = m ? m->CurrentTool.Get() : nullptr;
     if (current) {
-        if (snip::Transform* neck = current->CustomerNeck.Get()) neck->SetLocalRotation(snip::math::Euler(0, 0, 0));
+        if (snip::Transform* neck = current->CustomerNeck.Get())
+            neck->SetLocalRotation(snip::math::Euler(0, 0, 0));
         gameObject()->world()->Destroy(current->gameObject());
     }
     HairTaskUi::ShampooBarHidden();
     HairTaskUi::Progress(1.0f);
     HairTaskUi::FinishShampoo();
     snip::Transform* self = transform();
-    for (int k = 0; k < self->childCount(); ++k) gameObject()->world()->Destroy(self->GetChild(k)->gameObject());
+    for (int k = 0; k < self->childCount(); ++k)
+        gameObject()->world()->Destroy(self->GetChild(k)->gameObject());
     if (WetMat) WetMat->SetFloat(kGloss, 0.1f);
 }
 
@@ -152,7 +154,8 @@ void HairShampoo::PaintVerts() {
     bool any = false;
     if (box && holder) {
         const HairInsideTest inside(holder->localToWorldMatrix(), box->bounds());
-        const int32_t end = std::min({slice.end, static_cast<int32_t>(vColors.size()), static_cast<int32_t>(vert.size())});
+        const int32_t end =
+            std::min({slice.end, static_cast<int32_t>(vColors.size()), static_cast<int32_t>(vert.size())});
         for (int32_t i = slice.begin; i < end; ++i) {
             if (!inside(vert[static_cast<size_t>(i)])) continue;
             vColors[static_cast<size_t>(i)] = currentColor;
@@ -173,7 +176,8 @@ void HairShampoo::CheckProgress() {
     const float red = currentColor.r;
     for (const snip::Color& c : vColors) count += c.r == red ? 1 : 0;
     const float coverage =
-        vertCount > 0 ? std::clamp(static_cast<float>(count) / static_cast<float>(vertCount), 0.0f, 1.0f) : 0.0f;
+        vertCount > 0 ? std::clamp(static_cast<float>(count) / static_cast<float>(vertCount), 0.0f, 1.0f)
+                      : 0.0f;
     if (coverage > 0.0f) {
         SetBarFill(coverage);
         if (barFill >= 0.8f) ShowNextButton();
@@ -209,7 +213,8 @@ void HairShampoo::SwitchWater() {
     if (snip::GameObject* made = snip::Instantiate(world, WaterTool)) {
         water = made->GetComponent<Tool>();
         if (!water) {
-            snip::Log::Error("Water tool template '" + WaterTool.name + "' has no Tool component; it is removed");
+            snip::Log::Error("Water tool template '" + WaterTool.name +
+                             "' has no Tool component; it is removed");
             world.Destroy(made);
         }
     }

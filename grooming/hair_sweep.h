@@ -39,7 +39,9 @@ inline HairSlice HairSliceAt(int32_t slice, int32_t size, int32_t vertexCount) {
 }
 
 /// The slice after `slice`: 0 once it would pass `lastSlice`.
-inline int32_t NextHairSlice(int32_t slice, int32_t lastSlice) { return slice + 1 > lastSlice ? 0 : slice + 1; }
+inline int32_t NextHairSlice(int32_t slice, int32_t lastSlice) {
+    return slice + 1 > lastSlice ? 0 : slice + 1;
+}
 
 /// Rest-pose vertex against a world box: the vertex is carried by the holder's full matrix
 /// (rotation and scale included), then compared with the box's faces (faces count as inside).

@@ -11,7 +11,9 @@ void HairTaskSwitch::Update() {
     Set(client && client->State() == LevelState::Working && client->currentTask == taskIndex);
 }
 
-void HairTaskSwitch::OnDisable() { Set(false); }
+void HairTaskSwitch::OnDisable() {
+    Set(false);
+}
 
 void HairTaskSwitch::Set(bool value) {
     if (value == on) return;

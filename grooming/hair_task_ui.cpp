@@ -14,7 +14,9 @@
 namespace snipwell {
 namespace {
 
-UIManager* Ui() { return UIManager::Instance.Get(); }
+UIManager* Ui() {
+    return UIManager::Instance.Get();
+}
 GameplayScreen* Gameplay() {
     UIManager* ui = Ui();
     return ui ? ui->gameplayScreen.Get() : nullptr;
@@ -49,15 +51,20 @@ void HairTaskUi::Progress(float p) {
 }
 
 void HairTaskUi::HideTutorials() {
-    if (DisableTut) DisableTut();
-    else if (GameplayScreen* g = Gameplay()) g->DisableTut();
+    if (DisableTut)
+        DisableTut();
+    else if (GameplayScreen* g = Gameplay())
+        g->DisableTut();
 }
 void HairTaskUi::ShampooBarShown() {
-    if (ShowShampooBar) ShowShampooBar();
-    else if (UIManager* ui = Ui()) ui->ShowShampooBar();
+    if (ShowShampooBar)
+        ShowShampooBar();
+    else if (UIManager* ui = Ui())
+        ui->ShowShampooBar();
 }
 void HairTaskUi::ShampooBarFill(float fill) {
-    if (SetShampooBarFill) SetShampooBarFill(fill);
+    if (SetShampooBarFill)
+        SetShampooBarFill(fill);
     else if (UIManager* ui = Ui())
         if (snip::Image* bar = ui->ShampooBarProgress.Get()) bar->SetFillAmount(fill);
 }
@@ -70,7 +77,8 @@ void HairTaskUi::ShampooBarHidden() {
     }
 }
 void HairTaskUi::ShampooNextShown(bool shown) {
-    if (SetShampooNextShown) SetShampooNextShown(shown);
+    if (SetShampooNextShown)
+        SetShampooNextShown(shown);
     else if (UIManager* ui = Ui())
         if (snip::GameObject* next = ui->ShampooNextBtn.Get()) next->SetActive(shown);
 }
@@ -83,7 +91,8 @@ void HairTaskUi::OnShampooNext(std::function<void()> handler) {
     }
 }
 void HairTaskUi::Confetti() {
-    if (PlayConfetti) PlayConfetti();
+    if (PlayConfetti)
+        PlayConfetti();
     else if (UIManager* ui = Ui())
         if (snip::ParticleSystem* ps = ui->ConfettiPS.Get()) ps->Play();
 }
@@ -97,11 +106,14 @@ void HairTaskUi::FinishShampoo() {
     }
 }
 void HairTaskUi::RubHint() {
-    if (ShowRubHandTut) ShowRubHandTut();
-    else if (UIManager* ui = Ui()) ui->ShowRubHandTut();
+    if (ShowRubHandTut)
+        ShowRubHandTut();
+    else if (UIManager* ui = Ui())
+        ui->ShowRubHandTut();
 }
 void HairTaskUi::RotateSlider() {
-    if (ShowRotateSlider) ShowRotateSlider();
+    if (ShowRotateSlider)
+        ShowRotateSlider();
     else if (GameplayScreen* g = Gameplay())
         if (snip::Slider* slider = g->rSlider.Get()) slider->gameObject()->SetActive(true);
 }

@@ -46,7 +46,9 @@ void SwitchWithTask(ClientBuild& build, snip::Behaviour* part) {
     SwitchOf(build)->parts.emplace_back(part);
 }
 
-snip::Color NaturalColour(const ClientBuild& build) { return HairColour(build.spec.hair.colour); }
+snip::Color NaturalColour(const ClientBuild& build) {
+    return HairColour(build.spec.hair.colour);
+}
 
 /// True when an earlier task of the client colours this kind of hair.
 bool ColouredBefore(const ClientBuild& build, bool beard) {
@@ -62,8 +64,9 @@ bool CutBefore(const ClientBuild& build, bool beard) {
     return false;
 }
 
-snip::SkinnedMeshRenderer* Skinned(ClientBuild& build, const std::string& name, std::shared_ptr<snip::Mesh> mesh,
-                                  std::shared_ptr<snip::Material> material) {
+snip::SkinnedMeshRenderer* Skinned(ClientBuild& build, const std::string& name,
+                                   std::shared_ptr<snip::Mesh> mesh,
+                                   std::shared_ptr<snip::Material> material) {
     snip::GameObject* g = build.world.CreateGameObject(name, build.neck);
     g->layer = kClientLayer;
     g->transform()->SetLocalPosition(build.headInNeck);
@@ -75,11 +78,13 @@ snip::SkinnedMeshRenderer* Skinned(ClientBuild& build, const std::string& name, 
 
 /// A faint shell over `target` that the client blinks to show where to work; hidden when the task
 /// completes, so it is never the hair itself.
-snip::SkinnedMeshRenderer* WorkShell(ClientBuild& build, const snip::SkinnedMeshRenderer& target, const std::string& name) {
+snip::SkinnedMeshRenderer* WorkShell(ClientBuild& build, const snip::SkinnedMeshRenderer& target,
+                                     const std::string& name) {
     std::shared_ptr<snip::Mesh> shell = target.sharedMesh()->Clone();
     std::vector<snip::Color> colours(static_cast<size_t>(shell->vertexCount()), snip::Color(1, 1, 1, 0.15f));
     shell->SetColors(colours);
-    snip::SkinnedMeshRenderer* r = Skinned(build, name, shell, SharedMaterial("Transparent", snip::Color::White()));
+    snip::SkinnedMeshRenderer* r =
+        Skinned(build, name, shell, SharedMaterial("Transparent", snip::Color::White()));
     r->transform()->SetLocalScale({1.02f, 1.02f, 1.02f});
     return r;
 }
@@ -95,51 +100,56 @@ HairCut* AddCut(ClientBuild& build, snip::SkinnedMeshRenderer& mesh, const snip:
 
 // The foam blob dropped while lathering: a trigger tagged "SP", three looks and a bubble.
 snip::Prefab FoamBlob() {
-    return snip::Prefab{"FoamBlob", [](snip::World& w, snip::Transform* parent) {
-        snip::GameObject* blob = w.CreateGameObject("FoamBlob", parent);
-        blob->tag = "SP";
-        blob->layer = kClientLayer;
-        auto* trigger = blob->AddComponent<snip::SphereCollider>();
-        trigger->isTrigger = true;
-        trigger->radius = 0.02f;
-        blob->AddComponent<snip::Rigidbody>()->isKinematic = true;
-        auto* look = blob->AddComponent<ShampooParticle>();
-        const float sizes[] = {0.018f, 0.024f, 0.03f};
-        for (int k = 0; k < 3; ++k) {
-            snip::GameObject* g = MakeProp(w, blob->transform(), "Look" + std::to_string(k), BuildSphere(sizes[k], 10, 6),
-                                           {0, 0, 0}, {0, 0, 0}, SharedMaterial("Foam", kFoam));
-            g->SetActive(false);
-            look->Particles.emplace_back(g);
-        }
-        snip::GameObject* bubble = MakeProp(w, blob->transform(), "Bubble", BuildSphere(0.012f, 10, 6), {0.02f, 0.015f, 0},
-                                            {0, 0, 0}, SharedMaterial("Transparent", {0.85f, 0.92f, 1.0f, 0.5f}));
-        bubble->SetActive(false);
-        look->bubble = bubble;
-        return blob;
-    }};
+    return snip::Prefab{
+        "FoamBlob", [](snip::World& w, snip::Transform* parent) {
+            snip::GameObject* blob = w.CreateGameObject("FoamBlob", parent);
+            blob->tag = "SP";
+            blob->layer = kClientLayer;
+            auto* trigger = blob->AddComponent<snip::SphereCollider>();
+            trigger->isTrigger = true;
+            trigger->radius = 0.02f;
+            blob->AddComponent<snip::Rigidbody>()->isKinematic = true;
+            auto* look = blob->AddComponent<ShampooParticle>();
+            const float sizes[] = {0.018f, 0.024f, 0.03f};
+            for (int k = 0; k < 3; ++k) {
+                snip::GameObject* g =
+                    MakeProp(w, blob->transform(), "Look" + std::to_string(k), BuildSphere(sizes[k], 10, 6),
+                             {0, 0, 0}, {0, 0, 0}, SharedMaterial("Foam", kFoam));
+                g->SetActive(false);
+                look->Particles.emplace_back(g);
+            }
+            snip::GameObject* bubble =
+                MakeProp(w, blob->transform(), "Bubble", BuildSphere(0.012f, 10, 6), {0.02f, 0.015f, 0},
+                         {0, 0, 0}, SharedMaterial("Transparent", {0.85f, 0.92f, 1.0f, 0.5f}));
+            bubble->SetActive(false);
+            look->bubble = bubble;
+            return blob;
+        }};
 }
 
 // The water tool of the rinse: the tool template, with a ShampooCollider (and a trigger around
 // the tool head) added when the template has none, so blobs can be washed away.
 snip::Prefab WaterToolFor(snip::Prefab base) {
     return snip::Prefab{base.name, [base](snip::World& w, snip::Transform* parent) -> snip::GameObject* {
-        if (!base.IsValid()) return nullptr;
-        snip::GameObject* root = base.builder(w, parent);
-        if (!root) return nullptr;
-        Tool* tool = root->GetComponent<Tool>();
-        if (tool && !root->GetComponentInChildren<ShampooCollider>(true)) {
-            snip::GameObject* head = tool->DetectMesh ? tool->DetectMesh->gameObject() : root;
-            auto* rinse = head->AddComponent<ShampooCollider>();
-            rinse->tool = tool;
-            if (!head->GetComponent<snip::Collider>()) {
-                auto* trigger = head->AddComponent<snip::SphereCollider>();
-                trigger->isTrigger = true;
-                trigger->radius = 0.05f;
-            }
-            if (!root->GetComponent<snip::Rigidbody>()) root->AddComponent<snip::Rigidbody>()->isKinematic = true;
-        }
-        return root;
-    }};
+                            if (!base.IsValid()) return nullptr;
+                            snip::GameObject* root = base.builder(w, parent);
+                            if (!root) return nullptr;
+                            Tool* tool = root->GetComponent<Tool>();
+                            if (tool && !root->GetComponentInChildren<ShampooCollider>(true)) {
+                                snip::GameObject* head =
+                                    tool->DetectMesh ? tool->DetectMesh->gameObject() : root;
+                                auto* rinse = head->AddComponent<ShampooCollider>();
+                                rinse->tool = tool;
+                                if (!head->GetComponent<snip::Collider>()) {
+                                    auto* trigger = head->AddComponent<snip::SphereCollider>();
+                                    trigger->isTrigger = true;
+                                    trigger->radius = 0.05f;
+                                }
+                                if (!root->GetComponent<snip::Rigidbody>())
+                                    root->AddComponent<snip::Rigidbody>()->isKinematic = true;
+                            }
+                            return root;
+                        }};
 }
 
 }  // namespace
@@ -180,7 +190,8 @@ void DressCutTask(ClientBuild& build, TaskDetails& td) {
         options.head = build.head ? build.head->shape : HeadShape::Adult();
         options.color = colour;
         options.before = false;
-        after = Skinned(build, "AfterBeard", BuildBeard(options), SharedMaterial("Hair", snip::Color::White()));
+        after =
+            Skinned(build, "AfterBeard", BuildBeard(options), SharedMaterial("Hair", snip::Color::White()));
         build.client->AfterBeardSM = after;
     }
     if (after) {
@@ -197,7 +208,8 @@ void DressShampooTask(ClientBuild& build, TaskDetails& td) {
         snip::Log::Warning("Client '" + build.spec.name + "' has a shampoo without hair to wash");
         return;
     }
-    const snip::Color colour = ColouredBefore(build, hair == build.beard) ? build.spec.paint : NaturalColour(build);
+    const snip::Color colour =
+        ColouredBefore(build, hair == build.beard) ? build.spec.paint : NaturalColour(build);
     auto* shampoo = hair->gameObject()->AddComponent<HairShampoo>();
     shampoo->StartColor = colour;
     shampoo->paintColor = kFoam;

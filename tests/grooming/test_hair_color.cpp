@@ -55,7 +55,8 @@ TEST_F(HairColorTest, CoverageComparesTheRedChannelOnly) {
         Hold(1);
         Lift();
         ASSERT_FALSE(progress.empty());
-        EXPECT_FLOAT_EQ(progress.back(), c.firstProgress) << c.start.r << "," << c.start.g << "," << c.start.b;
+        EXPECT_FLOAT_EQ(progress.back(), c.firstProgress)
+            << c.start.r << "," << c.start.g << "," << c.start.b;
         world->Destroy(h->gameObject());
         world->Destroy(manager->CurrentTool->gameObject());
         Tick();

@@ -90,7 +90,9 @@ TEST_F(HairCutTest, AlphaThresholdsForCuttingAndForProgress) {
     for (const Case& c : {Case{0.005f, 0.005f, true}, Case{0.05f, 0.0f, true}, Case{0.6f, 0.1f, false},
                           Case{0.55f, 0.05f, true}}) {
         progress.clear();
-        HairCut* h = MakeHair<HairCut>(10, [&](HairCut& hc) { hc.StartColor = {0.3f, 0.2f, 0.1f, c.startAlpha}; });
+        HairCut* h = MakeHair<HairCut>(10, [&](HairCut& hc) {
+            hc.StartColor = {0.3f, 0.2f, 0.1f, c.startAlpha};
+        });
         manager->CurrentTool = MakeTool(0, 9);
         Hold(1);
         Lift();
@@ -98,8 +100,10 @@ TEST_F(HairCutTest, AlphaThresholdsForCuttingAndForProgress) {
         EXPECT_FLOAT_EQ(MeshColours()[3].r, 0.3f) << "only alpha changes";
         EXPECT_EQ(h->CutCount(), c.countsAsCut ? 10 : 0);
         ASSERT_FALSE(progress.empty() && c.countsAsCut);
-        if (c.countsAsCut) EXPECT_FLOAT_EQ(progress.back(), 1.0f);
-        else EXPECT_TRUE(progress.empty()) << "no progress is reported while nothing counts";
+        if (c.countsAsCut)
+            EXPECT_FLOAT_EQ(progress.back(), 1.0f);
+        else
+            EXPECT_TRUE(progress.empty()) << "no progress is reported while nothing counts";
         world->Destroy(h->gameObject());
         world->Destroy(manager->CurrentTool->gameObject());
         Tick();

@@ -22,7 +22,9 @@ class ShampooTest : public HairTest {
     void SetUp() override {
         HairTest::SetUp();
         HairTaskUi::SetShampooBarFill = [this](float f) { fills.push_back(f); };
-        HairTaskUi::SetShampooNextShown = [this](bool s) { calls.push_back(s ? "next shown" : "next hidden"); };
+        HairTaskUi::SetShampooNextShown = [this](bool s) {
+            calls.push_back(s ? "next shown" : "next hidden");
+        };
         HairTaskUi::ShampooFinish = [this] { calls.push_back("finish"); };
         HairTaskUi::ShowShampooBar = [this] { calls.push_back("bar shown"); };
         HairTaskUi::HideShampooBar = [this] { calls.push_back("bar hidden"); };
@@ -37,13 +39,13 @@ class ShampooTest : public HairTest {
             s.FinalColor = kRinsed;
             s.WetMat = wet;
             s.hairPS = snip::Prefab{"Blob", [](snip::World& w, snip::Transform* parent) {
-                snip::GameObject* g = w.CreateGameObject("Blob", parent);
-                g->tag = "SP";
-                return g;
-            }};
+                                        snip::GameObject* g = w.CreateGameObject("Blob", parent);
+                                        g->tag = "SP";
+                                        return g;
+                                    }};
             s.WaterTool = snip::Prefab{"Water", [this](snip::World&, snip::Transform*) {
-                return MakeTool(0, 99, false, "Water")->gameObject();
-            }};
+                                           return MakeTool(0, 99, false, "Water")->gameObject();
+                                       }};
         });
     }
     int Blobs(const HairShampoo& s) const { return s.transform()->childCount(); }
@@ -81,7 +83,8 @@ TEST_F(ShampooTest, BlobsDropOnTheFirstWorkingFrameThenEveryTenthOfASecond) {
         if (Blobs(*s) > before) dropFrames.push_back(frame);
     }
     ASSERT_GE(dropFrames.size(), 4u);
-    for (size_t k = 1; k < dropFrames.size(); ++k) EXPECT_EQ(dropFrames[k] - dropFrames[k - 1], 7) << "just over 0.1 s";
+    for (size_t k = 1; k < dropFrames.size(); ++k)
+        EXPECT_EQ(dropFrames[k] - dropFrames[k - 1], 7) << "just over 0.1 s";
     // Over foam already laid the repaint still drops blobs; releasing keeps the timer.
     Lift();
     const float kept = s->pTime;

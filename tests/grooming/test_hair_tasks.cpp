@@ -18,7 +18,6 @@
 #include "grooming/hair_shampoo.h"
 #include "grooming/hair_sweep.h"
 #include "grooming/hair_task_switch.h"
-#include "grooming/hair_task_switch.h"
 #include "grooming/tool.h"
 #include "tests/game/client_fixture.h"
 
@@ -78,7 +77,8 @@ TEST_F(HairTasksTest, ShampooColourAndCutShareTheHairAndEachWorksOnlyInItsTask) 
     EXPECT_EQ(colour->paintColor, c->PaintColor);
     EXPECT_EQ(cut->StartColor, c->PaintColor) << "the cut starts from the dyed hair";
     ASSERT_EQ(c->Task.size(), 3u);
-    EXPECT_FALSE(shampoo->enabled() || colour->enabled() || cut->enabled()) << "nothing works while the client walks in";
+    EXPECT_FALSE(shampoo->enabled() || colour->enabled() || cut->enabled())
+        << "nothing works while the client walks in";
     EXPECT_EQ(c->PaintSMR.Get(), hair->GetComponent<snip::SkinnedMeshRenderer>());
     EXPECT_NE(c->Task[1].ExtraSMesh.Get(), c->PaintSMR.Get()) << "the colour's work area is not the hair";
     EXPECT_EQ(c->Task[2].ExtraSMesh.Get(), c->PaintSMR.Get()) << "the cut hides the hair it leaves";
@@ -188,7 +188,8 @@ TEST_F(HairTasksTest, AWorkingTrimmerOverTheHairCompletesTheHaircut) {
     ASSERT_TRUE(RunUntil([&] { return s.screens->Count("AutoCompletePer") == 1; }, 5.0))
         << "the cut's progress reaches the task sequence's thresholds";
     EXPECT_EQ(s.screens->Count("NextBtnProgress"), 1);
-    const std::shared_ptr<snip::Mesh> hair = Child(client->gameObject(), "Hair")->GetComponent<snip::SkinnedMeshRenderer>()->sharedMesh();
+    const std::shared_ptr<snip::Mesh> hair =
+        Child(client->gameObject(), "Hair")->GetComponent<snip::SkinnedMeshRenderer>()->sharedMesh();
     int cut = 0;
     for (const snip::Color& c : hair->colors()) cut += c.a < 0.1f ? 1 : 0;
     EXPECT_GE(cut, static_cast<int>(0.98f * static_cast<float>(hair->vertexCount())));
@@ -203,7 +204,8 @@ TEST_F(HairTasksTest, TheGamesHairMeshesUseEverySliceSize) {
         snip::GameObject* g = snip::Instantiate(*world, p);
         ASSERT_NE(g, nullptr) << p.name;
         for (auto* r : g->GetComponentsInChildren<snip::SkinnedMeshRenderer>(true)) {
-            const bool task = r->gameObject()->GetComponent<HairCut>() || r->gameObject()->GetComponent<HairColor>() ||
+            const bool task = r->gameObject()->GetComponent<HairCut>() ||
+                              r->gameObject()->GetComponent<HairColor>() ||
                               r->gameObject()->GetComponent<HairShampoo>();
             if (task) sizes.insert(HairSliceSize(r->sharedMesh()->vertexCount(), 500, 800, 1100));
         }
