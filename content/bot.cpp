@@ -23,6 +23,7 @@
 #include "game/gameplay_screen.h"
 #include "game/ui_manager.h"
 #include "game/level_screens.h"
+#include "grooming/hair_cut.h"
 #include "grooming/tool.h"
 
 namespace snipwell::content {
@@ -79,14 +80,19 @@ bool ThreadBounds(Client& client, snip::Bounds& out) {
     return false;
 }
 
-// The after-hair: a hair mesh of the client named for it, shown.
+// The hair that must stay: the meshes of the client's after-hair cuts that are at work now.
 bool AfterHairBounds(Client& client, snip::Bounds& out) {
-    for (snip::SkinnedMeshRenderer* r : client.gameObject()->GetComponentsInChildren<snip::SkinnedMeshRenderer>())
-        if (r->gameObject()->name == "AfterHair" && r->isActiveAndEnabled()) {
-            out = r->bounds();
-            return true;
-        }
-    return false;
+    bool any = false;
+    for (HairCut* cut : client.gameObject()->GetComponentsInChildren<HairCut>()) {
+        if (!cut->IsAfterHair || !cut->isActiveAndEnabled()) continue;
+        snip::Renderer* r = cut->meshF.Get();
+        if (!r) r = cut->gameObject()->GetComponent<snip::Renderer>();
+        if (!r) continue;
+        if (!any) out = r->bounds();
+        else out.Encapsulate(r->bounds());
+        any = true;
+    }
+    return any;
 }
 
 bool OverUi(snip::World& world, Vector2 p) {
@@ -344,7 +350,7 @@ void Bot::Sweep(snip::World& world, Client& client, Tool* tool, const TaskDetail
         MoveTo(world, {std::max(4.0f, box.min.x - 120.0f), box.center().y});
         return;
     }
-    sweepDistance += sweepSpeed * (now - lastFrame);
+    sweepDistance += sweepSpeed;
     MoveTo(world, SweepPoint(box, sweepDistance, std::max(8.0f, box.size().y * rowShare)));
 }
 

@@ -78,8 +78,9 @@ public:
     /// Lines worth printing (what it did), drained by the runner.
     std::vector<std::string> Drain();
 
-    /// Finger speed of a sweep, pixels per second, and the row spacing as a share of the box height.
-    float sweepSpeed = 900.0f;
+    /// Finger speed of a sweep in pixels a frame (the tools work frame by frame, so coverage
+    /// follows frames, not seconds), and the row spacing as a share of the box height.
+    float sweepSpeed = 15.0f;
     float rowShare = 0.16f;
 
     /// What the sloppy bot decided for the level in play.
