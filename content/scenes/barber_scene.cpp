@@ -5,6 +5,7 @@
 #include "content/sounds/sound_manager_prefab.h"
 #include "content/ui_factory.h"
 #include "engine/core/game_object.h"
+#include "grooming/camera_look_at.h"
 #include "grooming/nice_vibration_manager.h"
 #include "engine/render/camera.h"
 #include "engine/render/reflection_probe.h"
@@ -99,6 +100,9 @@ void BuildBarberScene(snip::World& w, snip::Scene&) {
     snip::Camera* main = MakeCamera(w, pivot->transform(), "MainCamera", {kChairX, 2.0f, 2.2f}, {kChairX, 1.55f, -0.3f}, 60.0f);
     main->gameObject()->tag = "MainCamera";
     main->cullingMask = ~(1 << kToolLayer);
+    // The finger orbits the main camera a little about the touched point; the client switches it off.
+    auto* orbit = main->gameObject()->AddComponent<CameraLookAt>();
+    orbit->SetPoint = MakeEmpty(w, nullptr, "SetPoint")->transform();
     snip::GameObject* toolCamObject = w.CreateGameObject("ToolCamera", main->transform());
     auto* toolCam = toolCamObject->AddComponent<snip::Camera>();
     toolCam->SetFieldOfView(60.0f);
@@ -149,6 +153,7 @@ void BuildBarberScene(snip::World& w, snip::Scene&) {
     gm->AfterCam = afterCam;
     gm->BeforeCam = beforeCam;
     gm->CurrentCam = currentCam;
+    gm->mainCamLookAt = orbit;
 
     BuildOnboarding(w, *gm);
 }
