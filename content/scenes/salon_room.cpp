@@ -23,7 +23,7 @@ constexpr Vector3 kFacingRoom{0, 180, 0};
 
 snip::GameObject* Mirror(snip::World& w, const std::string& name, int level) {
     // Before the chair, its glass toward the client.
-    snip::GameObject* mirror = MakeEmpty(w, nullptr, name, {-2.36f, 1.45f, 1.6f}, kFacingRoom);
+    snip::GameObject* mirror = MakeEmpty(w, nullptr, name, {-2.36f, 1.45f, 1.9f}, kFacingRoom);
     MirrorModel model = BuildMirror(1.0f, 1.25f, level);
     MakeProp(w, mirror->transform(), "Frame", model.frame, {0, 0, 0}, {}, Baked());
     MakeProp(w, mirror->transform(), "Glass", model.glass, {0, 0, 0}, {}, SharedMaterial("Unlit", kGlass));
@@ -73,7 +73,7 @@ SalonRoom BuildSalonRoom(snip::World& w) {
 
     // The chair faces the camera rig (+z), as the seated client does; the mirror stands before it
     // (the level hides it while the client is worked on).
-    const Vector3 chair{-2.36f, 0, 0.55f};
+    const Vector3 chair{-2.36f, 0, 1.0f};
     room.oldChair = MakeProp(w, nullptr, "OldChairBox", BuildBarberChair(ChairStyle::Old), chair, {}, Baked());
     room.newChair = MakeProp(w, nullptr, "NewChairBox", BuildBarberChair(ChairStyle::New), chair, {}, Baked());
     room.newChair->SetActive(false);
