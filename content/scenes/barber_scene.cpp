@@ -6,6 +6,7 @@
 #include "content/sounds/sound_manager_prefab.h"
 #include "content/ui_factory.h"
 #include "engine/core/game_object.h"
+#include "grooming/camera_look_at.h"
 #include "grooming/nice_vibration_manager.h"
 #include "engine/render/camera.h"
 #include "engine/render/reflection_probe.h"
@@ -16,6 +17,10 @@
 #include "engine/ui/text.h"
 #include "game/data_assets.h"
 #include "game/game_manager.h"
+#include "game/gameplay_screen.h"
+#include "game/ui_manager.h"
+#include "grooming/chair_controller.h"
+#include "monetisation/real_ads_manager.h"
 #include "game/onboard_screen.h"
 #include "game/rotator.h"
 #include "game/task_sequence.h"
@@ -103,6 +108,9 @@ void BuildBarberScene(snip::World& w, snip::Scene&) {
     main->transform()->SetLocalEulerAngles({0, 0, 0});
     main->gameObject()->tag = "MainCamera";
     main->cullingMask = ~(1 << kToolLayer);
+    // The finger orbits the main camera a little about the touched point; the client switches it off.
+    auto* orbit = main->gameObject()->AddComponent<CameraLookAt>();
+    orbit->SetPoint = MakeEmpty(w, nullptr, "SetPoint")->transform();
     snip::GameObject* toolCamObject = w.CreateGameObject("ToolCamera", main->transform());
     auto* toolCam = toolCamObject->AddComponent<snip::Camera>();
     toolCam->SetFieldOfView(60.0f);
@@ -132,6 +140,8 @@ void BuildBarberScene(snip::World& w, snip::Scene&) {
     auto* gm = managers->AddComponent<GameManager>();
     // Turns the progress the tools report into Next and completion; the gameplay screen joins it.
     managers->AddComponent<TaskSequence>();
+    // The game's door to the SDK's ads: rewarded skips and claims, level-end interstitials, the banner.
+    managers->AddComponent<RealAdsManager>();
     gm->Data = DataAssets::Get<GameData>(GameData::kAssetName);
     gm->ChairDData = DataAssets::Get<DecorData>("BarberChair");
     gm->ChairDData->LoadData();
@@ -151,8 +161,12 @@ void BuildBarberScene(snip::World& w, snip::Scene&) {
     gm->AfterCam = afterCam;
     gm->BeforeCam = beforeCam;
     gm->CurrentCam = currentCam;
+    gm->mainCamLookAt = orbit;
 
-    BuildGameplayHud(w, *managers, *gm);
+    UIManager* ui = BuildGameplayHud(w, *managers, *gm);
+    // Both chairs follow the gameplay screen's rotation slider.
+    for (snip::GameObject* chair : {room.oldChair, room.newChair})
+        chair->AddComponent<ChairController>()->rSlider = ui->gameplayScreen->rSlider;
     BuildOnboarding(w, *gm);
 }
 
