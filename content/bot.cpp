@@ -8,6 +8,7 @@
 #include "engine/core/input.h"
 #include "engine/core/random.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/render/skinned_mesh_renderer.h"
@@ -23,7 +24,9 @@
 #include "game/gameplay_screen.h"
 #include "game/ui_manager.h"
 #include "game/level_screens.h"
+#include "grooming/hair_color.h"
 #include "grooming/hair_cut.h"
+#include "grooming/hair_shampoo.h"
 #include "grooming/tool.h"
 
 namespace snipwell::content {
@@ -45,8 +48,14 @@ constexpr float kEarlyEnd = 0.80f;
 // How far the straying sweep reaches past the work area, as a share of its size on each side.
 constexpr float kStrayReach = 0.6f;
 // Seconds between turns of the client on tasks that let the player turn it, and the turn's length.
-constexpr double kRotateEvery = 6.0;
+constexpr double kRotateEvery = 3.0;
+// Seconds without progress that count as the side in view being done.
+constexpr double kStall = 2.0;
 constexpr int kRotateFrames = 30;
+// How often the bot looks again for the hair still to do.
+constexpr double kFocusInterval = 0.5;
+// The finger that turns the client while the first one works.
+constexpr int kTurnPointer = 1;
 constexpr float kScreenW = 1080.0f;
 constexpr float kScreenH = 1920.0f;
 
@@ -93,6 +102,40 @@ bool AfterHairBounds(Client& client, snip::Bounds& out) {
         any = true;
     }
     return any;
+}
+
+// Adds the vertices of a hair mesh that still need work and face the camera, as screen points.
+template <typename Pending>
+void AddPending(const snip::Camera& cam, snip::Transform* mt, const std::shared_ptr<snip::Mesh>& mesh,
+                const std::vector<Vector3>& vert, const std::vector<snip::Color>& colours, Pending pending,
+                std::vector<Vector2>& out, int& hidden) {
+    if (!mt || vert.size() != colours.size()) return;
+    const std::vector<Vector3>* normals = mesh ? &mesh->normals() : nullptr;
+    if (normals && normals->size() != vert.size()) normals = nullptr;
+    const Vector3 eye = cam.transform()->position();
+    const float w = static_cast<float>(cam.pixelWidth()), h = static_cast<float>(cam.pixelHeight());
+    for (size_t i = 0; i < vert.size(); ++i) {
+        if (!pending(colours[i])) continue;
+        const Vector3 p = mt->TransformPoint(vert[i]);
+        if (normals && glm::dot(mt->TransformDirection((*normals)[i]), eye - p) <= 0.0f) {
+            ++hidden;
+            continue;
+        }
+        const Vector3 sp = cam.WorldToScreenPoint(p);
+        if (sp.z <= 0.0f || sp.x < 0 || sp.y < 0 || sp.x > w || sp.y > h) {
+            ++hidden;
+            continue;
+        }
+        out.push_back({sp.x, sp.y});
+    }
+}
+
+// The finger's ray from the main camera lands on the client.
+bool OnClient(const snip::Camera& cam, Client& client, Vector2 p) {
+    snip::RaycastHit hit;
+    if (!snip::Physics::Raycast(cam.ScreenPointToRay(p), hit)) return false;
+    snip::Collider* c = hit.collider.Get();
+    return c && c->transform()->IsChildOf(client.transform());
 }
 
 bool OverUi(snip::World& world, Vector2 p) {
@@ -215,6 +258,7 @@ void Bot::MoveTo(snip::World& world, Vector2 p) {
 }
 
 void Bot::Lift(snip::World& world) {
+    EndTurn(world);
     if (!fingerDown) return;
     world.Scripted().Release(fingerAt);
     fingerDown = false;
@@ -282,7 +326,51 @@ bool Bot::FindButton(snip::World& world, Vector2& where, std::string& name) {
     return found;
 }
 
-bool Bot::TargetBox(snip::World&, Client& client, Tool* tool, const TaskDetails& task, ScreenBox& box) {
+int Bot::PendingOnScreen(Client& client, const TaskDetails& task, const snip::Camera& cam, std::vector<Vector2>& out) const {
+    int hidden = 0;
+    snip::GameObject* root = client.gameObject();
+    switch (task.taskType) {
+        case TaskType::HairCut:
+        case TaskType::BeardCut:
+            for (HairCut* c : root->GetComponentsInChildren<HairCut>())
+                if (c->isActiveAndEnabled() && !c->IsAfterHair && !c->IsJustHairCut && c->IsToolSet)
+                    AddPending(cam, c->mT.Get(), c->hairMesh, c->vert, c->vColors,
+                               [](const snip::Color& k) { return k.a >= 0.1f; }, out, hidden);
+            break;
+        case TaskType::HairColor:
+        case TaskType::BeardColor:
+            for (HairColor* c : root->GetComponentsInChildren<HairColor>())
+                if (c->isActiveAndEnabled() && !c->IsAfterHair && !c->IsJustColor && c->IsToolSet) {
+                    const float red = c->paintColor.r;
+                    AddPending(cam, c->mT.Get(), c->hairMesh, c->vert, c->vColors,
+                               [red](const snip::Color& k) { return k.r != red; }, out, hidden);
+                }
+            break;
+        case TaskType::Shampoo:
+            for (HairShampoo* c : root->GetComponentsInChildren<HairShampoo>()) {
+                if (!c->isActiveAndEnabled() || !c->IsToolSet) continue;
+                if (c->IsRubDone) {
+                    // The rinse: the foam blobs still on the hair.
+                    snip::Transform* t = c->transform();
+                    for (int k = 0; k < t->childCount(); ++k) {
+                        snip::GameObject* blob = t->GetChild(k)->gameObject();
+                        if (blob->tag != "SP" || !blob->activeInHierarchy()) continue;
+                        const Vector3 sp = cam.WorldToScreenPoint(blob->transform()->position());
+                        if (sp.z > 0) out.push_back({sp.x, sp.y});
+                    }
+                } else {
+                    const float red = c->currentColor.r;
+                    AddPending(cam, c->transform(), c->hairMesh, c->vert, c->vColors,
+                               [red](const snip::Color& k) { return k.r != red; }, out, hidden);
+                }
+            }
+            break;
+        default: break;
+    }
+    return hidden;
+}
+
+bool Bot::TargetBox(snip::World& world, Client& client, Tool* tool, const TaskDetails& task, ScreenBox& box) {
     GameManager* gm = GameManager::Instance.Get();
     snip::Camera* cam = gm ? MainCamera(*gm) : nullptr;
     if (!cam) return false;
@@ -293,8 +381,39 @@ bool Bot::TargetBox(snip::World&, Client& client, Tool* tool, const TaskDetails&
         snip::Bounds after;
         if (AfterHairBounds(client, after)) area.Encapsulate(after);
         area.extents = area.extents * (1.0f + kStrayReach);
+        return ProjectBounds(*cam, area, box);
     }
-    return ProjectBounds(*cam, area, box);
+    if (!ProjectBounds(*cam, area, box)) return false;
+    // A player looks at what is left: the sweep closes in on the nearest hair still to do, a few
+    // tool widths around it, looked at again twice a second.
+    if (tool && tool->DetectMesh && !grips) {
+        const double now = world.UnscaledTimeSeconds();
+        if (now >= nextFocusAt) {
+            nextFocusAt = now + kFocusInterval;
+            pending.clear();
+            pendingHidden = PendingOnScreen(client, task, *cam, pending);
+            hasFocus = false;
+            ScreenBox footprint;
+            if (!pending.empty() && ProjectBounds(*cam, tool->DetectMesh->bounds(), footprint)) {
+                // The nearest hair left, or now and then any of it, so one spot the tool cannot
+                // reach does not hold the finger.
+                Vector2 from = fingerDown ? fingerAt : box.center();
+                Vector2 best = pending[static_cast<size_t>(snip::Random::Range(0, static_cast<int>(pending.size())))];
+                if (snip::Random::value() < 0.5f) {
+                    float bestD = 1e30f;
+                    for (const Vector2& p : pending) {
+                        float d = glm::dot(p - from, p - from);
+                        if (d < bestD) bestD = d, best = p;
+                    }
+                }
+                const Vector2 half = glm::max(footprint.size(), Vector2{60, 60}) * 1.2f;
+                focus = {glm::max(best - half, Vector2{0, 0}), glm::min(best + half, Vector2{kScreenW, kScreenH})};
+                hasFocus = true;
+            }
+        }
+        if (hasFocus) box = focus;
+    }
+    return true;
 }
 
 void Bot::Sweep(snip::World& world, Client& client, Tool* tool, const TaskDetails& task, double now) {
@@ -319,9 +438,11 @@ void Bot::Sweep(snip::World& world, Client& client, Tool* tool, const TaskDetail
         work = Work::Sweep;
         workTool = tool;
         workTask = client.currentTask;
+        lastGood = std::max(0.0f, GoodShown(world));
         pressedAt = now;
         sweepDistance = 0.0;
         lastRotateAt = now;
+        lastGain = now + tool->loadTime;
         return;
     }
     const double hold = tool->loadTime + kHoldMargin;
@@ -333,25 +454,42 @@ void Bot::Sweep(snip::World& world, Client& client, Tool* tool, const TaskDetail
         return;
     }
     if (tool->IsCanCut) pressTries = 0;
+    // Progress is watched so that the client is turned only when the side in view is done.
+    const float good = GoodShown(world);
+    if (good > lastGood + 0.02f) {
+        lastGood = good;
+        lastGain = now;
+    }
     // The far side of the head is reached by turning the client: with the rotate slider when the
     // screen shows one, else a finger held beside the client turns the camera rig.
-    if (task.IsNeedToRotate && rotateFrames == 0 && now - lastRotateAt > kRotateEvery) {
+    const bool nothingInView = (pending.empty() && pendingHidden > 0) || now - lastGain > kStall;
+    if (task.IsNeedToRotate && !turning && rotateFrames == 0 && nothingInView && now - lastRotateAt > kRotateEvery) {
         if (ShownSlider()) {
-            Lift(world);
             turning = true;
             turnFrame = 0;
-            return;
+        } else {
+            rotateFrames = kRotateFrames;
         }
-        rotateFrames = kRotateFrames;
     }
+    if (turning) TurnClient(world, now);
     if (rotateFrames > 0) {
         --rotateFrames;
         lastRotateAt = now;
         MoveTo(world, {std::max(4.0f, box.min.x - 120.0f), box.center().y});
         return;
     }
-    sweepDistance += sweepSpeed;
-    MoveTo(world, SweepPoint(box, sweepDistance, std::max(8.0f, box.size().y * rowShare)));
+    // The finger keeps to the client: stretches of the sweep that would leave it are skipped
+    // (off the client the tool stops, and on a turning task the rig turns instead).
+    const float rowStep = std::max(8.0f, box.size().y * rowShare);
+    GameManager* gm = GameManager::Instance.Get();
+    snip::Camera* cam = gm ? MainCamera(*gm) : nullptr;
+    Vector2 p;
+    int tries = 0;
+    do {
+        sweepDistance += sweepSpeed;
+        p = SweepPoint(box, sweepDistance, rowStep);
+    } while (cam && !OnClient(*cam, client, p) && ++tries < 60);
+    MoveTo(world, p);
 }
 
 snip::Slider* Bot::ShownSlider() const {
@@ -365,24 +503,29 @@ void Bot::TurnClient(snip::World& world, double now) {
     snip::Slider* slider = ShownSlider();
     auto* rt = slider ? dynamic_cast<snip::RectTransform*>(slider->transform()) : nullptr;
     if (!rt || turnFrame > kRotateFrames) {
-        Lift(world);
-        turning = false;
+        EndTurn(world);
         lastRotateAt = now;
+        lastGain = now;
+        nextFocusAt = 0.0;
         return;
     }
-    // Drag the slider's knob to the right from the middle a little every frame: each change of
-    // value turns the client a step.
+    // A second finger drags the slider's knob to the right from the middle a little every frame
+    // (each change of value turns the client a step) while the first keeps the tool at work.
     const Vector2 mid = rt->ScreenRect().center();
     if (turnFrame == 0) {
-        if (fingerDown) {
-            Lift(world);
-            return;
-        }
-        Press(world, mid);
+        world.Scripted().Press(mid, kTurnPointer);
+        turnDown = true;
     } else {
-        MoveTo(world, {mid.x + 6.0f * static_cast<float>(turnFrame), mid.y});
+        turnAt = {mid.x + 6.0f * static_cast<float>(turnFrame), mid.y};
+        world.Scripted().Move(turnAt, kTurnPointer);
     }
     ++turnFrame;
+}
+
+void Bot::EndTurn(snip::World& world) {
+    if (turnDown) world.Scripted().Release(turnAt, kTurnPointer);
+    turnDown = false;
+    turning = false;
 }
 
 void Bot::SwipeStrip(snip::World& world, Client& client, const TaskDetails& task, double now) {
@@ -506,10 +649,6 @@ void Bot::WorkTask(snip::World& world, Client& client, double now) {
         }
         work = Work::Squeeze;
         squeezeFrame = 0;
-    }
-    if (turning) {
-        TurnClient(world, now);
-        return;
     }
     if (work == Work::Squeeze && fingerDown && workTool.Get() == tool) {
         Squeeze(world, now);

@@ -100,10 +100,14 @@ private:
     void Squeeze(snip::World& world, double now);
     void PulseSpa(snip::World& world, double now);
     void TurnClient(snip::World& world, double now);
+    void EndTurn(snip::World& world);
     /// The gameplay screen's rotate slider when it is shown and usable.
     snip::Slider* ShownSlider() const;
     /// The screen box the finger should cover now, from the task's work area.
     bool TargetBox(snip::World& world, Client& client, Tool* tool, const TaskDetails& task, ScreenBox& box);
+    /// Screen points of what is still to do on the task's hair (uncut, uncoloured, unfoamed
+    /// vertices facing the camera; foam blobs in the rinse); returns how many face away.
+    int PendingOnScreen(Client& client, const TaskDetails& task, const snip::Camera& cam, std::vector<snip::Vector2>& out) const;
     /// The good share of the task in play as the mood bar shows it, or -1 when it cannot be read.
     float GoodShown(snip::World& world) const;
     /// Fresh start of a level: the sloppy plan is drawn.
@@ -134,11 +138,20 @@ private:
     double lastRotateAt = 0.0;
     int rotateFrames = 0;
     bool turning = false;
+    bool turnDown = false;
+    snip::Vector2 turnAt{0, 0};
     int turnFrame = 0;
     int spaFrame = 0;
     int squeezeFrame = 0;
     bool wantNext = false;
     double claimSeenAt = -1.0;
+    double nextFocusAt = 0.0;
+    float lastGood = 0.0f;
+    double lastGain = 0.0;
+    bool hasFocus = false;
+    ScreenBox focus;
+    std::vector<snip::Vector2> pending;
+    int pendingHidden = 0;
     std::vector<std::string> reports;
 };
 
