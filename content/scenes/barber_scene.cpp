@@ -1,5 +1,6 @@
 #include "content/scenes/scenes.h"
 
+#include "content/scenes/home_screens.h"
 #include "content/scenes/salon_room.h"
 #include "content/scenes/scene_kit.h"
 #include "content/sounds/sound_manager_prefab.h"
@@ -151,6 +152,7 @@ void BuildBarberScene(snip::World& w, snip::Scene&) {
     gm->CurrentCam = currentCam;
 
     BuildOnboarding(w, *gm);
+    BuildHomeScreens(w, *gm);
 }
 
 }  // namespace snipwell::content
