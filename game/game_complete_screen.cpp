@@ -127,8 +127,7 @@ void GameCompleteScreen::GameComplete(int32_t eMoney) {
     if (snip::Transform* claim = TransformOf(ClaimBtn)) snip::Tweens::Scale(claim, 0.85f, 0.5f).SetDelay(0.5f);
 
     // After the publisher's first ad level, and after every level from the second one on.
-    const int32_t levelNumber = levelIndex + 1;
-    if (levelNumber == FirebaseRemoteParameters::FirstLevelAd || levelIndex >= FirebaseRemoteParameters::SecondLevelAd - 1) {
+    if (IsInterstitialLevel(levelIndex)) {
         if (RealAdsManager* ads = RealAdsManager::Instance.Get()) ads->ShowInterstitial();
     }
 
@@ -151,6 +150,10 @@ void GameCompleteScreen::GameComplete(int32_t eMoney) {
             if (self) self->OnArrowUpdate();
         });
     }
+}
+
+bool GameCompleteScreen::IsInterstitialLevel(int32_t levelIndex) {
+    return levelIndex + 1 == FirebaseRemoteParameters::FirstLevelAd || levelIndex >= FirebaseRemoteParameters::SecondLevelAd - 1;
 }
 
 int32_t GameCompleteScreen::ArrowMultiplier(float z, int32_t previous) {

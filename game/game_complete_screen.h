@@ -144,13 +144,18 @@ class GameCompleteScreen : public snip::Behaviour {
     void LoadClient();
     void NewTask() {}
 
+    /// The video claim's answer: granted pays the arrow's multiple, otherwise both buttons return.
+    void OnClaimVideo(bool granted);
+
     /// The multiplier for an arrow at `z` degrees (-180..180); `previous` on a band's edge.
     static int32_t ArrowMultiplier(float z, int32_t previous);
+    /// True when finishing the level at `levelIndex` asks for an interstitial: its number is the
+    /// remote FirstLevelAd, or it is at least the remote SecondLevelAd.
+    static bool IsInterstitialLevel(int32_t levelIndex);
 
   private:
     /// Pays `amount`, moves the level index on, saves, and sends the client away 2 s later.
     void Claim(int32_t amount);
-    void OnClaimVideo(bool granted);
     /// The claim buttons grow in, the video icon pulses.
     void RevealButtons();
     void SetButtonsScale(float scale);
