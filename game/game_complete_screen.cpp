@@ -15,6 +15,7 @@
 #include "game/data_assets.h"
 #include "game/game_manager.h"
 #include "game/level_screens.h"
+#include "game/ui_manager.h"
 #include "grooming/nice_vibration_manager.h"
 #include "grooming/sound_manager.h"
 #include "monetisation/facebook_analytics_integration.h"
@@ -67,19 +68,19 @@ std::string Percent(float fill) { return std::to_string(std::lround(fill * 100.0
 GameCompleteScreen::~GameCompleteScreen() = default;
 
 void GameCompleteScreen::ResetStatics() {
-    SetSalonRatingCanvas = nullptr;
     RatingXp = nullptr;
     ShowToolUnlockScreen = nullptr;
     ShowReview = nullptr;
-    UpdateMoney = nullptr;
-    ResetSurpriseCounter = nullptr;
 }
 
 void GameCompleteScreen::Awake() {
     if (!Data) Data = DataAssets::Get<GameData>(GameData::kAssetName);
 }
 
-void GameCompleteScreen::Start() { UpdatePercentage(); }
+void GameCompleteScreen::Start() {
+    if (UIManager* ui = UIManager::Instance.Get(); ui && !ui->gameCompleteScreen) ui->gameCompleteScreen = this;
+    UpdatePercentage();
+}
 
 void GameCompleteScreen::UpdatePercentage() {
     if (snip::Image* sc = SC.Get()) SetText(tPercentage, Percent(sc->fillAmount()) + "<size=60>%");
@@ -87,7 +88,7 @@ void GameCompleteScreen::UpdatePercentage() {
 
 void GameCompleteScreen::GameComplete(int32_t eMoney) {
     GameManager* gm = GameManager::Instance.Get();
-    if (SetSalonRatingCanvas) SetSalonRatingCanvas(false);
+    if (UIManager::SetSalonRatingCanvas) UIManager::SetSalonRatingCanvas(false);
     if (gm) {
         ShowCamera(gm->AfterCam, false);
         ShowCamera(gm->BeforeCam, true);
@@ -305,10 +306,13 @@ void GameCompleteScreen::OnClaimVideo(bool granted) {
 }
 
 void GameCompleteScreen::AddMoney(int32_t amount) {
-    if (UpdateMoney) {
-        UpdateMoney(amount);
+    if (UIManager* ui = UIManager::Instance.Get()) {
+        ui->UpdateMoney(amount);
         return;
     }
+    // Without a UI manager the pay still reaches the balance; only its label is missing.
+    snip::Log::Warning("GameCompleteScreen: no UI manager shows the balance; " + std::to_string(amount) +
+                       " goes into the record");
     if (Data) Data->MyData.money = Data->MyData.money + IdleCurrency(amount);
 }
 
@@ -345,11 +349,11 @@ void GameCompleteScreen::StartNewDay() {
         ShowCamera(gm->BeforeCam, false);
         ShowCamera(gm->CurrentCam, false);
     }
-    if (ResetSurpriseCounter) ResetSurpriseCounter();
+    if (UIManager* ui = UIManager::Instance.Get()) ui->NextClient();
     if (gm) {
         if (Client* client = gm->currentClient.Get()) client->GoToNextClient();
     }
-    if (SetSalonRatingCanvas) SetSalonRatingCanvas(true);
+    if (UIManager::SetSalonRatingCanvas) UIManager::SetSalonRatingCanvas(true);
 }
 
 void GameCompleteScreen::FinishProgress() {

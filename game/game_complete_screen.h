@@ -96,25 +96,18 @@ class GameCompleteScreen : public snip::Behaviour {
     int32_t arrowClaim = 3;
 
     // ---- connections to Parts built elsewhere ----
-    /// Switches the salon-rating canvas on or off.
-    static inline std::function<void(bool)> SetSalonRatingCanvas;
     /// The salon rating's XP for a liked (SucessXp) or disliked (FailXp) level; unset shows 0.
     static inline std::function<int32_t(bool liked)> RatingXp;
     /// Opens the tool unlock screen for a tool (it hides this canvas until it closes).
     static inline std::function<void(const std::shared_ptr<IUnlockableTool>&)> ShowToolUnlockScreen;
     /// Opens the review prompt.
     static inline std::function<void()> ShowReview;
-    /// The UI manager's balance change (shown, not saved). Unset, the amount goes straight into
-    /// the progress record's balance.
-    static inline std::function<void(int32_t)> UpdateMoney;
-    /// The UI manager's surprise counter, reset when the next client is sent for.
-    static inline std::function<void()> ResetSurpriseCounter;
     /// Every connection above back to unset (test fixtures).
     static void ResetStatics();
 
     // ---- lifecycle ----
     void Awake() override;
-    /// Shows the fill image's percentage.
+    /// Shows the fill image's percentage; joins the UI manager when the scene left it unset.
     void Start() override;
 
     // ---- the level flow ----

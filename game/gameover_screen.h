@@ -2,7 +2,6 @@
 // The game-over screen, the fail path of a level: an angry client and a restart button that puts
 // the current task back to its start. The level index does not change and nothing is paid.
 
-#include <functional>
 #include <memory>
 
 #include "engine/core/component.h"
@@ -29,11 +28,9 @@ class GameoverScreen : public snip::Behaviour {
     /// The game's data asset (for the level number); the build's GameData when unset.
     std::shared_ptr<GameData> Data;
 
-    /// The gameplay screen's restart of the current task (which raises GameManager::OnRestart).
-    static inline std::function<void()> ReStartGame;
-    static void ResetStatics() { ReStartGame = nullptr; }
-
     void Awake() override;
+    /// Joins the UI manager when the scene left it unset.
+    void Start() override;
     /// Opens the screen and reports the failed level.
     void ShowScreen();
     /// The restart button: the screen closes and the current task starts again.

@@ -16,6 +16,7 @@
 #include "game/data_assets.h"
 #include "game/game_manager.h"
 #include "game/number_text.h"
+#include "game/ui_manager.h"
 #include "grooming/nice_vibration_manager.h"
 #include "grooming/sound_manager.h"
 #include "monetisation/facebook_analytics_integration.h"
@@ -110,7 +111,6 @@ void MainScreen::ResetStatics() {
     OpenDecorScreen = nullptr;
     OpenToolsScreen = nullptr;
     OpenSettings = nullptr;
-    ShowMoneyPanel = nullptr;
 }
 
 void MainScreen::Awake() {
@@ -120,6 +120,10 @@ void MainScreen::Awake() {
         trainingScene = scenes->LoadSceneAsync(kTrainingScene);
         trainingScene.SetAllowSceneActivation(false);
     }
+}
+
+void MainScreen::Start() {
+    if (UIManager* ui = UIManager::Instance.Get(); ui && !ui->mainScreen) ui->mainScreen = this;
 }
 
 void MainScreen::ApplyRemotePrices() {
@@ -337,7 +341,10 @@ void MainScreen::BtnDecorate() {
     HideHands();
     Show(DT0, false);
     StopSparkles();
-    if (ShowMoneyPanel) ShowMoneyPanel();
+    if (UIManager* ui = UIManager::Instance.Get()) {
+        if (snip::Text* money = ui->tMoney.Get(); money && money->transform()->parent())
+            money->transform()->parent()->gameObject()->SetActive(true);
+    }
     LightHaptic();
     ButtonSound();
     if (snip::Canvas* c = canvas.Get()) c->SetEnabled(false);

@@ -100,14 +100,14 @@ class MainScreen : public snip::Behaviour {
     static inline std::function<void()> OpenDecorScreen;
     static inline std::function<void()> OpenToolsScreen;
     static inline std::function<void()> OpenSettings;
-    /// The UI manager's money panel shown.
-    static inline std::function<void()> ShowMoneyPanel;
     /// Every connection above, and OnDecorBtn, back to unset (test fixtures).
     static void ResetStatics();
 
     // ---- lifecycle ----
     /// Remote decoration prices, then the training-centre preload.
     void Awake() override;
+    /// Joins the UI manager when the scene left it unset.
+    void Start() override;
 
     // ---- operations ----
     /// Shows the screen with the client's request `task`.

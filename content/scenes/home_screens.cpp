@@ -19,6 +19,7 @@
 #include "game/game_manager.h"
 #include "game/gameover_screen.h"
 #include "game/main_screen.h"
+#include "game/ui_manager.h"
 
 namespace snipwell::content {
 namespace {
@@ -208,6 +209,11 @@ void BuildGameCompleteScreen(snip::World& w, snip::Transform* effects) {
     snip::Canvas* canvas = MakeCanvas(w, "GameCompleteCanvas", 12);
     snip::Transform* root = canvas->transform();
     auto* screen = canvas->gameObject()->AddComponent<GameCompleteScreen>();
+    // The tap to continue opens this screen with the level's earnings.
+    snip::Handle<GameCompleteScreen> opened(screen);
+    UIManager::OpenGameCompleteScreen = [opened](int32_t earned) {
+        if (GameCompleteScreen* s = opened.Get()) s->GameComplete(earned);
+    };
     screen->Data = DataAssets::Get<GameData>(GameData::kAssetName);
     screen->canvas = canvas;
 

@@ -17,7 +17,9 @@
 #include "engine/ui/text.h"
 #include "game/game_complete_screen.h"
 #include "game/gameover_screen.h"
+#include "game/gameplay_screen.h"
 #include "game/main_screen.h"
+#include "game/ui_manager.h"
 #include "monetisation/real_ads_manager.h"
 #include "sdk/advertisement_manager.h"
 #include "tests/game/client_fixture.h"
@@ -57,7 +59,7 @@ class ScreensTest : public ClientTest {
     static void ResetScreenStatics() {
         MainScreen::ResetStatics();
         GameCompleteScreen::ResetStatics();
-        GameoverScreen::ResetStatics();
+        UIManager::ResetStatics();
         RealAdsManager::ResetStatics();
         Qorvel::AdvertisementManager::ResetStatics();
     }
@@ -83,6 +85,14 @@ class ScreensTest : public ClientTest {
         s.screens = forwarding;
         BuildHome();
         BuildLevelEnd();
+        // The real UI manager keeps the balance and opens the game-over screen; the recording
+        // screens above stay the level flow's screens (they were made first).
+        snip::GameObject* hub = Object("RealUIManager");
+        gameplay = hub->AddComponent<GameplayScreen>();
+        gameplay->canvas = With<snip::Canvas>("GameplayCanvas");
+        ui = hub->AddComponent<UIManager>();
+        ui->gameplayScreen = gameplay;
+        ui->gameoverScreen = over;
         world->EndBuild();
         forwarding->home = home;
         data = DataAssets::Get<GameData>(GameData::kAssetName);
@@ -189,6 +199,8 @@ class ScreensTest : public ClientTest {
     snip::Handle<MainScreen> home;
     snip::Handle<GameCompleteScreen> end;
     snip::Handle<GameoverScreen> over;
+    snip::Handle<GameplayScreen> gameplay;
+    snip::Handle<UIManager> ui;
     std::shared_ptr<GameData> data;
 };
 

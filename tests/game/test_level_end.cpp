@@ -13,6 +13,7 @@
 #include "engine/tween/tweens.h"
 #include "game/game_complete_screen.h"
 #include "game/gameover_screen.h"
+#include "game/ui_manager.h"
 #include "monetisation/real_ads_manager.h"
 #include "tests/game/screens_fixture.h"
 
@@ -250,17 +251,30 @@ TEST_F(LevelEndTest, ADislikedLevelShowsTheOtherHandAFailLineAndTheFailXp) {
 
 // ---- game over ----
 
-TEST_F(LevelEndTest, RestartingAFailedLevelClosesTheScreenKeepsTheLevelAndPaysNothing) {
-    int restarts = 0;
-    GameoverScreen::ReStartGame = [&] { ++restarts; };
+TEST_F(LevelEndTest, AFailedLevelRestartsItsTaskKeepsTheLevelAndPaysNothing) {
     LoadWithScreens({Plain("First"), Plain("Second")}, 1);
-    over->ShowScreen();
+    ASSERT_TRUE(RunUntil([this] { return client->State() == LevelState::Waiting && home->IsCanTap; }));
+    home->BtnPlayNow();
+    ASSERT_TRUE(RunUntil([this] { return static_cast<bool>(s.manager->CurrentTool); }));
+    snip::GameObject* tool = s.manager->CurrentTool->gameObject();
+    int restarts = 0;
+    GameManager::OnRestart.Add([&] { ++restarts; });
+
+    ui->GameFail();
     EXPECT_TRUE(over->canvas->enabled());
+    EXPECT_FALSE(gameplay->canvas->enabled());
+    EXPECT_FALSE(tool->activeSelf());
+    EXPECT_EQ(restarts, 0);
+
     over->BtnRestart();
     EXPECT_FALSE(over->canvas->enabled());
+    EXPECT_TRUE(gameplay->canvas->enabled());
+    EXPECT_TRUE(tool->activeSelf());
     EXPECT_EQ(restarts, 1);
     EXPECT_EQ(data->MyData.Client, 1);
+    EXPECT_EQ(StoredLevelIndex(), 1);
     EXPECT_EQ(data->MyData.money, IdleCurrency(0));
+    EXPECT_EQ(client->State(), LevelState::Working);
 }
 
 }  // namespace
