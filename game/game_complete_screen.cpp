@@ -17,6 +17,7 @@
 #include "game/level_screens.h"
 #include "game/ui_manager.h"
 #include "grooming/nice_vibration_manager.h"
+#include "grooming/ps_anim.h"
 #include "grooming/sound_manager.h"
 #include "monetisation/facebook_analytics_integration.h"
 #include "monetisation/firebase_analytics_integration.h"
@@ -326,7 +327,7 @@ void GameCompleteScreen::Claim(int32_t amount) {
     claimed = true;
     if (snip::Transform* plain = TransformOf(NoThanksBtn)) snip::Tweens::Kill(plain);
     SetButtonsScale(0.0f);
-    Play(MoneyPS);
+    if (PSAnim* coins = MoneyPS.Get()) coins->Play();
     AddMoney(amount);
     if (Data) {
         const int32_t clients = static_cast<int32_t>(Data->Clients.size());

@@ -32,6 +32,8 @@ class Text;
 
 namespace snipwell {
 
+class PSAnim;
+
 /// A tool variant as the unlock meter reads it: whether it is unlocked and its picture. The tool
 /// variants' data asset implements it.
 class IUnlockableTool {
@@ -70,7 +72,7 @@ class GameCompleteScreen : public snip::Behaviour {
     snip::Handle<snip::GameObject> LikeHand;
     snip::Handle<snip::GameObject> DislikeHand;
     /// The coin flight, played when money is paid.
-    snip::Handle<snip::ParticleSystem> MoneyPS;
+    snip::Handle<PSAnim> MoneyPS;
     /// The video claim and the plain claim.
     snip::Handle<snip::GameObject> ClaimBtn;
     snip::Handle<snip::GameObject> NoThanksBtn;

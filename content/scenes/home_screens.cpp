@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/scenes/scene_kit.h"
 #include "content/ui_factory.h"
 #include "engine/anim/particle_system.h"
 #include "engine/core/game_object.h"
@@ -20,6 +21,7 @@
 #include "game/gameover_screen.h"
 #include "game/main_screen.h"
 #include "game/ui_manager.h"
+#include "grooming/ps_anim.h"
 
 namespace snipwell::content {
 namespace {
@@ -292,7 +294,13 @@ void BuildGameCompleteScreen(snip::World& w, snip::Transform* effects) {
     screen->tNextToolProgress->gameObject()->SetActive(false);
 
     screen->ConfettiPS = Burst(w, effects, "LevelConfetti", palette::kAccent, 60);
-    screen->MoneyPS = Burst(w, effects, "CoinFlight", palette::kGold, 30);
+    // The coins fly up towards the balance over the salon.
+    snip::ParticleSystem* coins = Burst(w, effects, "CoinFlight", palette::kGold, 30);
+    auto* flight = coins->gameObject()->AddComponent<PSAnim>();
+    flight->target = MakeEmpty(w, effects, "CoinTarget", {0.6f, 1.2f, 0.0f})->transform();
+    flight->speed = 4.0f;
+    flight->delay = 0.4f;
+    screen->MoneyPS = flight;
     canvas->SetEnabled(false);
 }
 

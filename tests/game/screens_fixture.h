@@ -20,6 +20,7 @@
 #include "game/gameplay_screen.h"
 #include "game/main_screen.h"
 #include "game/ui_manager.h"
+#include "grooming/ps_anim.h"
 #include "monetisation/real_ads_manager.h"
 #include "sdk/advertisement_manager.h"
 #include "tests/game/client_fixture.h"
@@ -162,6 +163,10 @@ class ScreensTest : public ClientTest {
         end->tNextToolProgress = With<snip::Text>("tNextToolProgress", root);
         end->Arrow = Object("Arrow", root)->transform();
         end->arrowCurve = snip::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
+        coins = With<snip::ParticleSystem>("CoinFlight");
+        coins->main.playOnAwake = false;
+        coins->main.loop = false;
+        end->MoneyPS = coins->gameObject()->AddComponent<PSAnim>();
 
         snip::Canvas* overCanvas = With<snip::Canvas>("GameoverCanvas");
         overCanvas->SetEnabled(false);
@@ -199,6 +204,7 @@ class ScreensTest : public ClientTest {
     snip::Handle<MainScreen> home;
     snip::Handle<GameCompleteScreen> end;
     snip::Handle<GameoverScreen> over;
+    snip::Handle<snip::ParticleSystem> coins;
     snip::Handle<GameplayScreen> gameplay;
     snip::Handle<UIManager> ui;
     std::shared_ptr<GameData> data;

@@ -72,6 +72,8 @@ TEST_P(LevelEndClaimTest, PaysOnceMovesTheLevelOnAndSendsTheClientAway) {
     EXPECT_FLOAT_EQ(Scale(end->ClaimBtn), 0.0f);
     EXPECT_FLOAT_EQ(Scale(end->NoThanksBtn), 0.0f);
     EXPECT_TRUE(log.Contains("already claimed"));
+    Tick();
+    EXPECT_TRUE(coins->isPlaying()) << "the coin flight";
 
     // The screen closes 2 s later and the client walks out; the next level's client comes in.
     AdvanceSeconds(1.9);
