@@ -255,7 +255,7 @@ void BuildGameCompleteScreen(snip::World& w, snip::Transform* effects) {
     screen->arrowCurve = snip::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
 
     // The video claim: the arrow's multiple of the coins after a rewarded video.
-    snip::Button* video = MakeButton(w, c, "VideoClaimBtn", UiPlace::At({0.5f, 0.22f}, {700, 190}), "", palette::kGood);
+    snip::Button* video = MakeButton(w, c, "ClaimBtn", UiPlace::At({0.5f, 0.22f}, {700, 190}), "", palette::kGood);
     if (snip::Transform* label = video->transform()->GetChild(0)) label->gameObject()->SetActive(false);
     screen->tClaimx = MakeLabel(w, video->transform(), "tClaimx", UiPlace::At({0.5f, 0.68f}, {560, 80}),
                                 "Get <color=yellow>3x", 60, snip::Color::White());
@@ -268,7 +268,7 @@ void BuildGameCompleteScreen(snip::World& w, snip::Transform* effects) {
     screen->ClaimBtn = video->gameObject();
 
     // The plain claim: the coins as they are.
-    snip::Button* plain = MakeButton(w, c, "ClaimBtn", UiPlace::At({0.5f, 0.1f}, {440, 120}), "Claim", palette::kShadow);
+    snip::Button* plain = MakeButton(w, c, "NoThanksBtn", UiPlace::At({0.5f, 0.1f}, {440, 120}), "Claim", palette::kShadow);
     OnClick(plain, screen, &GameCompleteScreen::BtnNoThanks);
     screen->NoThanksBtn = plain->gameObject();
     video->transform()->SetLocalScale({0, 0, 0});

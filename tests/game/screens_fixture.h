@@ -155,8 +155,8 @@ class ScreensTest : public ClientTest {
         end->tXP = With<snip::Text>("tXP", root);
         end->LikeHand = Object("LikeHand", root, false);
         end->DislikeHand = Object("DislikeHand", root, false);
-        end->ClaimBtn = Object("VideoClaimBtn", root);
-        end->NoThanksBtn = Object("ClaimBtn", root);
+        end->ClaimBtn = Object("ClaimBtn", root);
+        end->NoThanksBtn = Object("NoThanksBtn", root);
         end->VideoBtn = Object("VideoIcon", root)->transform();
         end->NextToolBase = With<snip::Image>("NextToolBase", root);
         end->NextToolProgress = With<snip::Image>("NextToolProgress", root);
