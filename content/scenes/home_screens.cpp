@@ -68,8 +68,8 @@ snip::GameObject* Hint(snip::World& w, snip::Transform* parent, const std::strin
 }
 
 snip::GameObject* Hand(snip::World& w, snip::Transform* parent, const std::string& name, Vector2 anchor) {
-    // A pointing hand under the button it points at.
-    snip::Text* hand = MakeLabel(w, parent, name, UiPlace::At(anchor, {140, 140}, {0, -130}), "\xE2\x98\x9D", 120,
+    // A pointer under the button it points at.
+    snip::Text* hand = MakeLabel(w, parent, name, UiPlace::At(anchor, {140, 120}, {0, -120}), "\xE2\x96\xB2", 100,
                                  palette::kAccentDark);
     hand->gameObject()->SetActive(false);
     return hand->gameObject();
@@ -136,20 +136,20 @@ void BuildMainScreen(snip::World& w, GameManager& gm, snip::Transform* effects) 
     for (snip::GameObject* g : {play->gameObject(), special->gameObject(), skip->gameObject()})
         g->transform()->SetLocalScale({0, 0, 0});
 
-    snip::Button* decorate = MakeButton(w, root, "DecorateBtn", UiPlace::At({0.15f, 0.30f}, {260, 140}), "Decorate",
+    snip::Button* decorate = MakeButton(w, root, "DecorateBtn", UiPlace::At({0.16f, 0.30f}, {300, 130}), "Decorate",
                                         palette::kAccent);
     OnClick(decorate, screen, &MainScreen::BtnDecorate);
     decorate->gameObject()->SetActive(false);
     screen->DecorateBtnGO = decorate->gameObject();
     screen->SparkleDecPS = Burst(w, effects, "SparkleDecPS", palette::kGold, 25);
 
-    snip::Button* tools = MakeButton(w, root, "ToolsBtn", UiPlace::At({0.15f, 0.42f}, {260, 140}), "Tools",
+    snip::Button* tools = MakeButton(w, root, "ToolsBtn", UiPlace::At({0.16f, 0.40f}, {300, 130}), "Tools",
                                      palette::kSky, palette::kInk);
     OnClick(tools, screen, &MainScreen::BtnTools);
     tools->gameObject()->SetActive(false);
     screen->ToolBtn = tools->gameObject();
 
-    snip::Button* training = MakeButton(w, root, "TrainingBtn", UiPlace::At({0.85f, 0.30f}, {260, 140}), "Training",
+    snip::Button* training = MakeButton(w, root, "TrainingBtn", UiPlace::At({0.84f, 0.30f}, {300, 130}), "Training",
                                         palette::kSky, palette::kInk);
     OnClick(training, screen, &MainScreen::BtnTraining);
     training->gameObject()->SetActive(false);
@@ -159,8 +159,8 @@ void BuildMainScreen(snip::World& w, GameManager& gm, snip::Transform* effects) 
                                         palette::kPanel, palette::kInk);
     OnClick(settings, screen, &MainScreen::BtnSetting);
 
-    screen->HandOnDecorBtn = Hand(w, root, "HandOnDecorBtn", {0.15f, 0.30f});
-    screen->HandOnTrainingBtn = Hand(w, root, "HandOnTrainingBtn", {0.85f, 0.30f});
+    screen->HandOnDecorBtn = Hand(w, root, "HandOnDecorBtn", {0.16f, 0.30f});
+    screen->HandOnTrainingBtn = Hand(w, root, "HandOnTrainingBtn", {0.84f, 0.30f});
     screen->DT0 = Hint(w, root, "DT0", UiPlace::At({0.36f, 0.37f}, {420, 130}), "Make your salon shine!");
     screen->TrainingTut0 = Hint(w, root, "TrainingTut0", UiPlace::At({0.64f, 0.37f}, {420, 130}),
                                 "Your training centre is open!");
@@ -180,7 +180,7 @@ void BuildMainScreen(snip::World& w, GameManager& gm, snip::Transform* effects) 
 
 /// The multiplier dial: four bands under a swinging arrow whose pivot is at the dial's foot.
 snip::Transform* BuildDial(snip::World& w, snip::Transform* parent) {
-    snip::RectTransform* dial = MakeRect(w, parent, "Dial", UiPlace::At({0.5f, 0.43f}, {760, 330}));
+    snip::RectTransform* dial = MakeRect(w, parent, "Dial", UiPlace::At({0.5f, 0.415f}, {800, 400}));
     // Bands from the left (positive angles) to the right: the arrow's angle picks the multiplier.
     struct Band {
         const char* label;
@@ -193,13 +193,13 @@ snip::Transform* BuildDial(snip::World& w, snip::Transform* parent) {
                           {"x6", -30.0f, palette::kAccent}};
     for (const Band& b : bands) {
         const float rad = b.angle * 3.14159265f / 180.0f;
-        const Vector2 at{-std::sin(rad) * 290.0f, std::cos(rad) * 290.0f - 165.0f};
-        snip::Image* chip = MakePanel(w, dial, std::string("Band ") + b.label, UiPlace::At({0.5f, 0.5f}, {120, 84}, at),
+        const Vector2 at{-std::sin(rad) * 360.0f, std::cos(rad) * 360.0f - 200.0f};
+        snip::Image* chip = MakePanel(w, dial, std::string("Band ") + b.label, UiPlace::At({0.5f, 0.5f}, {84, 64}, at),
                                       b.colour, "shape:round:30");
         chip->raycastTarget = false;
-        MakeLabel(w, chip->transform(), "Text", UiPlace::Fill(), std::string("<b>") + b.label + "</b>", 44, palette::kInk);
+        MakeLabel(w, chip->transform(), "Text", UiPlace::Fill(), std::string("<b>") + b.label + "</b>", 36, palette::kInk);
     }
-    UiPlace arrowPlace = UiPlace::At({0.5f, 0.0f}, {22, 250});
+    UiPlace arrowPlace = UiPlace::At({0.5f, 0.0f}, {22, 300});
     arrowPlace.pivot = {0.5f, 0.0f};
     snip::Image* arrow = MakePanel(w, dial, "Arrow", arrowPlace, palette::kInk, "shape:round:10");
     arrow->raycastTarget = false;
@@ -222,34 +222,34 @@ void BuildGameCompleteScreen(snip::World& w, snip::Transform* effects) {
     MakePanel(w, root, "Dim", UiPlace::Fill(), {0.1f, 0.08f, 0.14f, 0.55f});
     snip::Image* card = MakePanel(w, root, "Card", UiPlace::At({0.5f, 0.5f}, {980, 1700}), palette::kPanel, "shape:round:60");
     snip::Transform* c = card->transform();
-    MakeLabel(w, c, "Title", UiPlace::At({0.5f, 0.95f}, {900, 110}), "<b>Level complete!</b>", 76, palette::kAccentDark);
+    MakeLabel(w, c, "Title", UiPlace::At({0.5f, 0.955f}, {900, 110}), "<b>Level complete!</b>", 76, palette::kAccentDark);
 
     // Before and after pictures from the picture cameras.
     const char* pictures[][2] = {{"BeforePicture", "Before"}, {"CurrentPicture", "After"}};
     for (int k = 0; k < 2; ++k) {
         const float x = k == 0 ? 0.27f : 0.73f;
-        snip::RectTransform* frame = MakeRect(w, c, std::string(pictures[k][1]) + "Picture", UiPlace::At({x, 0.78f}, {380, 380}));
+        snip::RectTransform* frame = MakeRect(w, c, std::string(pictures[k][1]) + "Picture", UiPlace::At({x, 0.83f}, {300, 300}));
         auto* raw = frame->gameObject()->AddComponent<snip::RawImage>();
         raw->texture = pictures[k][0];
         raw->raycastTarget = false;
-        MakeLabel(w, c, std::string(pictures[k][1]) + "Label", UiPlace::At({x, 0.66f}, {380, 60}), pictures[k][1], 40,
+        MakeLabel(w, c, std::string(pictures[k][1]) + "Label", UiPlace::At({x, 0.725f}, {300, 56}), pictures[k][1], 40,
                   palette::kInk);
     }
 
-    snip::Text* like = MakeLabel(w, c, "LikeHand", UiPlace::At({0.2f, 0.60f}, {180, 120}), "\xE2\x99\xA5", 100, palette::kAccent);
-    snip::Text* dislike = MakeLabel(w, c, "DislikeHand", UiPlace::At({0.2f, 0.60f}, {180, 120}), "\xE2\x9C\x96", 90, palette::kBad);
+    snip::Text* like = MakeLabel(w, c, "LikeHand", UiPlace::At({0.2f, 0.67f}, {160, 110}), "\xE2\x99\xA5", 100, palette::kAccent);
+    snip::Text* dislike = MakeLabel(w, c, "DislikeHand", UiPlace::At({0.2f, 0.67f}, {160, 110}), "\xE2\x9C\x96", 90, palette::kBad);
     like->gameObject()->SetActive(false);
     dislike->gameObject()->SetActive(false);
     screen->LikeHand = like->gameObject();
     screen->DislikeHand = dislike->gameObject();
-    screen->tLikes = MakeLabel(w, c, "tLikes", UiPlace::At({0.55f, 0.61f}, {600, 80}), "", 56, palette::kInk);
-    screen->tXP = MakeLabel(w, c, "tXP", UiPlace::At({0.55f, 0.575f}, {600, 60}), "", 44, palette::kGood);
-    snip::Text* line = MakeLabel(w, c, "tSucessText", UiPlace::At({0.5f, 0.525f}, {880, 100}), "", 44, palette::kAccentDark);
+    screen->tLikes = MakeLabel(w, c, "tLikes", UiPlace::At({0.55f, 0.68f}, {600, 70}), "", 52, palette::kInk);
+    screen->tXP = MakeLabel(w, c, "tXP", UiPlace::At({0.55f, 0.645f}, {600, 56}), "", 44, palette::kGood);
+    snip::Text* line = MakeLabel(w, c, "tSucessText", UiPlace::At({0.5f, 0.605f}, {880, 80}), "", 44, palette::kAccentDark);
     line->enableWordWrapping = true;
     screen->tSucessText = line;
 
-    screen->tMoney = MakeLabel(w, c, "tMoney", UiPlace::At({0.5f, 0.475f}, {600, 90}), "0", 72, palette::kGold);
-    MakeLabel(w, c, "Coin", UiPlace::At({0.5f, 0.475f}, {90, 90}, {-200, 0}), "\xE2\x97\x8F", 72, palette::kGold);
+    screen->tMoney = MakeLabel(w, c, "tMoney", UiPlace::At({0.5f, 0.56f}, {600, 90}), "0", 72, palette::kGold);
+    MakeLabel(w, c, "Coin", UiPlace::At({0.5f, 0.56f}, {90, 90}, {-150, 0}), "\xE2\x97\x8F", 72, palette::kGold);
 
     screen->Arrow = BuildDial(w, c);
     screen->arrowCurve = snip::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
