@@ -215,6 +215,8 @@ std::vector<Builder> AllBuilders() {
         {"window", [] { return BuildWindow(); }},
         {"lamp", [] { return BuildCeilingLamp(2); }},
         {"trolley", [] { return BuildTrolley(); }},
+        {"wall picture", [] { return BuildWallPicture(0.7f, 0.5f, 3); }},
+        {"wall clock", [] { return BuildWallClock(); }},
         {"station", [] { return BuildTrainingStation(1); }},
         {"trainee", [] { return BuildTraineeFigure(4); }},
         {"trainee barber", [] { return BuildTraineeBarber(2); }},
