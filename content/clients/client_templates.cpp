@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "content/clients/client_build.h"
+#include "content/clients/client_look_parts.h"
 #include "content/clients/kid_female_template.h"
 #include "content/content_reader.h"
 #include "content/meshes/body.h"
@@ -426,6 +427,7 @@ snip::GameObject* BuildClient(snip::World& w, snip::Transform* parent, const Cli
             cams->Pos.push_back(AllPos{c.angle, c.y, c.fov, c.neck});
         }
     }
+    AddClientLook(build);
     return root;
 }
 

@@ -1,5 +1,6 @@
 #include "content/scenes/scenes.h"
 
+#include "content/scenes/gameplay_hud.h"
 #include "content/scenes/home_screens.h"
 #include "content/scenes/salon_room.h"
 #include "content/scenes/scene_kit.h"
@@ -17,7 +18,6 @@
 #include "game/data_assets.h"
 #include "game/game_manager.h"
 #include "game/onboard_screen.h"
-#include "game/record_loader.h"
 #include "game/rotator.h"
 #include "game/task_sequence.h"
 #include "progression/decor_data.h"
@@ -130,8 +130,6 @@ void BuildBarberScene(snip::World& w, snip::Scene&) {
     auto* probe = probeObject->AddComponent<snip::ReflectionProbe>();
 
     snip::GameObject* managers = MakeEmpty(w, nullptr, "Managers");
-    // The progress record is loaded when the scene's components are made, before any start.
-    managers->AddComponent<RecordLoader>();
     auto* gm = managers->AddComponent<GameManager>();
     // Turns the progress the tools report into Next and completion; the gameplay screen joins it.
     managers->AddComponent<TaskSequence>();
@@ -155,6 +153,7 @@ void BuildBarberScene(snip::World& w, snip::Scene&) {
     gm->BeforeCam = beforeCam;
     gm->CurrentCam = currentCam;
 
+    BuildGameplayHud(w, *managers, *gm);
     BuildOnboarding(w, *gm);
     BuildHomeScreens(w, *gm);
 }
