@@ -153,6 +153,8 @@ void MainScreen::HideHands() {
 }
 
 void MainScreen::ShowTaskPopup(const std::string& task) {
+    // Taps wait for this client's buttons; the last client's permission does not carry over.
+    IsCanTap = false;
     if (snip::Canvas* c = canvas.Get()) c->SetEnabled(true);
     Show(ToolBtn, false);
     Show(TrainingBtn, false);

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "content/game_content.h"
 #include "engine/storage/player_prefs.h"
+#include "engine/ui/button.h"
 #include "engine/tween/tweens.h"
 #include "game/game_complete_screen.h"
 #include "game/gameover_screen.h"
@@ -277,6 +279,83 @@ TEST_F(LevelEndTest, AFailedLevelRestartsItsTaskKeepsTheLevelAndPaysNothing) {
     EXPECT_EQ(StoredLevelIndex(), 1);
     EXPECT_EQ(data->MyData.money, IdleCurrency(0));
     EXPECT_EQ(client->State(), LevelState::Working);
+}
+
+// ---- the salon as the game builds it ----
+
+class SalonLevelEndTest : public GameTest {
+  protected:
+    void TearDown() override {
+        UIManager::ResetStatics();
+        RealAdsManager::ResetStatics();
+        MainScreen::ResetStatics();
+        GameCompleteScreen::ResetStatics();
+        GameTest::TearDown();
+    }
+    bool RunUntil(const std::function<bool()>& done, double seconds) {
+        const double end = world->TimeSeconds() + seconds;
+        while (!done()) {
+            if (world->TimeSeconds() > end) return false;
+            Tick();
+        }
+        return true;
+    }
+    /// Taps the active button named `name` where a player would, through the input queue.
+    bool Tap(const std::string& name) {
+        for (snip::Button* b : world->FindObjectsOfType<snip::Button>()) {
+            if (b->gameObject()->name != name || !b->isActiveAndEnabled()) continue;
+            const snip::Vector2 at = static_cast<snip::RectTransform*>(b->transform())->ScreenRect().center();
+            Press(at);
+            Tick();
+            Release(at);
+            Tick();
+            return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(SalonLevelEndTest, AnAutoCompletedFirstLevelPaysTwoHundredAndTheNextClientComes) {
+    content::InstallGame(*world);
+    SaveData record = GameData::NewPlayerRecord();
+    record.IsOnBoard = true;
+    SaveRecord(GameData().SAVE_KEY, record);
+    ASSERT_TRUE(world->GetSystem<snip::SceneManager>().LoadScene(2));
+    ASSERT_TRUE(RunUntil([] { return GameManager::Instance && GameManager::Instance->currentClient; }, 5.0));
+    snip::Handle<Client> first = GameManager::Instance->currentClient;
+    // The first level goes to the chair by itself.
+    ASSERT_TRUE(RunUntil([&] { return first->State() == LevelState::Working; }, 30.0));
+    UIManager* ui = UIManager::Instance.Get();
+    ASSERT_NE(ui, nullptr);
+    ASSERT_TRUE(ui->gameCompleteScreen) << "the level-complete screen joined the UI manager";
+    while (first->State() == LevelState::Working) {
+        ASSERT_NE(first->CurrentTaskDetails()->taskType, TaskType::Shampoo);
+        if (GameManager::Instance->CurrentTool) ui->SetProgress(1.0f);
+        Tick();
+        ASSERT_LT(world->TimeSeconds(), 120.0);
+    }
+    ASSERT_TRUE(RunUntil([&] { return first->State() == LevelState::Verdict; }, 30.0));
+    AdvanceSeconds(0.5);
+    ASSERT_TRUE(Tap("ContinueBtn"));
+    GameCompleteScreen* end = ui->gameCompleteScreen.Get();
+    EXPECT_TRUE(end->canvas->IsShown());
+    EXPECT_EQ(end->tMoney->text, "200");
+    AdvanceSeconds(2.6);
+    ASSERT_TRUE(Tap("NoThanksBtn"));
+    EXPECT_EQ(DataAssets::Get<GameData>(GameData::kAssetName)->MyData.money, IdleCurrency(200));
+    EXPECT_EQ(ui->tMoney->text, "200");
+    GameData stored;
+    stored.LoadData();
+    EXPECT_EQ(stored.MyData.Client, 1);
+    ASSERT_TRUE(RunUntil([&] { return GameManager::Instance->currentClient && GameManager::Instance->currentClient != first; },
+                         20.0));
+    EXPECT_FALSE(end->canvas->IsShown());
+    // The second client waits at the reception for a tap on play.
+    snip::Handle<Client> second = GameManager::Instance->currentClient;
+    ASSERT_TRUE(RunUntil([&] { return second->State() == LevelState::Waiting && ui->mainScreen->IsCanTap; }, 30.0));
+    EXPECT_TRUE(ui->mainScreen->canvas->IsShown());
+    ASSERT_TRUE(Tap("PlayBtn"));
+    EXPECT_EQ(second->State(), LevelState::GoingToChair);
 }
 
 }  // namespace
