@@ -17,6 +17,10 @@
 #include "engine/ui/text.h"
 #include "game/data_assets.h"
 #include "game/game_manager.h"
+#include "game/gameplay_screen.h"
+#include "game/ui_manager.h"
+#include "grooming/chair_controller.h"
+#include "monetisation/real_ads_manager.h"
 #include "game/onboard_screen.h"
 #include "game/rotator.h"
 #include "game/task_sequence.h"
@@ -133,6 +137,8 @@ void BuildBarberScene(snip::World& w, snip::Scene&) {
     auto* gm = managers->AddComponent<GameManager>();
     // Turns the progress the tools report into Next and completion; the gameplay screen joins it.
     managers->AddComponent<TaskSequence>();
+    // The game's door to the SDK's ads: rewarded skips and claims, level-end interstitials, the banner.
+    managers->AddComponent<RealAdsManager>();
     gm->Data = DataAssets::Get<GameData>(GameData::kAssetName);
     gm->ChairDData = DataAssets::Get<DecorData>("BarberChair");
     gm->ChairDData->LoadData();
@@ -153,7 +159,10 @@ void BuildBarberScene(snip::World& w, snip::Scene&) {
     gm->BeforeCam = beforeCam;
     gm->CurrentCam = currentCam;
 
-    BuildGameplayHud(w, *managers, *gm);
+    UIManager* ui = BuildGameplayHud(w, *managers, *gm);
+    // Both chairs follow the gameplay screen's rotation slider.
+    for (snip::GameObject* chair : {room.oldChair, room.newChair})
+        chair->AddComponent<ChairController>()->rSlider = ui->gameplayScreen->rSlider;
     BuildOnboarding(w, *gm);
     BuildHomeScreens(w, *gm);
 }

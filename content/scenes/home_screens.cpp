@@ -21,7 +21,6 @@
 #include "game/gameover_screen.h"
 #include "game/main_screen.h"
 #include "game/ui_manager.h"
-#include "monetisation/real_ads_manager.h"
 #include "grooming/ps_anim.h"
 
 namespace snipwell::content {
@@ -328,9 +327,6 @@ void BuildGameoverScreen(snip::World& w, snip::Transform* effects) {
 }  // namespace
 
 void BuildHomeScreens(snip::World& world, GameManager& gm) {
-    // The screens' rewarded videos and interstitials go through the scene's ad facade.
-    if (!world.FindObjectOfType<RealAdsManager>(true))
-        world.CreateGameObject("RealAdsManager")->AddComponent<RealAdsManager>();
     // Effects play in the salon, over the chair.
     snip::GameObject* effects = world.CreateGameObject("ScreenEffects");
     effects->transform()->SetLocalPosition({-2.36f, 1.6f, 0.8f});
