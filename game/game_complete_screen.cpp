@@ -62,7 +62,9 @@ void LightHaptic() {
 }
 
 /// A whole percentage of a fill, rounded as the labels show it.
-std::string Percent(float fill) { return std::to_string(std::lround(fill * 100.0f)); }
+std::string Percent(float fill) {
+    return std::to_string(std::lround(fill * 100.0f));
+}
 
 }  // namespace
 
@@ -79,7 +81,8 @@ void GameCompleteScreen::Awake() {
 }
 
 void GameCompleteScreen::Start() {
-    if (UIManager* ui = UIManager::Instance.Get(); ui && !ui->gameCompleteScreen) ui->gameCompleteScreen = this;
+    if (UIManager* ui = UIManager::Instance.Get(); ui && !ui->gameCompleteScreen)
+        ui->gameCompleteScreen = this;
     UpdatePercentage();
 }
 
@@ -115,7 +118,8 @@ void GameCompleteScreen::GameComplete(int32_t eMoney) {
         if (!lines.empty())
             line = lines[static_cast<size_t>(snip::Random::Range(0, static_cast<int>(lines.size())))];
         else
-            snip::Log::Warning(std::string("GameCompleteScreen: no ") + (liked ? "SucessTexts" : "FailTexts") +
+            snip::Log::Warning(std::string("GameCompleteScreen: no ") +
+                               (liked ? "SucessTexts" : "FailTexts") +
                                " in the game data; the line stays empty");
     }
     const int32_t xp = RatingXp ? RatingXp(liked) : 0;
@@ -126,7 +130,8 @@ void GameCompleteScreen::GameComplete(int32_t eMoney) {
     SetButtonsScale(0.0f);
     SetText(tMoney, std::to_string(EMoney));
     SetText(tClaimMoney, std::to_string(EMoney));
-    if (snip::Transform* claim = TransformOf(ClaimBtn)) snip::Tweens::Scale(claim, 0.85f, 0.5f).SetDelay(0.5f);
+    if (snip::Transform* claim = TransformOf(ClaimBtn))
+        snip::Tweens::Scale(claim, 0.85f, 0.5f).SetDelay(0.5f);
 
     // After the publisher's first ad level, and after every level from the second one on.
     if (IsInterstitialLevel(levelIndex)) {
@@ -140,13 +145,15 @@ void GameCompleteScreen::GameComplete(int32_t eMoney) {
     if (snip::Transform* arrow = Arrow.Get()) {
         snip::Tweens::Kill(arrow);
         arrow->SetLocalEulerAngles({0.0f, 0.0f, 35.0f});
-        snip::Tween swing = snip::Tweens::LocalRotate(arrow, {0.0f, 0.0f, -35.0f}, 0.8f, snip::RotateMode::FastBeyond360)
-                                .SetLoops(-1, snip::LoopType::Yoyo)
-                                .SetLink(this);
+        snip::Tween swing =
+            snip::Tweens::LocalRotate(arrow, {0.0f, 0.0f, -35.0f}, 0.8f, snip::RotateMode::FastBeyond360)
+                .SetLoops(-1, snip::LoopType::Yoyo)
+                .SetLink(this);
         if (arrowCurve.length() > 0)
             swing.SetEase(arrowCurve);
         else
-            snip::Log::Warning("GameCompleteScreen: the arrow has no ease curve; it swings with the default ease");
+            snip::Log::Warning(
+                "GameCompleteScreen: the arrow has no ease curve; it swings with the default ease");
         snip::Handle<GameCompleteScreen> self(this);
         swing.OnUpdate([self] {
             if (self) self->OnArrowUpdate();
@@ -155,7 +162,8 @@ void GameCompleteScreen::GameComplete(int32_t eMoney) {
 }
 
 bool GameCompleteScreen::IsInterstitialLevel(int32_t levelIndex) {
-    return levelIndex + 1 == FirebaseRemoteParameters::FirstLevelAd || levelIndex >= FirebaseRemoteParameters::SecondLevelAd - 1;
+    return levelIndex + 1 == FirebaseRemoteParameters::FirstLevelAd ||
+           levelIndex >= FirebaseRemoteParameters::SecondLevelAd - 1;
 }
 
 int32_t GameCompleteScreen::ArrowMultiplier(float z, int32_t previous) {
@@ -235,13 +243,16 @@ void GameCompleteScreen::UpdateNextTool() {
 
 void GameCompleteScreen::UpdateProgress() {
     LightHaptic();
-    if (snip::Image* fill = NextToolProgress.Get()) SetText(tNextToolProgress, Percent(fill->fillAmount()) + "%");
+    if (snip::Image* fill = NextToolProgress.Get())
+        SetText(tNextToolProgress, Percent(fill->fillAmount()) + "%");
 }
 
 void GameCompleteScreen::RevealButtons() {
     if (snip::Transform* claim = TransformOf(ClaimBtn)) snip::Tweens::Scale(claim, 1.0f, 0.5f).SetDelay(0.5f);
-    if (snip::Transform* plain = TransformOf(NoThanksBtn)) snip::Tweens::Scale(plain, 1.0f, 0.5f).SetDelay(2.0f);
-    if (snip::Transform* video = VideoBtn.Get()) snip::Tweens::Scale(video, 0.9f, 0.3f).SetLoops(-1, snip::LoopType::Yoyo);
+    if (snip::Transform* plain = TransformOf(NoThanksBtn))
+        snip::Tweens::Scale(plain, 1.0f, 0.5f).SetDelay(2.0f);
+    if (snip::Transform* video = VideoBtn.Get())
+        snip::Tweens::Scale(video, 0.9f, 0.3f).SetLoops(-1, snip::LoopType::Yoyo);
 }
 
 void GameCompleteScreen::DoneProgress() {
@@ -370,8 +381,12 @@ void GameCompleteScreen::DayComplete() {
     }
 }
 
-void GameCompleteScreen::EnableNoThanks() { Show(NoThanksBtn, true); }
+void GameCompleteScreen::EnableNoThanks() {
+    Show(NoThanksBtn, true);
+}
 
-void GameCompleteScreen::LoadClient() { UpdatePercentage(); }
+void GameCompleteScreen::LoadClient() {
+    UpdatePercentage();
+}
 
 }  // namespace snipwell

@@ -74,7 +74,8 @@ std::vector<std::string> SplitGroups(const std::string& text) {
 
 }  // namespace
 
-std::vector<std::string> ApplyDecorItemsCost(const std::string& text, const std::vector<std::vector<int32_t>*>& buyCosts) {
+std::vector<std::string> ApplyDecorItemsCost(const std::string& text,
+                                             const std::vector<std::vector<int32_t>*>& buyCosts) {
     std::vector<std::string> groups = SplitGroups(text);
     if (groups.empty()) return groups;
     if (groups.size() < buyCosts.size())
@@ -93,9 +94,9 @@ std::vector<std::string> ApplyDecorItemsCost(const std::string& text, const std:
             if (ParseInt32(items[j + 1], price))
                 (*prices)[j] = price;
             else
-                snip::Log::Warning("Decor_Items_Cost group " + std::to_string(i + 1) + " item " + std::to_string(j + 2) +
-                                   " '" + items[j + 1] + "' is no whole number; the price stays " +
-                                   std::to_string((*prices)[j]));
+                snip::Log::Warning("Decor_Items_Cost group " + std::to_string(i + 1) + " item " +
+                                   std::to_string(j + 2) + " '" + items[j + 1] +
+                                   "' is no whole number; the price stays " + std::to_string((*prices)[j]));
         }
     }
     return groups;
@@ -135,7 +136,9 @@ void MainScreen::ApplyRemotePrices() {
     DecorItemsCost = ApplyDecorItemsCost(text, lists);
 }
 
-int32_t MainScreen::LevelIndex() const { return Data ? Data->MyData.Client : 0; }
+int32_t MainScreen::LevelIndex() const {
+    return Data ? Data->MyData.Client : 0;
+}
 
 bool MainScreen::IsSpecial() const {
     GameManager* gm = GameManager::Instance.Get();

@@ -38,7 +38,8 @@ namespace snipwell {
 /// items, and price j of list i takes item j + 1 (the group's first item is its label). Missing
 /// groups or items leave the designed prices; an item that is no whole number is ignored with a
 /// warning. Returns the groups (empty for an empty text).
-std::vector<std::string> ApplyDecorItemsCost(const std::string& text, const std::vector<std::vector<int32_t>*>& buyCosts);
+std::vector<std::string> ApplyDecorItemsCost(const std::string& text,
+                                             const std::vector<std::vector<int32_t>*>& buyCosts);
 
 class MainScreen : public snip::Behaviour {
   public:

@@ -40,7 +40,8 @@ class ForwardingScreens : public RecordingScreens {
 /// A tool variant of the unlock meter.
 class MeterTool : public IUnlockableTool {
   public:
-    explicit MeterTool(std::string toolName, bool isUnlocked = false) : name(std::move(toolName)), unlocked(isUnlocked) {}
+    explicit MeterTool(std::string toolName, bool isUnlocked = false)
+        : name(std::move(toolName)), unlocked(isUnlocked) {}
     bool IsUnlock() const override { return unlocked; }
     snip::Sprite ToolSprite() const override { return snip::Sprite{name, {64, 64}, ""}; }
     std::string name;

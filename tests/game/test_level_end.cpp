@@ -11,8 +11,8 @@
 
 #include "content/game_content.h"
 #include "engine/storage/player_prefs.h"
-#include "engine/ui/button.h"
 #include "engine/tween/tweens.h"
+#include "engine/ui/button.h"
 #include "game/game_complete_screen.h"
 #include "game/gameover_screen.h"
 #include "game/ui_manager.h"
@@ -47,13 +47,16 @@ struct ClaimCase {
     int expectedPay;
 };
 
-void PrintTo(const ClaimCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const ClaimCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class LevelEndClaimTest : public LevelEndTest, public ::testing::WithParamInterface<ClaimCase> {};
 
 TEST_P(LevelEndClaimTest, PaysOnceMovesTheLevelOnAndSendsTheClientAway) {
     const ClaimCase c = GetParam();
-    LoadWithScreens({Plain("First", c.special), Plain("Second", c.special), Plain("Third", c.special)}, c.levelIndex);
+    LoadWithScreens({Plain("First", c.special), Plain("Second", c.special), Plain("Third", c.special)},
+                    c.levelIndex);
     PlayToVerdict();
     end->GameComplete(200);
     EXPECT_TRUE(end->canvas->enabled());
@@ -84,15 +87,19 @@ TEST_P(LevelEndClaimTest, PaysOnceMovesTheLevelOnAndSendsTheClientAway) {
     EXPECT_FALSE(end->canvas->enabled());
     EXPECT_EQ(client->State(), LevelState::Leaving);
     ToNextClient();
-    EXPECT_EQ(client->gameObject()->name.find(c.expectedNext == 0 ? "First" : c.expectedNext == 1 ? "Second" : "Third"),
+    EXPECT_EQ(client->gameObject()->name.find(c.expectedNext == 0   ? "First"
+                                              : c.expectedNext == 1 ? "Second"
+                                                                    : "Third"),
               0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    LevelEnd, LevelEndClaimTest,
-    ::testing::Values(ClaimCase{"FirstLevel", 0, false, 1, 200}, ClaimCase{"LastLevelWrapsToTheFirst", 2, false, 0, 200},
-                      ClaimCase{"SpecialClientEarnsFiveHundredMore", 1, true, 2, 700}),
-    [](const ::testing::TestParamInfo<ClaimCase>& p) { return std::string(p.param.what); });
+INSTANTIATE_TEST_SUITE_P(LevelEnd, LevelEndClaimTest,
+                         ::testing::Values(ClaimCase{"FirstLevel", 0, false, 1, 200},
+                                           ClaimCase{"LastLevelWrapsToTheFirst", 2, false, 0, 200},
+                                           ClaimCase{"SpecialClientEarnsFiveHundredMore", 1, true, 2, 700}),
+                         [](const ::testing::TestParamInfo<ClaimCase>& p) {
+                             return std::string(p.param.what);
+                         });
 
 // ---- the arrow and the video claim ----
 
@@ -119,7 +126,6 @@ TEST_F(LevelEndTest, TheSwingingArrowOffersThreeToSixTimesTheSpecialClientsPay) 
     Tick(3);
     EXPECT_NE(end->Arrow->localEulerAngles().z, z);
     EXPECT_EQ(data->MyData.money, IdleCurrency(0));
-
 }
 
 TEST_F(LevelEndTest, TheVideosAnswerPaysTheArrowsMultipleOrGivesTheButtonsBack) {
@@ -156,8 +162,8 @@ TEST_F(LevelEndTest, AnArrowOnABandsEdgeKeepsTheMultiplierOfTheStepBefore) {
         int32_t multiplier;
     };
     // Each edge is met from both sides.
-    const Step steps[] = {{30, 3}, {17, 3}, {10, 4}, {17, 4}, {0, 4}, {-8, 4}, {-12, 5}, {-8, 5},
-                          {-25, 5}, {-26, 6}, {-25, 6}, {-35, 6}, {35, 3}};
+    const Step steps[] = {{30, 3}, {17, 3},  {10, 4},  {17, 4},  {0, 4},   {-8, 4}, {-12, 5},
+                          {-8, 5}, {-25, 5}, {-26, 6}, {-25, 6}, {-35, 6}, {35, 3}};
     for (const Step& step : steps) {
         end->Arrow->SetLocalEulerAngles({0, 0, step.z});
         end->OnArrowUpdate();
@@ -222,7 +228,8 @@ TEST(LevelEndRules, InterstitialsFollowTheThirdLevelAndEveryLevelFromTheFifth) {
     FirebaseRemoteParameters::ResetToDefaults();
     const bool expected[] = {false, false, true, false, true, true, true, true, true};
     for (int32_t number = 1; number <= 9; ++number)
-        EXPECT_EQ(GameCompleteScreen::IsInterstitialLevel(number - 1), expected[number - 1]) << "level " << number;
+        EXPECT_EQ(GameCompleteScreen::IsInterstitialLevel(number - 1), expected[number - 1])
+            << "level " << number;
 }
 
 TEST_F(LevelEndTest, TheReviewPromptOpensAfterTheSixthLevelOnly) {
@@ -347,12 +354,14 @@ TEST_F(SalonLevelEndTest, AnAutoCompletedFirstLevelPaysTwoHundredAndTheNextClien
     GameData stored;
     stored.LoadData();
     EXPECT_EQ(stored.MyData.Client, 1);
-    ASSERT_TRUE(RunUntil([&] { return GameManager::Instance->currentClient && GameManager::Instance->currentClient != first; },
-                         20.0));
+    ASSERT_TRUE(RunUntil(
+        [&] { return GameManager::Instance->currentClient && GameManager::Instance->currentClient != first; },
+        20.0));
     EXPECT_FALSE(end->canvas->IsShown());
     // The second client waits at the reception for a tap on play.
     snip::Handle<Client> second = GameManager::Instance->currentClient;
-    ASSERT_TRUE(RunUntil([&] { return second->State() == LevelState::Waiting && ui->mainScreen->IsCanTap; }, 30.0));
+    ASSERT_TRUE(
+        RunUntil([&] { return second->State() == LevelState::Waiting && ui->mainScreen->IsCanTap; }, 30.0));
     EXPECT_TRUE(ui->mainScreen->canvas->IsShown());
     ASSERT_TRUE(Tap("PlayBtn"));
     EXPECT_EQ(second->State(), LevelState::GoingToChair);

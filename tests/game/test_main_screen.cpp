@@ -32,7 +32,8 @@ class MainScreenTest : public ScreensTest {
   protected:
     /// Runs until the buttons accept taps (the decoration button has finished growing).
     void ToButtons() {
-        ASSERT_TRUE(RunUntil([this] { return client && client->State() == LevelState::Waiting && home->IsCanTap; }));
+        ASSERT_TRUE(
+            RunUntil([this] { return client && client->State() == LevelState::Waiting && home->IsCanTap; }));
     }
 };
 
@@ -45,7 +46,9 @@ struct UnlockCase {
     bool bubble, tools, decorate, decorHint, training, trainingHint, startsByItself;
 };
 
-void PrintTo(const UnlockCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const UnlockCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class MainScreenUnlockTest : public MainScreenTest, public ::testing::WithParamInterface<UnlockCase> {};
 
@@ -79,11 +82,12 @@ TEST_P(MainScreenUnlockTest, ButtonsAndHintsComeStepByStep) {
 
 INSTANTIATE_TEST_SUITE_P(
     MainScreen, MainScreenUnlockTest,
-    ::testing::Values(UnlockCase{"FirstLevelStartsByItself", 0, 0, false, false, false, false, false, false, true},
-                      UnlockCase{"SecondAddsTheToolsButton", 1, 0, true, true, false, false, false, false, false},
-                      UnlockCase{"ThirdAddsDecorationAndItsHint", 2, 0, true, true, true, true, false, false, false},
-                      UnlockCase{"FourthAddsTrainingAndItsHint", 3, 0, true, true, true, false, true, true, false},
-                      UnlockCase{"TheTrainingHintShowsOnce", 3, 1, true, true, true, false, true, false, false}),
+    ::testing::Values(
+        UnlockCase{"FirstLevelStartsByItself", 0, 0, false, false, false, false, false, false, true},
+        UnlockCase{"SecondAddsTheToolsButton", 1, 0, true, true, false, false, false, false, false},
+        UnlockCase{"ThirdAddsDecorationAndItsHint", 2, 0, true, true, true, true, false, false, false},
+        UnlockCase{"FourthAddsTrainingAndItsHint", 3, 0, true, true, true, false, true, true, false},
+        UnlockCase{"TheTrainingHintShowsOnce", 3, 1, true, true, true, false, true, false, false}),
     [](const ::testing::TestParamInfo<UnlockCase>& p) { return std::string(p.param.what); });
 
 TEST_F(MainScreenTest, EarlyTapsAreIgnoredAndPlaySendsTheClientToTheChair) {
@@ -155,7 +159,9 @@ struct PriceCase {
     bool warns;
 };
 
-void PrintTo(const PriceCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const PriceCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class DecorPriceTest : public ::testing::TestWithParam<PriceCase> {
   protected:
@@ -173,12 +179,22 @@ TEST_P(DecorPriceTest, RemoteGroupsFillThePriceLists) {
 
 INSTANTIATE_TEST_SUITE_P(
     MainScreen, DecorPriceTest,
-    ::testing::Values(PriceCase{"TwoGroupsSetAllSix", "Chair,100,200,-1 Sofa,300,400,500", {{100, 200, -1}, {300, 400, 500}}, false},
-                      PriceCase{"RunsOfBlanksSeparateOnce", "  a,7,8,9   b,10,11,12 ", {{7, 8, 9}, {10, 11, 12}}, false},
-                      PriceCase{"AMissingGroupKeepsTheDesign", "Chair,100,200,300", {{100, 200, 300}, {4, 5, 6}}, true},
-                      PriceCase{"AShortGroupKeepsTheRest", "Chair,100 Sofa,300,400,500,600", {{100, 2, 3}, {300, 400, 500}}, true},
-                      PriceCase{"ANonNumberIsIgnored", "Chair,100,lots,300 Sofa,1.5,400,500", {{100, 2, 300}, {4, 400, 500}}, true},
-                      PriceCase{"EmptyChangesNothing", "", {{1, 2, 3}, {4, 5, 6}}, false}),
+    ::testing::Values(
+        PriceCase{"TwoGroupsSetAllSix",
+                  "Chair,100,200,-1 Sofa,300,400,500",
+                  {{100, 200, -1}, {300, 400, 500}},
+                  false},
+        PriceCase{"RunsOfBlanksSeparateOnce", "  a,7,8,9   b,10,11,12 ", {{7, 8, 9}, {10, 11, 12}}, false},
+        PriceCase{"AMissingGroupKeepsTheDesign", "Chair,100,200,300", {{100, 200, 300}, {4, 5, 6}}, true},
+        PriceCase{"AShortGroupKeepsTheRest",
+                  "Chair,100 Sofa,300,400,500,600",
+                  {{100, 2, 3}, {300, 400, 500}},
+                  true},
+        PriceCase{"ANonNumberIsIgnored",
+                  "Chair,100,lots,300 Sofa,1.5,400,500",
+                  {{100, 2, 300}, {4, 400, 500}},
+                  true},
+        PriceCase{"EmptyChangesNothing", "", {{1, 2, 3}, {4, 5, 6}}, false}),
     [](const ::testing::TestParamInfo<PriceCase>& p) { return std::string(p.param.what); });
 
 TEST_F(MainScreenTest, TheScreenAppliesTheRemotePricesWhenCreatedAndPreloadsTheTrainingCentre) {

@@ -29,7 +29,9 @@ struct SplashCase {
     bool persistent;
 };
 
-void PrintTo(const SplashCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const SplashCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class SplashTest : public GameTest, public ::testing::WithParamInterface<SplashCase> {};
 
@@ -41,17 +43,20 @@ TEST_P(SplashTest, TheBarFollowsTheLoadAndTheGameSceneIsEnteredOnce) {
         1, "Splash",
         [&c](snip::World& w, snip::Scene&) {
             snip::GameObject* g = w.CreateGameObjectWith<snip::RectTransform>("Splash");
-            auto* bar = w.CreateGameObjectWith<snip::RectTransform>("Bar", g->transform())->AddComponent<snip::Image>();
+            auto* bar = w.CreateGameObjectWith<snip::RectTransform>("Bar", g->transform())
+                            ->AddComponent<snip::Image>();
             bar->type = snip::Image::Type::Filled;
             bar->SetFillAmount(0.0f);
-            auto* label = w.CreateGameObjectWith<snip::RectTransform>("Percent", g->transform())->AddComponent<snip::Text>();
+            auto* label = w.CreateGameObjectWith<snip::RectTransform>("Percent", g->transform())
+                              ->AddComponent<snip::Text>();
             auto* splash = g->AddComponent<SplashScreen>();
             splash->progress = bar;
             splash->tPro = label;
             if (c.persistent) w.DontDestroyOnLoad(g);
         },
         0.0f);
-    scenes.Register(2, "Barber", [&gameBuilds](snip::World&, snip::Scene&) { ++gameBuilds; }, 1.0f);
+    scenes.Register(
+        2, "Barber", [&gameBuilds](snip::World&, snip::Scene&) { ++gameBuilds; }, 1.0f);
     ASSERT_TRUE(scenes.LoadScene(1));
     ASSERT_TRUE(SplashScreen::Instance);
     snip::Handle<snip::Image> bar = SplashScreen::Instance->progress;
@@ -87,8 +92,11 @@ TEST_P(SplashTest, TheBarFollowsTheLoadAndTheGameSceneIsEnteredOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Splash, SplashTest,
-                         ::testing::Values(SplashCase{"GoesWithItsScene", false}, SplashCase{"OutlivesItsScene", true}),
-                         [](const ::testing::TestParamInfo<SplashCase>& p) { return std::string(p.param.what); });
+                         ::testing::Values(SplashCase{"GoesWithItsScene", false},
+                                           SplashCase{"OutlivesItsScene", true}),
+                         [](const ::testing::TestParamInfo<SplashCase>& p) {
+                             return std::string(p.param.what);
+                         });
 
 // ---- the onboarding ----
 
@@ -114,7 +122,8 @@ class OnboardingTest : public ClientTest {
             *text = world->CreateGameObjectWith<snip::RectTransform>("Text", root->transform());
             (*text)->SetActive(false);
         }
-        snip::GameObject* sure = world->CreateGameObjectWith<snip::RectTransform>("SureBtn", root->transform());
+        snip::GameObject* sure =
+            world->CreateGameObjectWith<snip::RectTransform>("SureBtn", root->transform());
         screen->SureBtn = sure->AddComponent<snip::Button>();
         sure->SetActive(false);
         world->EndBuild();
