@@ -1,6 +1,7 @@
 #include "game/onboard_screen.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "game/game_manager.h"
@@ -37,6 +38,11 @@ snip::Routine OnBoardScreen::IeShowSure(float delay) {
 }
 
 void OnBoardScreen::btnSure() {
+    // Only a showing onboarding can end: a second confirmation would load a second client.
+    if (snip::Canvas* c = canvas.Get(); c && !c->enabled()) {
+        snip::Log::Warning("OnBoardScreen: the onboarding is not showing; the confirmation is ignored");
+        return;
+    }
     if (SoundManager* sound = SoundManager::Instance.Get()) sound->PlayBtnSound();
     Show(Text1, false);
     if (snip::Canvas* c = canvas.Get()) c->SetEnabled(false);

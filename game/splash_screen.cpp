@@ -31,9 +31,10 @@ void SplashScreen::StartLoading() {
 snip::Routine SplashScreen::IeLoadScene() {
     snip::SceneManager* scenes = snip::SceneManager::Current();
     if (!scenes) co_return;
-    // A load of the game scene that is already under way is the one returned here, so a second
-    // routine never builds the game scene a second time.
-    asyncLoad = scenes->LoadSceneAsync(kGameScene);
+    // The game scene is entered once: a start after it was entered asks for nothing, and a start
+    // while it loads follows the same load (the scene manager also hands back a load under way).
+    if (asyncLoad.isDone()) co_return;
+    if (!asyncLoad.IsValid()) asyncLoad = scenes->LoadSceneAsync(kGameScene);
     asyncLoad.SetAllowSceneActivation(true);
     snip::AsyncOperation op = asyncLoad;
     while (op.IsValid() && !op.isDone()) {

@@ -18,7 +18,9 @@
 #include "game/client.h"
 #include "game/data_assets.h"
 #include "game/game_manager.h"
+#include "game/gameover_screen.h"
 #include "game/gameplay_screen.h"
+#include "game/main_screen.h"
 #include "game/task_sequence.h"
 #include "grooming/nice_vibration_manager.h"
 #include "grooming/sound_manager.h"
@@ -214,7 +216,10 @@ snip::Routine UIManager::IeEmoji(bool girls, snip::Sprite sprite) {
 // ---- ILevelScreens ----
 
 void UIManager::ShowTaskPopup(const std::string& task) {
-    (void)task;  // The home screen's task popup; its body belongs with the main screen.
+    if (MainScreen* home = mainScreen.Get())
+        home->ShowTaskPopup(task);
+    else
+        snip::Log::Warning("UIManager: no main screen shows the client's request");
 }
 
 std::vector<snip::Color> UIManager::GetBackColors() const {
@@ -481,12 +486,22 @@ void UIManager::ClearEffect() {
 }
 
 void UIManager::GameFail() {
-    // The game-over screen's opening; its body belongs with the level-end screens.
+    IsHATutShown = false;
+    GoodProgress = 0.0f;
+    BadProgress = 0.0f;
+    GameManager* manager = GameManager::Instance.Get();
+    if (Tool* tool = manager ? manager->CurrentTool.Get() : nullptr) tool->gameObject()->SetActive(false);
+    if (GameplayScreen* screen = gameplayScreen.Get()) {
+        screen->LevelFail();
+        if (snip::Canvas* c = screen->canvas.Get()) c->SetEnabled(false);
+    }
+    if (GameoverScreen* over = gameoverScreen.Get())
+        over->ShowScreen();
+    else
+        snip::Log::Warning("UIManager: no game-over screen to open");
 }
 
-void UIManager::GameComplete() {
-    // The level-complete screen's opening; its body belongs with the level-end screens.
-}
+void UIManager::GameComplete() { ResetTaskState(); }
 
 void UIManager::NextClient() {
     if (GCount > 2) GCount = 0;

@@ -1,6 +1,7 @@
 #include "content/scenes/scenes.h"
 
 #include "content/scenes/gameplay_hud.h"
+#include "content/scenes/home_screens.h"
 #include "content/scenes/salon_room.h"
 #include "content/scenes/scene_kit.h"
 #include "content/sounds/sound_manager_prefab.h"
@@ -168,6 +169,7 @@ void BuildBarberScene(snip::World& w, snip::Scene&) {
     for (snip::GameObject* chair : {room.oldChair, room.newChair})
         chair->AddComponent<ChairController>()->rSlider = ui->gameplayScreen->rSlider;
     BuildOnboarding(w, *gm);
+    BuildHomeScreens(w, *gm);
 }
 
 }  // namespace snipwell::content

@@ -66,7 +66,9 @@ TEST_F(GameShellTest, LaterRunSkipsTheOnboarding) {
     Shell(game + " --headless --seconds 12 --quiet --data-dir " + data + " --dump-state " + (dir / "s.json").string());
     std::string s = ReadFile(dir / "s.json");
     EXPECT_NE(s.find("\"template\": \"Boy_Trim\""), std::string::npos) << s;
-    EXPECT_NE(s.find("\"canvases\": []"), std::string::npos) << "no onboarding on a later run\n" << s;
+    EXPECT_EQ(s.find("OnBoardCanvas"), std::string::npos) << "no onboarding on a later run\n" << s;
+    // The first level needs no tap: the client is already being worked on.
+    EXPECT_NE(s.find("GameplayCanvas"), std::string::npos) << s;
 }
 
 // A remote template given to the runner reorders the levels: "3, 1,2" plays client 3 first.
