@@ -61,7 +61,7 @@ constexpr float kScreenH = 1920.0f;
 
 // Buttons in the order a player would press them when several are shown. The Next button and
 // the video claim are pressed only when the bot chooses to (see FindButton).
-const char* const kPreference[] = {"SureBtn",     "PlayBtn",     "BtnOK",           "FinishBtn", "TTCBtn",
+const char* const kPreference[] = {"SureBtn",     "PlayBtn",     "SpecialPlayBtn",     "BtnOK",           "FinishBtn", "TTCBtn",
                                    "TTCbtn",      "TapToContinueBtn", "ContinueBtn", "NoThanksBtn", "ClaimBtn",
                                    "BtnNext",     "LaterBtn",    "CloseBtn",        "OkBtn"};
 

@@ -129,9 +129,53 @@ class PlaythroughTest : public ::testing::Test {
     std::filesystem::path dir, data;
 };
 
-// The perfect bot plays every level from the first start: each level is liked and pays the full
-// amount, the special clients their bonus on top (a level whose last task is the shampoo ends on
-// an emptied bar and pays only the bonus).
+// The first level through the real input path, from the first start: the onboarding, the
+// client's haircut worked by the finger, tap to continue and the plain claim. The level line, the
+// saved record and the analytics agree on one cleared level and its pay.
+TEST_F(PlaythroughTest, BotPlaysTheFirstLevel) {
+    std::string out = Play(1, "perfect", "end.json");
+    std::vector<LevelLine> lines = LevelLines(out);
+    ASSERT_EQ(lines.size(), 1u) << out;
+    EXPECT_EQ(lines[0].level, 1);
+    EXPECT_EQ(lines[0].client, "Boy_Trim");
+    EXPECT_NE(lines[0].verdict, "unknown");
+    // The haircut completed itself: a full bar pays 2 x 100.
+    EXPECT_EQ(lines[0].coins, 200.0) << out;
+    EXPECT_EQ(lines[0].balance, 200.0);
+    nlohmann::json record = SavedRecord();
+    EXPECT_EQ(record.value("Client", -1), 1) << record.dump();
+    EXPECT_TRUE(record.value("IsOnBoard", false));
+    EXPECT_EQ(record["money"].value("Value", 0.0) * std::pow(10.0, record["money"].value("Exp", 0)), 200.0);
+    std::map<std::string, int> clears = LevelClears();
+    EXPECT_EQ(clears["firebase Level 1"], 1);
+    EXPECT_EQ(clears["facebook Level 1"], 1);
+    EXPECT_EQ(clears["gameanalytics LevelClear:Level:1"], 1);
+    EXPECT_EQ(clears.size(), 3u);
+}
+
+// A second process resumes where the first stopped: the saved level's client comes in, with the
+// balance kept, and nothing is cleared again.
+TEST_F(PlaythroughTest, RestartedGameResumesTheSavedLevel) {
+    std::string a = Play(1, "perfect", "a.json");
+    ASSERT_EQ(LevelLines(a).size(), 1u) << a;
+    std::string b = Shell(std::string(SNIPWELL_EXECUTABLE) + " --headless --bot --progress --quiet --seed 11 --seconds 20 --data-dir " +
+                          data.string() + " --dump-state " + (dir / "b.json").string());
+    EXPECT_TRUE(LevelLines(b).empty()) << b;
+    std::ifstream in(dir / "b.json");
+    nlohmann::json state = nlohmann::json::parse(in, nullptr, false);
+    EXPECT_EQ(state.value("level_index", -1), 1) << state.dump(2);
+    EXPECT_EQ(state["client"].value("template", ""), "Girl_Shampoo") << state.dump(2);
+    EXPECT_EQ(state["money"].value("Value", 0.0) * std::pow(10.0, state["money"].value("Exp", 0)), 200.0);
+    EXPECT_TRUE(state.value("onboarding_done", false));
+    EXPECT_EQ(LevelClears().size(), 3u) << "a level was cleared again";
+}
+
+// The whole game. Disabled: the bot cannot finish it yet. Level 1 ends disliked for the perfect
+// bot (the after-hair cap lies under the hair, inside the trimmer's working volume, so any sweep
+// cuts it); the shampoo of level 2 stays below the 80 % lather for minutes of game time; the wax
+// spread, the pluck, the pimple squeeze and the spa panel have no task components on the client
+// yet; and a debug build plays about 4 game seconds a wall second (a level takes 40 to 70), so 47
+// levels would take some ten minutes.
 TEST_F(PlaythroughTest, DISABLED_BotPlaysEveryLevel) {
     const int n = ClientCount();
     std::string out = Play(n, "perfect", "end.json");
@@ -147,9 +191,9 @@ TEST_F(PlaythroughTest, DISABLED_BotPlaysEveryLevel) {
     EXPECT_EQ(end.value("level_index", -1), 0) << out;
 }
 
-// A second process resumes where the first stopped: the saved level comes next, no level is
-// played twice, and the sloppy bot's mistakes show as both verdicts.
-TEST_F(PlaythroughTest, DISABLED_RestartedGameResumesTheSavedLevel) {
+// The whole game over two processes with the sloppy bot: no level played twice, and its mistakes
+// show as both verdicts. Disabled for the reasons above.
+TEST_F(PlaythroughTest, DISABLED_RestartedSloppyGameClearsEveryLevelOnce) {
     const int n = ClientCount();
     const int first = n / 2;
     std::string a = Play(first, "sloppy", "a.json");
@@ -158,7 +202,6 @@ TEST_F(PlaythroughTest, DISABLED_RestartedGameResumesTheSavedLevel) {
     EXPECT_EQ(SavedRecord().value("Client", -1), first);
     std::string b = Play(n - first, "sloppy", "b.json");
     std::vector<LevelLine> more = LevelLines(b);
-    // The second run's balance starts from the saved one.
     lines.insert(lines.end(), more.begin(), more.end());
     CheckWholeGame(lines, a + b);
     int liked = 0, disliked = 0;
