@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/game_object.h"
+#include "engine/render/skinned_mesh_renderer.h"
+#include "grooming/pluck_swipe.h"
+#include "grooming/plucker.h"
+#include "tests/grooming/skin_fixture.h"
+
+namespace snipwell::test {
+namespace {
+
+using snip::Vector3;
+
+const Vector3 kSpot{10.0f, 0.0f, 0.0f};
+
+// Tweezers on the current tool: MainTool > "Tweezers" (the model, blend shape 0 closes it) >
+// "Tips" (the Plucker's trigger box).
+class PluckTest : public SkinTest {
+  protected:
+    void SetUp() override {
+        SkinTest::SetUp();
+        AtWork({TaskType::Wax});
+        tool = PrepareTool();
+        ASSERT_NE(tool, nullptr);
+        tool->transform()->SetPosition(kSpot);
+        snip::GameObject* mainTool = world->CreateGameObject("MainTool", tool->transform());
+        tool->MainTool = mainTool->transform();
+        auto* model = mainTool->AddComponent<snip::SkinnedMeshRenderer>();
+        model->SetSharedMesh(BoxMesh("Tweezers", 1));
+        tweezers = model;
+        plucker = Head<Plucker>("Tips", mainTool->transform());
+        plucker->tool = tool;
+        Tick();  // the plucker's Start
+        ASSERT_TRUE(Part("Outline")->activeSelf());
+    }
+    float Closed() const { return tweezers->GetBlendShapeWeight(0); }
+
+    Tool* tool = nullptr;
+    snip::Handle<snip::SkinnedMeshRenderer> tweezers;
+    snip::Handle<Plucker> plucker;
+};
+
+TEST_F(PluckTest, TouchingAHairTakesItAlongClosesTheTweezersAndFreezesTheTool) {
+    snip::GameObject* hair = Thread("Hair", kSpot);
+    Tick();
+    EXPECT_EQ(plucker->Firsthair.Get(), hair);
+    EXPECT_EQ(hair->transform()->parent(), tweezers->transform());
+    EXPECT_FALSE(hair->transform()->GetChild(0)->gameObject()->activeSelf());
+    EXPECT_EQ(hair->transform()->position(), kSpot);
+    EXPECT_FALSE(plucker->gameObject()->GetComponent<snip::BoxCollider>()->enabled());
+    EXPECT_TRUE(tool->IsPlucking);
+    EXPECT_FALSE(Part("Outline")->activeSelf());
+    // Closing: 20 more every 0.01 s wait (one frame each at this step), up to 100.
+    std::vector<float> weights = {Closed()};
+    for (int k = 0; k < 5; ++k) {
+        Tick();
+        weights.push_back(Closed());
+    }
+    EXPECT_EQ(weights, (std::vector<float>{20, 40, 60, 80, 100, 100}));
+}
+
+TEST_F(PluckTest, ASecondHairIsIgnoredWhileTheTweezersAreClosed) {
+    snip::GameObject* first = Thread("Hair", kSpot);
+    Tick();
+    snip::GameObject* second = Thread("Hair 2", kSpot + Vector3{0.002f, 0, 0});
+    Tick(10);
+    EXPECT_EQ(plucker->Firsthair.Get(), first);
+    EXPECT_EQ(second->transform()->parent(), nullptr);
+    EXPECT_TRUE(second->transform()->GetChild(0)->gameObject()->activeSelf());
+
+    // Open again: the held hair goes, the tweezers open and the second hair is taken.
+    plucker->Open();
+    EXPECT_FALSE(first->activeSelf());
+    std::vector<float> weights;
+    for (int k = 0; k < 5; ++k) {
+        weights.push_back(Closed());
+        Tick();
+    }
+    EXPECT_EQ(weights.front(), 80.0f);
+    EXPECT_EQ(plucker->Firsthair.Get(), second);
+}
+
+TEST_F(PluckTest, OpeningLeavesTheTweezersOpenWhenNoHairIsNear) {
+    Thread("Hair", kSpot);
+    Tick(8);
+    plucker->Open();
+    Tick(8);
+    EXPECT_EQ(Closed(), 0.0f);
+    EXPECT_TRUE(plucker->gameObject()->GetComponent<snip::BoxCollider>()->enabled());
+}
+
+TEST_F(PluckTest, OnlyDownwardFramesPullAHeldHair) {
+    int pulls = 0;
+    PluckSwipe::Plucking = [&](Tool& t) {
+        EXPECT_EQ(&t, tool);
+        ++pulls;
+    };
+    world->CreateGameObject("Swipes")->AddComponent<PluckSwipe>();
+    Tick();
+    auto swipe = [&](float dy, int frames) {
+        snip::Vector2 p{540, 900};
+        HoldAt(p);
+        for (int k = 0; k < frames; ++k) {
+            p.y += dy;
+            HoldAt(p);
+        }
+        Lift(p);
+    };
+    swipe(-10, 6);
+    EXPECT_EQ(pulls, 0) << "the tweezers hold nothing yet";
+    Thread("Hair", kSpot);
+    Tick();
+    swipe(+10, 6);
+    swipe(0, 6);
+    EXPECT_EQ(pulls, 0);
+    const int64_t light = Pulses(snip::HapticPattern::LightImpact);
+    swipe(-10, 6);
+    EXPECT_EQ(pulls, 6);
+    EXPECT_EQ(Pulses(snip::HapticPattern::LightImpact) - light, 7);
+    PluckSwipe::Plucking = nullptr;
+}
+
+}  // namespace
+}  // namespace snipwell::test
