@@ -367,7 +367,7 @@ snip::Routine Client::IeGoToChair() {
     }
 
     if (ILevelScreens* screens = Screens()) {
-        const std::vector<snip::Color> colors = screens->BackColors();
+        const std::vector<snip::Color> colors = screens->GetBackColors();
         if (snip::Camera* camera = MainCamera(); camera && !colors.empty())
             camera->backgroundColor =
                 colors[static_cast<size_t>(snip::Random::Range(0, static_cast<int>(colors.size())))];

@@ -13,6 +13,7 @@
 #include "engine/core/routine.h"
 #include "engine/core/transform.h"
 #include "engine/ui/sprite.h"
+#include "game/enums.h"
 #include "game/game_data.h"
 
 namespace snip {
@@ -120,8 +121,26 @@ class GameplayScreen : public snip::Behaviour {
     void BtnCloseView();
     void BtnBackCloseView();
     void HighLightArea();
+    /// The level failed: the pivot's rotator stops.
     void LevelFail();
+    /// The failed level restarts from the current task: bars empty, the HUD back, tools reset.
     void OnReStartGame();
+
+  private:
+    snip::Routine IeTaskHint(int32_t levelIndex, TaskType task);
+    snip::Routine IeSliderHint();
+    snip::Routine IeSpaHint();
+    void ShowWaxTutNow();
+    void ShowPluckTutNow();
+    void ShowPimpleTutNow();
+    /// The rewarded skip's answer: the skip runs when the video was watched to its reward.
+    void OnSkipReward(bool granted);
+    void SetSliderShown(bool shown);
+    void SetSliderHintShown(bool shown);
+
+    snip::RoutineId taskHintRoutine = 0;
+    snip::RoutineId sliderHintRoutine = 0;
+    snip::RoutineId spaHintRoutine = 0;
 };
 
 }  // namespace snipwell

@@ -27,7 +27,7 @@ class ILevelScreens {
 
     // ---- UI manager ----
     /// The backdrop colours of the main camera at the chair; may be empty.
-    virtual std::vector<snip::Color> BackColors() const = 0;
+    virtual std::vector<snip::Color> GetBackColors() const = 0;
     /// Fades both gameplay backdrops to `alpha` (0..1) over `seconds`, linear.
     virtual void FadeGameplayImages(float alpha, float seconds) = 0;
     /// The verdict of the finished level, taken when the client shows it.

@@ -62,7 +62,7 @@ class RecordingScreens : public snip::Behaviour, public ILevelScreens {
         popupText = task;
         Note("ShowTaskPopup");
     }
-    std::vector<snip::Color> BackColors() const override { return backColors; }
+    std::vector<snip::Color> GetBackColors() const override { return backColors; }
     void FadeGameplayImages(float alpha, float seconds) override {
         Note(alpha > 0.5f ? "Fade in" : "Fade out");
         fadeSeconds = seconds;
