@@ -8,6 +8,8 @@
 #include "engine/physics/collider.h"
 #include "game/client.h"
 #include "game/game_manager.h"
+#include "game/gameplay_screen.h"
+#include "game/ui_manager.h"
 #include "grooming/sound_manager.h"
 #include "grooming/tool.h"
 
@@ -47,7 +49,8 @@ void Plucker::OnTriggerEnter(snip::Collider& other) {
     if (GameManager* manager = GameManager::Instance.Get())
         if (Client* client = manager->currentClient.Get()) client->PluckDone();
     RunPinch(IeSetPlucker());
-    if (ShowPluckTutorial) ShowPluckTutorial();
+    if (UIManager* ui = UIManager::Instance.Get())
+        if (GameplayScreen* screen = ui->gameplayScreen.Get()) screen->ShowPluckTutorial();
 }
 
 void Plucker::Open() {

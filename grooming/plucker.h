@@ -4,8 +4,6 @@
 // freezes the tool so that the player pulls the hair out by swiping down (PluckSwipe). The first
 // pulled hair opens it again (Open, from the tool) for the second.
 
-#include <functional>
-
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
@@ -37,10 +35,6 @@ class Plucker : public snip::Behaviour, public snip::TriggerListener {
     snip::Handle<snip::SkinnedMeshRenderer> pluckerSkin;
     /// The hair held.
     snip::Handle<snip::GameObject> Firsthair;
-
-    /// Shows the gameplay screen's swipe-down hint (1 s later); connected by the gameplay
-    /// screen, skipped while unset.
-    static inline std::function<void()> ShowPluckTutorial;
 
     void Start() override;
     void OnTriggerEnter(snip::Collider& other) override;

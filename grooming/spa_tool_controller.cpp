@@ -8,17 +8,14 @@
 #include "engine/ui/rect_transform.h"
 #include "game/client.h"
 #include "game/game_manager.h"
-#include "game/task_sequence.h"
+#include "game/ui_manager.h"
 #include "grooming/nice_vibration_manager.h"
 
 namespace snipwell {
 namespace {
 
-// The task's progress goes to the level's task sequence, which decides the Next and completion
-// moments.
 void ReportProgress(float p) {
-    if (p <= 0.0f) return;
-    if (TaskSequence* sequence = TaskSequence::Instance.Get()) sequence->SetProgress(p);
+    if (UIManager* ui = UIManager::Instance.Get()) ui->SetProgress(p);
 }
 
 float FillOf(const snip::Handle<snip::Image>& bar) {

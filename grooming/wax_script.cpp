@@ -9,7 +9,8 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "game/game_manager.h"
-#include "game/task_sequence.h"
+#include "game/gameplay_screen.h"
+#include "game/ui_manager.h"
 #include "grooming/nice_vibration_manager.h"
 
 namespace snipwell {
@@ -20,11 +21,8 @@ Tool* CurrentTool() {
     return manager ? manager->CurrentTool.Get() : nullptr;
 }
 
-// The task's progress goes to the level's task sequence, which decides the Next and completion
-// moments; only good progress is reported here.
 void ReportProgress(float p) {
-    if (p <= 0.0f) return;
-    if (TaskSequence* sequence = TaskSequence::Instance.Get()) sequence->SetProgress(p);
+    if (UIManager* ui = UIManager::Instance.Get()) ui->SetProgress(p);
 }
 
 }  // namespace
@@ -79,7 +77,8 @@ void WaxScript::SetTool() {
     colliderForBound = tool ? tool->DetectMesh : snip::Handle<snip::Renderer>{};
     if (tool && !colliderForBound)
         snip::Log::Warning("The wax tool '" + tool->gameObject()->name + "' has no DetectMesh; it spreads no wax");
-    if (DisableTut) DisableTut();
+    if (UIManager* ui = UIManager::Instance.Get())
+        if (GameplayScreen* screen = ui->gameplayScreen.Get()) screen->DisableTut();
 }
 
 void WaxScript::Update() {

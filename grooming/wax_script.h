@@ -6,7 +6,6 @@
 // begins, which ends this component's work.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -60,10 +59,6 @@ class WaxScript : public snip::Behaviour {
     snip::Handle<snip::Renderer> colliderForBound;
     /// The working volume of the current frame.
     snip::Bounds _bounds;
-
-    /// Hides the gameplay screen's rub and drag hints when a tool is bound; connected by the
-    /// gameplay screen, skipped while unset.
-    static inline std::function<void()> DisableTut;
 
     /// Makes the two copies and the lists. Refused, with an error line, when a mesh is missing or
     /// the two shapes differ in vertex count (the blend pairs vertices by index).

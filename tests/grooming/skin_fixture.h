@@ -17,6 +17,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/services/haptics.h"
 #include "game/game_manager.h"
+#include "game/ui_manager.h"
 #include "grooming/nice_vibration_manager.h"
 #include "grooming/pluck_swipe.h"
 #include "grooming/plucker.h"
@@ -38,8 +39,7 @@ class SkinTest : public ClientTest {
         ClientTest::TearDown();
     }
     static void ResetSkinStatics() {
-        WaxScript::DisableTut = nullptr;
-        Plucker::ShowPluckTutorial = nullptr;
+        UIManager::ResetStatics();
         PluckSwipe::Plucking = nullptr;
         SpaToolController::Sad = nullptr;
     }
@@ -50,8 +50,15 @@ class SkinTest : public ClientTest {
         recipe.tasks = std::move(tasks);
         recipe.pimples = pimples;
         Load({recipe});
-        world->CreateGameObject("Haptics")->AddComponent<NiceVibrationManager>();
+        AddManagers();
         ToWork();
+    }
+
+    /// The haptics manager, and a UI manager without screens: the task components report their
+    /// progress to it, and it hands the good share to the task sequence.
+    void AddManagers() {
+        world->CreateGameObject("Haptics")->AddComponent<NiceVibrationManager>();
+        world->CreateGameObject("HUD")->AddComponent<UIManager>();
     }
 
     /// The current tool, its own finger handling off (the tests play its part), with a working

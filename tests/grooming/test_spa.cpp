@@ -22,7 +22,7 @@ class SpaTest : public SkinTest {
         ClientRecipe recipe;
         recipe.tasks = {TaskType::Spa};
         Load({recipe});
-        world->CreateGameObject("Haptics")->AddComponent<NiceVibrationManager>();
+        AddManagers();
         snip::Transform* panel = s.spa->transform();
         spa = s.spa->AddComponent<SpaToolController>();
         spa->Arrow = static_cast<snip::RectTransform*>(world->CreateGameObjectWith<snip::RectTransform>("Arrow", panel)->transform());
