@@ -2,6 +2,7 @@
 
 #include "content/scenes/salon_room.h"
 #include "content/scenes/scene_kit.h"
+#include "content/scenes/spa_panel.h"
 #include "content/sounds/sound_manager_prefab.h"
 #include "content/ui_factory.h"
 #include "engine/core/game_object.h"
@@ -151,6 +152,7 @@ void BuildBarberScene(snip::World& w, snip::Scene&) {
     gm->CurrentCam = currentCam;
 
     BuildOnboarding(w, *gm);
+    BuildSpaPanel(w, *gm);
 }
 
 }  // namespace snipwell::content
