@@ -7,10 +7,20 @@
 // works, moves the neck and the camera rig while it is dragged, and starts and stops its sound,
 // particles and skin distortion. The task components on the client's meshes read only two
 // things of it: IsCanCut (working now) and the world box of DetectMesh (its working volume).
+//
+// The touch cycle: idle -> pressed on the client (IsTrimmerSelect, the indicator filling) ->
+// working loadTime seconds later (IsCanCut) -> released (IsTrimmerSelect false; IsCanCut cleared on
+// the next frame without a finger). Lifting the finger before loadTime cancels the start. While
+// IsPlucking (a pluck or pimple grip) the whole cycle is frozen.
+//
+// The pimple tool's clip events reach PimplePush, OpenPimpleTool and PimpleDone through
+// OnAnimationEvent, so its animator sits on the tool's own object.
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/anim/animation_event_receiver.h"
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
 #include "engine/math/math.h"
@@ -33,7 +43,7 @@ namespace snipwell {
 class Client;
 class LookAt;
 
-class Tool : public snip::Behaviour {
+class Tool : public snip::Behaviour, public snip::AnimationEventReceiver {
   public:
     Tool() = default;
     ~Tool() override;
@@ -107,6 +117,60 @@ class Tool : public snip::Behaviour {
     float fov = 60.0f;
     /// Plucks completed with this tool.
     int32_t pluckCount = 0;
+
+    /// The resting place relative to the camera (the tool is the camera's child).
+    static inline const snip::Vector3 kRestPosition{0.0f, -0.1f, 0.5f};
+
+    // ---- connections to parts built by later issues ----
+    /// Open() of the Plucker on MainTool (the plucked hair lets go of the tweezers).
+    static inline std::function<void(snip::Transform& mainTool)> OpenPlucker;
+    /// Open() of the PimpleCollider on MainTool.
+    static inline std::function<void(snip::Transform& mainTool)> OpenPimpleCollider;
+    /// DonePimple() of the PimpleCollider on MainTool.
+    static inline std::function<void(snip::Transform& mainTool)> DonePimpleCollider;
+
+    // ---- lifecycle ----
+    /// Binds the client, the cameras and the variant, and attaches the tool to the main camera.
+    void Awake() override;
+    /// Placement (the first enabling beside the rest, by level kind) and the distortion strength.
+    void OnEnable() override;
+    /// Stops the tool's sound and puts the tool at rest.
+    void OnDisable() override;
+    /// Spray colour and the client's field of view.
+    void Start() override;
+    /// The finger handling.
+    void Update() override;
+
+    // ---- operations ----
+    /// Run loadTime seconds after a press: the indicator hides and the tool works.
+    void StartTrimmer();
+    /// One frame of the finger moving down during a pluck: the tool pulls; the first pluck opens
+    /// the plucker, the second completes the task.
+    void Plucking();
+    /// Clip events of the pimple tool.
+    void PimplePush();
+    void PimpleDone();
+    void OpenPimpleTool();
+    /// Sets the start colour of sprayPS (the surprise screen's colour pick).
+    void UpdateSprayColor(const snip::Color& color);
+    /// A UI raycast at the finger position hits at least one UI element.
+    bool IsPointerOverUIObject() const;
+
+    /// Runs the clip operations above by name.
+    bool OnAnimationEvent(const snip::AnimationEvent& event) override;
+
+  private:
+    /// Logs `text` once per tool for `key` (data faults met every frame).
+    void WarnOnce(const std::string& key, const std::string& text);
+    void Press();
+    void Hold();
+    void Release();
+    void NeckFollow();
+    /// Tweens the field of view of the main and the tool camera to `to` over `seconds`.
+    void ZoomTo(float to, float seconds, bool stopRunning);
+    void SetLocal(const snip::Vector3& position);
+
+    std::vector<std::string> warned;
 };
 
 }  // namespace snipwell

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/anim/animation_event_receiver.h"
 #include "engine/anim/animation_system.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -245,18 +246,40 @@ bool Animator::FireEvents(const AnimationClip& clip, float from, float to, bool 
     for (const AnimationEvent& e : clip.events) {
         bool inside = includeFrom ? (e.time >= from - kTimeEpsilon) : (e.time > from + kTimeEpsilon);
         if (!inside || e.time > to + kTimeEpsilon) continue;
-        auto it = handlers.find(e.functionName);
-        if (it == handlers.end() || it->second.Count() == 0) {
-            if (warned.insert("event:" + e.functionName).second)
-                Log::Warning("Animator on '" + gameObject()->name + "': event '" + e.functionName +
-                             "' of clip '" + clip.name + "' has no handler");
-            continue;
-        }
+        // A copy: a handler may replace the controller and with it the clip.
         AnimationEvent copy = e;
-        it->second.Raise(copy);
+        bool handled = false;
+        auto it = handlers.find(copy.functionName);
+        if (it != handlers.end() && it->second.Count() > 0) {
+            handled = true;
+            it->second.Raise(copy);
+            if (!self || generation != gen) return false;
+        }
+        if (SendToReceivers(copy)) handled = true;
         if (!self || generation != gen) return false;
+        if (!handled && warned.insert("event:" + copy.functionName).second)
+            Log::Warning("Animator on '" + gameObject()->name + "': event '" + copy.functionName + "' of clip '" +
+                         clip.name + "' has no handler");
     }
     return true;
+}
+
+bool Animator::SendToReceivers(const AnimationEvent& e) {
+    // Handles: a receiver may destroy a component (or this animator) of the object.
+    std::vector<Handle<Component>> receivers;
+    for (AnimationEventReceiver* r : gameObject()->GetComponents<AnimationEventReceiver>())
+        if (auto* c = dynamic_cast<Component*>(r)) receivers.emplace_back(c);
+    Handle<Animator> self(this);
+    const uint64_t gen = generation;
+    bool handled = false;
+    for (const Handle<Component>& h : receivers) {
+        Component* c = h.Get();
+        auto* r = dynamic_cast<AnimationEventReceiver*>(c);
+        if (!r) continue;
+        if (r->OnAnimationEvent(e)) handled = true;
+        if (!self || generation != gen) break;
+    }
+    return handled;
 }
 
 void Animator::Advance(float seconds) {

@@ -6,9 +6,11 @@
 // fires the events it passes, then exit-time transitions are taken. Every parameter write and
 // Play is recorded in History() in order, with its frame, for tests and the desktop's motion.
 //
-// Events call the handlers registered on the animator under the event's function name, at once,
-// in the order the events lie on the clip. A handler that changes the state (Play, a trigger it
-// sets is only seen next frame) ends the events of the old state for that step.
+// Events call, at once and in the order the events lie on the clip, the handlers registered on
+// the animator under the event's function name, then every AnimationEventReceiver component on the
+// animator's own object (the clip's operation on the animated object). A handler that changes the
+// state (Play, a trigger it sets is only seen next frame) ends the events of the old state for
+// that step. An event that neither runs is reported once.
 //
 // Disabling the animator (or its object) pauses it; parameters can still be set and are kept.
 
@@ -22,6 +24,7 @@
 #include "engine/anim/animator_controller.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
+#include "engine/core/handle.h"
 
 namespace snip {
 
@@ -106,6 +109,8 @@ class Animator : public Behaviour {
     void Enter(int state, float timeSeconds);
     void Advance(float seconds);
     bool FireEvents(const AnimationClip& clip, float from, float to, bool includeFrom);
+    /// Asks every receiver on the object to run `e`; true when one did.
+    bool SendToReceivers(const AnimationEvent& e);
     void InitialiseFromController();
 
     float playbackSpeed = 1.0f;

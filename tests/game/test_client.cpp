@@ -731,6 +731,8 @@ TEST_F(ClientTest, PimplesPopAfterTwoStagesAndRelaxingFramesTakeBack) {
     EXPECT_EQ(s.screens->Count("ShowPimpleTutorial"), 1);
     Handle<Tool> tool = s.manager->CurrentTool;
     ASSERT_TRUE(tool);
+    // The squeeze is driven by hand here; the tool's own finger handling would relax it.
+    tool->SetEnabled(false);
     Client& c = *client;
 
     // Pimple 0, squeezed without a break: 33 frames of +3 a stage.
