@@ -17,9 +17,10 @@ void PluckSwipe::Update() {
     if (finger.y < startPos.y) {
         GameManager* manager = GameManager::Instance.Get();
         Tool* tool = manager ? manager->CurrentTool.Get() : nullptr;
-        // Only tweezers that hold a hair are pulled: a free tool sits at its resting place, low
-        // enough to count as a hair pulled out at the first step.
-        if (tool && tool->IsPlucking && Plucking) Plucking(*tool);
+        // Only shown tweezers that hold a hair are pulled: a free tool sits at its resting place,
+        // low enough to count as a hair pulled out at the first step, and the tool hidden after
+        // the last hair would count more plucks.
+        if (tool && tool->IsPlucking && tool->gameObject()->activeInHierarchy()) tool->Plucking();
     }
     startPos = finger;
 }

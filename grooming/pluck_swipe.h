@@ -2,14 +2,10 @@
 // The pull of a plucked hair: every frame the held finger moves down the screen, the current tool
 // (the tweezers, holding a hair) is pulled one step out (Tool's Plucking).
 
-#include <functional>
-
 #include "engine/core/component.h"
 #include "engine/math/math.h"
 
 namespace snipwell {
-
-class Tool;
 
 class PluckSwipe : public snip::Behaviour {
   public:
@@ -18,9 +14,6 @@ class PluckSwipe : public snip::Behaviour {
 
     /// Finger position of the previous frame.
     snip::Vector3 startPos{0, 0, 0};
-
-    /// One pull step of the tool (its Plucking); connected by the tool, skipped while unset.
-    static inline std::function<void(Tool&)> Plucking;
 
     void Update() override;
 };

@@ -21,6 +21,16 @@ snip::BoxCollider* Plucker::Box() const {
     return gameObject()->GetComponent<snip::BoxCollider>();
 }
 
+void Plucker::Awake() {
+    Tool::OpenPlucker = [](snip::Transform& mainTool) {
+        if (Plucker* plucker = mainTool.gameObject()->GetComponentInChildren<Plucker>(true)) {
+            plucker->Open();
+        } else {
+            snip::Log::Warning("The tool head '" + mainTool.gameObject()->name + "' has no Plucker to open");
+        }
+    };
+}
+
 void Plucker::Start() {
     snip::Transform* parent = transform()->parent();
     pluckerSkin = parent ? parent->gameObject()->GetComponent<snip::SkinnedMeshRenderer>() : nullptr;

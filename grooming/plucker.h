@@ -36,6 +36,8 @@ class Plucker : public snip::Behaviour, public snip::TriggerListener {
     /// The hair held.
     snip::Handle<snip::GameObject> Firsthair;
 
+    /// Connects the tool's opening of the tweezers (Tool::OpenPlucker) to the Plucker on its head.
+    void Awake() override;
     void Start() override;
     void OnTriggerEnter(snip::Collider& other) override;
     /// The hair is out: the held hair hides, the head opens and can take the next hair.

@@ -40,7 +40,9 @@ class SkinTest : public ClientTest {
     }
     static void ResetSkinStatics() {
         UIManager::ResetStatics();
-        PluckSwipe::Plucking = nullptr;
+        Tool::OpenPlucker = nullptr;
+        Tool::OpenPimpleCollider = nullptr;
+        Tool::DonePimpleCollider = nullptr;
         SpaToolController::Sad = nullptr;
     }
 

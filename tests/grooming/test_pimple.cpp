@@ -43,7 +43,7 @@ class PimpleTest : public SkinTest {
     snip::BoxCollider* Box() const { return collider->gameObject()->GetComponent<snip::BoxCollider>(); }
     /// Brings the head onto the pimple at world `at`.
     void Touch(Vector3 at) {
-        tool->transform()->SetPosition(at - kStartPos);
+        tool->transform()->SetPosition(at - (HeadT()->position() - tool->transform()->position()));
         Tick();
     }
 

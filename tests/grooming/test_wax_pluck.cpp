@@ -23,6 +23,7 @@ class PluckTest : public SkinTest {
         tool = PrepareTool();
         ASSERT_NE(tool, nullptr);
         tool->transform()->SetPosition(kSpot);
+        tool->pluckCount = 0;
         snip::GameObject* mainTool = world->CreateGameObject("MainTool", tool->transform());
         tool->MainTool = mainTool->transform();
         auto* model = mainTool->AddComponent<snip::SkinnedMeshRenderer>();
@@ -46,7 +47,7 @@ TEST_F(PluckTest, TouchingAHairTakesItAlongClosesTheTweezersAndFreezesTheTool) {
     EXPECT_EQ(plucker->Firsthair.Get(), hair);
     EXPECT_EQ(hair->transform()->parent(), tweezers->transform());
     EXPECT_FALSE(hair->transform()->GetChild(0)->gameObject()->activeSelf());
-    EXPECT_EQ(hair->transform()->position(), kSpot);
+    EXPECT_LT(glm::distance(hair->transform()->position(), kSpot), 1e-5f) << "taken where it was";
     EXPECT_FALSE(plucker->gameObject()->GetComponent<snip::BoxCollider>()->enabled());
     EXPECT_TRUE(tool->IsPlucking);
     EXPECT_FALSE(Part("Outline")->activeSelf());
@@ -89,14 +90,10 @@ TEST_F(PluckTest, OpeningLeavesTheTweezersOpenWhenNoHairIsNear) {
     EXPECT_TRUE(plucker->gameObject()->GetComponent<snip::BoxCollider>()->enabled());
 }
 
-TEST_F(PluckTest, OnlyDownwardFramesPullAHeldHair) {
-    int pulls = 0;
-    PluckSwipe::Plucking = [&](Tool& t) {
-        EXPECT_EQ(&t, tool);
-        ++pulls;
-    };
+TEST_F(PluckTest, DownwardFramesPullTheHairOutAndTheSecondHairCompletesTheTask) {
     world->CreateGameObject("Swipes")->AddComponent<PluckSwipe>();
-    Tick();
+    // The tool at its place before the camera (its parent), the tweezers' tips on the hair.
+    tool->transform()->SetLocalPosition({0, 0, 0.5f});
     auto swipe = [&](float dy, int frames) {
         snip::Vector2 p{540, 900};
         HoldAt(p);
@@ -106,18 +103,43 @@ TEST_F(PluckTest, OnlyDownwardFramesPullAHeldHair) {
         }
         Lift(p);
     };
-    swipe(-10, 6);
-    EXPECT_EQ(pulls, 0) << "the tweezers hold nothing yet";
-    Thread("Hair", kSpot);
+    swipe(-10, 4);
+    EXPECT_EQ(tool->transform()->localPosition(), Vector3(0, 0, 0.5f)) << "nothing held, nothing pulled";
+
+    Thread("Hair", plucker->transform()->position());
     Tick();
-    swipe(+10, 6);
-    swipe(0, 6);
-    EXPECT_EQ(pulls, 0);
+    ASSERT_TRUE(tool->IsPlucking);
+    swipe(+10, 4);
+    swipe(0, 4);
+    EXPECT_EQ(tool->transform()->localPosition(), Vector3(0, 0, 0.5f));
     const int64_t light = Pulses(snip::HapticPattern::LightImpact);
-    swipe(-10, 6);
-    EXPECT_EQ(pulls, 6);
-    EXPECT_EQ(Pulses(snip::HapticPattern::LightImpact) - light, 7);
-    PluckSwipe::Plucking = nullptr;
+    swipe(-10, 3);
+    EXPECT_EQ(Pulses(snip::HapticPattern::LightImpact) - light, 4);
+    const Vector3 pulled = tool->transform()->localPosition();
+    EXPECT_NEAR(pulled.y, -0.0075f, 1e-6f);
+    EXPECT_NEAR(pulled.z, 0.5f - 0.0075f, 1e-6f);
+
+    // Out at a relative height of -0.03 (12 steps, give or take the rounding): the tweezers open
+    // and the tool is free again, so more downward frames pull nothing.
+    swipe(-10, 12);
+    EXPECT_LT(tool->transform()->localPosition().y, -0.0299f);
+    EXPECT_GT(tool->transform()->localPosition().y, -0.0351f);
+    EXPECT_EQ(tool->pluckCount, 1);
+    EXPECT_FALSE(tool->IsPlucking);
+    EXPECT_FALSE(plucker->Firsthair->activeSelf());
+    Tick(6);
+    EXPECT_EQ(Closed(), 0.0f);
+    EXPECT_FALSE(s.sequence->IsConfetti100);
+
+    // The finger brings the tool back up; the second hair out completes the task.
+    tool->transform()->SetLocalPosition({0, 0, 0.5f});
+    Thread("Hair 2", plucker->transform()->position());
+    Tick();
+    ASSERT_TRUE(tool->IsPlucking);
+    swipe(-10, 14);
+    EXPECT_EQ(tool->pluckCount, 2);
+    EXPECT_TRUE(s.sequence->IsConfetti100);
+    EXPECT_FALSE(tool->gameObject()->activeSelf());
 }
 
 }  // namespace
