@@ -84,7 +84,9 @@ void BuildSpaPanel(snip::World& w, GameManager& manager) {
     snip::Image* arrow = MakePanel(w, gauge->transform(), "Arrow", needle, palette::kInk, "shape:round:8");
     arrow->raycastTarget = false;
 
-    auto* spa = panel->gameObject()->AddComponent<SpaToolController>();
+    // The whole canvas is the panel: it hides itself when the task is done.
+    snip::GameObject* root = canvas->gameObject();
+    auto* spa = root->AddComponent<SpaToolController>();
     spa->Arrow = static_cast<snip::RectTransform*>(arrow->transform());
     spa->SpaMachine = machine;
     spa->SpaRotate = arm->transform();
@@ -92,10 +94,10 @@ void BuildSpaPanel(snip::World& w, GameManager& manager) {
     spa->psDarkSmoke = dark;
     spa->GreenBar = green;
     spa->RedBar = red;
-    panel->gameObject()->SetActive(false);
+    root->SetActive(false);
 
-    manager.spaController = panel->gameObject();
-    if (GameplayScreen* screen = w.FindObjectOfType<GameplayScreen>(true)) screen->SpaController = panel->gameObject();
+    manager.spaController = root;
+    if (GameplayScreen* screen = w.FindObjectOfType<GameplayScreen>(true)) screen->SpaController = root;
 }
 
 }  // namespace snipwell::content
