@@ -15,6 +15,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/skinned_mesh_renderer.h"
 #include "engine/services/haptics.h"
 #include "game/game_manager.h"
 #include "game/ui_manager.h"
@@ -108,6 +109,23 @@ class SkinTest : public ClientTest {
         box->size = {0.01f, 0.01f, 0.01f};
         g->AddComponent<snip::Rigidbody>()->isKinematic = true;
         return g->AddComponent<T>();
+    }
+
+    /// Tweezers on `tool`'s new MainTool: the model "Tweezers" (blend shape 0 closes it) with the
+    /// Plucker's trigger box "Tips" on a child, as the tweezers' template carries them.
+    Plucker* GiveTweezers(Tool& tool) {
+        snip::GameObject* mainTool = world->CreateGameObject("MainTool", tool.transform());
+        tool.MainTool = mainTool->transform();
+        auto* model = mainTool->AddComponent<snip::SkinnedMeshRenderer>();
+        model->SetSharedMesh(BoxMesh("Tweezers", 1));
+        Plucker* plucker = Head<Plucker>("Tips", mainTool->transform());
+        plucker->tool = &tool;
+        return plucker;
+    }
+
+    /// Places `tool` so that `part` (below it) is at world `at`.
+    static void Bring(Tool& tool, const snip::Transform& part, snip::Vector3 at) {
+        tool.transform()->SetPosition(at - (part.position() - tool.transform()->position()));
     }
 
     /// Patterns played on the haptics service so far.

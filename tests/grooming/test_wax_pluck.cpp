@@ -24,13 +24,8 @@ class PluckTest : public SkinTest {
         ASSERT_NE(tool, nullptr);
         tool->transform()->SetPosition(kSpot);
         tool->pluckCount = 0;
-        snip::GameObject* mainTool = world->CreateGameObject("MainTool", tool->transform());
-        tool->MainTool = mainTool->transform();
-        auto* model = mainTool->AddComponent<snip::SkinnedMeshRenderer>();
-        model->SetSharedMesh(BoxMesh("Tweezers", 1));
-        tweezers = model;
-        plucker = Head<Plucker>("Tips", mainTool->transform());
-        plucker->tool = tool;
+        plucker = GiveTweezers(*tool);
+        tweezers = tool->MainTool->gameObject()->GetComponent<snip::SkinnedMeshRenderer>();
         Tick();  // the plucker's Start
         ASSERT_TRUE(Part("Outline")->activeSelf());
     }
