@@ -66,7 +66,8 @@ void PimpleCollider::OnTriggerEnter(snip::Collider& other) {
     snip::Transform* head = Head();
     Tool* t = tool.Get();
     if (!head || !t) {
-        snip::Log::Warning("PimpleCollider on '" + gameObject()->name + "' has no tool or head; the pimple is left");
+        snip::Log::Warning("PimpleCollider on '" + gameObject()->name +
+                           "' has no tool or head; the pimple is left");
         return;
     }
     snip::Transform* pimple = other.transform();

@@ -35,7 +35,8 @@ void Plucker::Start() {
     snip::Transform* parent = transform()->parent();
     pluckerSkin = parent ? parent->gameObject()->GetComponent<snip::SkinnedMeshRenderer>() : nullptr;
     if (!pluckerSkin)
-        snip::Log::Warning("Plucker on '" + gameObject()->name + "' has no tweezers model on its parent; they will not close");
+        snip::Log::Warning("Plucker on '" + gameObject()->name +
+                           "' has no tweezers model on its parent; they will not close");
 }
 
 void Plucker::OnTriggerEnter(snip::Collider& other) {
@@ -76,14 +77,16 @@ void Plucker::RunPinch(snip::Routine routine) {
 
 snip::Routine Plucker::IeSetPlucker() {
     for (int step = 1; step <= 5; ++step) {
-        if (snip::SkinnedMeshRenderer* skin = pluckerSkin.Get()) skin->SetBlendShapeWeight(0, kStepWeight * static_cast<float>(step));
+        if (snip::SkinnedMeshRenderer* skin = pluckerSkin.Get())
+            skin->SetBlendShapeWeight(0, kStepWeight * static_cast<float>(step));
         co_await snip::Wait(kStepSeconds);
     }
 }
 
 snip::Routine Plucker::IeOpen() {
     for (int step = 4; step >= 0; --step) {
-        if (snip::SkinnedMeshRenderer* skin = pluckerSkin.Get()) skin->SetBlendShapeWeight(0, kStepWeight * static_cast<float>(step));
+        if (snip::SkinnedMeshRenderer* skin = pluckerSkin.Get())
+            skin->SetBlendShapeWeight(0, kStepWeight * static_cast<float>(step));
         co_await snip::Wait(kStepSeconds);
     }
 }

@@ -89,7 +89,8 @@ void SpaToolController::Update() {
     if (snip::Input::GetMouseButtonDown(0)) {
         speed = 1.0f;
         IsMouseUp = false;
-        if (snip::Transform* tilt = SpaRotate.Get()) snip::Tweens::LocalRotate(tilt, {20.0f, 0.0f, 0.0f}, 1.0f);
+        if (snip::Transform* tilt = SpaRotate.Get())
+            snip::Tweens::LocalRotate(tilt, {20.0f, 0.0f, 0.0f}, 1.0f);
         if (snip::ParticleSystem* smoke = psSmoke.Get(); smoke && !smoke->isPlaying()) smoke->Play();
     }
     if (snip::Input::GetMouseButton(0)) {
@@ -100,7 +101,8 @@ void SpaToolController::Update() {
             progress += kGreenStep;
             ReportProgress(progress);
             if (snip::ParticleSystem* dark = psDarkSmoke.Get(); dark && dark->isPlaying()) dark->Stop();
-            if (NiceVibrationManager* haptics = NiceVibrationManager::Instance.Get()) haptics->TriggerMediumImpact();
+            if (NiceVibrationManager* haptics = NiceVibrationManager::Instance.Get())
+                haptics->TriggerMediumImpact();
         } else if (InRed(x)) {
             if (snip::ParticleSystem* dark = psDarkSmoke.Get(); dark && !dark->isPlaying()) dark->Play();
             if (Sad)

@@ -33,14 +33,16 @@ void WaxScript::Init() {
     if (initialized || broken) return;
     if (!SourceMesh || !DesMesh) {
         broken = true;
-        snip::Log::Error("WaxScript on '" + gameObject()->name + "' needs both SourceMesh and DesMesh; it does nothing");
+        snip::Log::Error("WaxScript on '" + gameObject()->name +
+                         "' needs both SourceMesh and DesMesh; it does nothing");
         return;
     }
     if (SourceMesh->vertexCount() != DesMesh->vertexCount()) {
         broken = true;
         snip::Log::Error("WaxScript on '" + gameObject()->name + "': SourceMesh has " +
                          std::to_string(SourceMesh->vertexCount()) + " vertices and DesMesh " +
-                         std::to_string(DesMesh->vertexCount()) + "; the shapes must pair vertex by vertex, so it does nothing");
+                         std::to_string(DesMesh->vertexCount()) +
+                         "; the shapes must pair vertex by vertex, so it does nothing");
         return;
     }
     displayMesh = SourceMesh->Clone();
@@ -64,7 +66,8 @@ void WaxScript::Init() {
 
 void WaxScript::Start() {
     meshFilter = gameObject()->GetComponent<snip::MeshFilter>();
-    if (!meshFilter) snip::Log::Warning("WaxScript on '" + gameObject()->name + "' has no mesh filter to show the wax");
+    if (!meshFilter)
+        snip::Log::Warning("WaxScript on '" + gameObject()->name + "' has no mesh filter to show the wax");
     Init();
     vertCount = static_cast<int32_t>(vertexPosSource.size());
     myTrans = transform();
@@ -76,7 +79,8 @@ void WaxScript::SetTool() {
     tool = CurrentTool();
     colliderForBound = tool ? tool->DetectMesh : snip::Handle<snip::Renderer>{};
     if (tool && !colliderForBound)
-        snip::Log::Warning("The wax tool '" + tool->gameObject()->name + "' has no DetectMesh; it spreads no wax");
+        snip::Log::Warning("The wax tool '" + tool->gameObject()->name +
+                           "' has no DetectMesh; it spreads no wax");
     if (UIManager* ui = UIManager::Instance.Get())
         if (GameplayScreen* screen = ui->gameplayScreen.Get()) screen->DisableTut();
 }
@@ -112,7 +116,9 @@ void WaxScript::UpdateMeshOnly() {
         if (progress[i] > 1.0f) ++full;
     }
     if (n > 0)
-        TotalProgress = vertCount > 0 ? std::clamp(static_cast<float>(full) / static_cast<float>(vertCount), 0.0f, 1.0f) : 0.0f;
+        TotalProgress = vertCount > 0
+                            ? std::clamp(static_cast<float>(full) / static_cast<float>(vertCount), 0.0f, 1.0f)
+                            : 0.0f;
     ReportProgress(TotalProgress);
     displayMesh->SetVertices(vertexPosCurrent);
     displayMesh->SetNormals(normalDirCurrent);

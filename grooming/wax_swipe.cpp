@@ -28,7 +28,8 @@ void WaxSwipe::Update() {
         startPos = finger;
     }
     if (snip::Input::GetMouseButton(0)) {
-        if (NiceVibrationManager* haptics = NiceVibrationManager::Instance.Get()) haptics->TriggerMediumImpact();
+        if (NiceVibrationManager* haptics = NiceVibrationManager::Instance.Get())
+            haptics->TriggerMediumImpact();
         if (finger.x < startPos.x)
             if (Client* client = CurrentClient()) client->RemoveWaxingSwipe(SwipeCount);
         startPos = finger;

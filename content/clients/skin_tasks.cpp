@@ -53,15 +53,18 @@ void ShowIfFirst(ClientBuild& build, TaskDetails& td) {
         if (GameObject* task = td.Task.Get()) task->SetActive(true);
 }
 
-GameObject* Prop(ClientBuild& build, snip::Transform* parent, const std::string& name, std::shared_ptr<snip::Mesh> mesh,
-                 const std::string& shader, Color colour, Vector3 at = {0, 0, 0}, Vector3 euler = {0, 0, 0}) {
-    GameObject* g = MakeProp(build.world, parent, name, std::move(mesh), at, euler, SharedMaterial(shader, colour));
+GameObject* Prop(ClientBuild& build, snip::Transform* parent, const std::string& name,
+                 std::shared_ptr<snip::Mesh> mesh, const std::string& shader, Color colour,
+                 Vector3 at = {0, 0, 0}, Vector3 euler = {0, 0, 0}) {
+    GameObject* g =
+        MakeProp(build.world, parent, name, std::move(mesh), at, euler, SharedMaterial(shader, colour));
     g->layer = kClientLayer;
     return g;
 }
 
 snip::SkinnedMeshRenderer* SkinnedProp(ClientBuild& build, snip::Transform* parent, const std::string& name,
-                                       std::shared_ptr<snip::Mesh> mesh, const std::string& shader, Color colour) {
+                                       std::shared_ptr<snip::Mesh> mesh, const std::string& shader,
+                                       Color colour) {
     GameObject* g = build.world.CreateGameObject(name, parent);
     g->layer = kClientLayer;
     auto* r = g->AddComponent<snip::SkinnedMeshRenderer>();
@@ -70,8 +73,8 @@ snip::SkinnedMeshRenderer* SkinnedProp(ClientBuild& build, snip::Transform* pare
     return r;
 }
 
-GameObject* Group(ClientBuild& build, snip::Transform* parent, const std::string& name, Vector3 at = {0, 0, 0},
-                  Vector3 euler = {0, 0, 0}) {
+GameObject* Group(ClientBuild& build, snip::Transform* parent, const std::string& name,
+                  Vector3 at = {0, 0, 0}, Vector3 euler = {0, 0, 0}) {
     GameObject* g = MakeEmpty(build.world, parent, name, at, euler);
     g->layer = kClientLayer;
     return g;
@@ -85,11 +88,13 @@ Vector3 Facing(Vector3 normal) {
 }
 
 /// The head's centre in the client's space.
-Vector3 HeadAt(const ClientBuild& build) { return build.neck->localPosition() + build.headInNeck; }
+Vector3 HeadAt(const ClientBuild& build) {
+    return build.neck->localPosition() + build.headInNeck;
+}
 
 /// A one-shot burst (the pop) or a soft glow that stays while it plays (the redness).
-snip::ParticleSystem* Effect(ClientBuild& build, snip::Transform* parent, const std::string& name, Color colour,
-                             bool burst) {
+snip::ParticleSystem* Effect(ClientBuild& build, snip::Transform* parent, const std::string& name,
+                             Color colour, bool burst) {
     GameObject* g = build.world.CreateGameObject(name, parent);
     g->layer = kClientLayer;
     auto* ps = g->AddComponent<snip::ParticleSystem>();
@@ -145,11 +150,13 @@ void DressStripWax(ClientBuild& build, TaskDetails& td) {
     const float angle = kPi;
     const float t = 0.62f;
     const Vector3 at = build.bodyModel->rig.Torso(angle, t, 0.002f);
-    GameObject* patch = Group(build, task.transform(), "WaxPatch", at, Facing(build.bodyModel->rig.TorsoNormal(angle, t)));
+    GameObject* patch =
+        Group(build, task.transform(), "WaxPatch", at, Facing(build.bodyModel->rig.TorsoNormal(angle, t)));
 
-    client.BlackHeads = Prop(build, patch->transform(), "BlackHeads", BuildBlackheads(o, 22, 7), "Standard",
-                             Color::White());
-    GameObject* red = Prop(build, patch->transform(), "RedSkin", BuildRedSkinPatch(o, kRed), "Transparent", kRed);
+    client.BlackHeads =
+        Prop(build, patch->transform(), "BlackHeads", BuildBlackheads(o, 22, 7), "Standard", Color::White());
+    GameObject* red =
+        Prop(build, patch->transform(), "RedSkin", BuildRedSkinPatch(o, kRed), "Transparent", kRed);
     red->SetActive(false);
     client.RedMesh = red;
 
@@ -162,14 +169,15 @@ void DressStripWax(ClientBuild& build, TaskDetails& td) {
     wax->SetActive(false);
     client.WaxMesh = wax;
 
-    GameObject* outline = Prop(build, patch->transform(), "Outline", BuildOutlineRing(o, 0.003f, 28), "Unlit", kOutline);
+    GameObject* outline =
+        Prop(build, patch->transform(), "Outline", BuildOutlineRing(o, 0.003f, 28), "Unlit", kOutline);
     outline->SetActive(false);
     client.Outline = outline;
     td.ExtraMesh = outline->GetComponent<snip::MeshFilter>();
 
     // The strip shows when the wax is spread; its presses count from then.
-    snip::SkinnedMeshRenderer* strip =
-        SkinnedProp(build, patch->transform(), "WaxStrip", BuildWaxStrip(o), "Standard", Color(0.97f, 0.95f, 0.9f, 1));
+    snip::SkinnedMeshRenderer* strip = SkinnedProp(build, patch->transform(), "WaxStrip", BuildWaxStrip(o),
+                                                   "Standard", Color(0.97f, 0.95f, 0.9f, 1));
     strip->gameObject()->AddComponent<WaxSwipe>();
     auto* peel = strip->gameObject()->AddComponent<WaxStripPeel>();
     peel->source = StripAnimator(task);
@@ -192,9 +200,11 @@ void DressPluck(ClientBuild& build, TaskDetails& td) {
     // One stray hair above each brow, growing up and out of the skin.
     for (int side = 0; side < 2; ++side) {
         const Vector3 root = face.browCentre[side] + Vector3(side == 0 ? 0.006f : -0.006f, 0.009f, 0.001f);
-        Prop(build, brows->transform(), "Pore " + std::to_string(side), BuildHairPore(), "Standard", Color::White(), root);
-        GameObject* hair = Prop(build, brows->transform(), "Thread " + std::to_string(side), BuildPluckHair(0.014f),
-                                "Standard", Color::White(), root, {-45.0f, side == 0 ? -15.0f : 15.0f, 0.0f});
+        Prop(build, brows->transform(), "Pore " + std::to_string(side), BuildHairPore(), "Standard",
+             Color::White(), root);
+        GameObject* hair =
+            Prop(build, brows->transform(), "Thread " + std::to_string(side), BuildPluckHair(0.014f),
+                 "Standard", Color::White(), root, {-45.0f, side == 0 ? -15.0f : 15.0f, 0.0f});
         hair->tag = "Thread";
         auto* box = hair->AddComponent<snip::BoxCollider>();
         box->isTrigger = true;
@@ -214,12 +224,13 @@ void DressPluck(ClientBuild& build, TaskDetails& td) {
     area.width = std::fabs(face.browCentre[1].x - face.browCentre[0].x) + 0.04f;
     area.height = 0.028f;
     area.curvature = 0.09f;
-    GameObject* outline = Prop(build, brows->transform(), "Outline", BuildOutlineRing(area, 0.0015f, 24), "Unlit",
-                               kOutline, middle);
+    GameObject* outline = Prop(build, brows->transform(), "Outline", BuildOutlineRing(area, 0.0015f, 24),
+                               "Unlit", kOutline, middle);
     outline->SetActive(false);
     client.Outline = outline;
     td.ExtraMesh = outline->GetComponent<snip::MeshFilter>();
-    GameObject* red = Prop(build, brows->transform(), "RedSkin", BuildRedSkinPatch(area, kRed), "Transparent", kRed, middle);
+    GameObject* red = Prop(build, brows->transform(), "RedSkin", BuildRedSkinPatch(area, kRed), "Transparent",
+                           kRed, middle);
     red->SetActive(false);
     client.RedMesh = red;
 
@@ -267,8 +278,8 @@ void DressPimpleTask(ClientBuild& build, TaskDetails& td) {
         const Vector3 at = head + face.Surface(dir);
         const Vector3 facing = Facing(face.SurfaceNormal(dir));
         const float radius = 4.0f;
-        snip::SkinnedMeshRenderer* pimple = SkinnedProp(build, task.transform(), "Pimple " + n, BuildPimple(radius, skin),
-                                                        "Standard", Color::White());
+        snip::SkinnedMeshRenderer* pimple = SkinnedProp(
+            build, task.transform(), "Pimple " + n, BuildPimple(radius, skin), "Standard", Color::White());
         pimple->transform()->SetLocalPosition(at);
         pimple->transform()->SetLocalEulerAngles(facing);
         pimple->transform()->SetLocalScale(Vector3(kMillimetre));
@@ -278,8 +289,8 @@ void DressPimpleTask(ClientBuild& build, TaskDetails& td) {
         box->size = {radius * 3.0f, radius * 3.0f, radius * 2.0f};
         client.Pimple.emplace_back(pimple);
 
-        snip::SkinnedMeshRenderer* pus = SkinnedProp(build, task.transform(), "Pus " + n, BuildPimplePus(radius),
-                                                     "Standard", Color::White());
+        snip::SkinnedMeshRenderer* pus = SkinnedProp(build, task.transform(), "Pus " + n,
+                                                     BuildPimplePus(radius), "Standard", Color::White());
         pus->transform()->SetLocalPosition(at);
         pus->transform()->SetLocalEulerAngles(facing);
         pus->transform()->SetLocalScale(Vector3(kMillimetre));
@@ -290,11 +301,15 @@ void DressPimpleTask(ClientBuild& build, TaskDetails& td) {
         client.PimplePus.emplace_back(pus);
 
         GameObject* effects = Group(build, task.transform(), "Effects " + n, at, facing);
-        client.pimplePS.emplace_back(Effect(build, effects->transform(), "Pop " + n, Color(0.98f, 0.94f, 0.7f, 1), true));
-        client.RedPimplePS.emplace_back(Effect(build, effects->transform(), "Redness " + n, Color(0.9f, 0.3f, 0.3f, 0.5f), false));
+        client.pimplePS.emplace_back(
+            Effect(build, effects->transform(), "Pop " + n, Color(0.98f, 0.94f, 0.7f, 1), true));
+        client.RedPimplePS.emplace_back(
+            Effect(build, effects->transform(), "Redness " + n, Color(0.9f, 0.3f, 0.3f, 0.5f), false));
 
         // The camera for each pimple after the first turns the rig toward it.
-        if (k > 0) cams->camPos.push_back({180.0f - spots[k].yaw * kRad2Deg * 0.7f, client.CamYPos + spots[k].pitch * 0.06f});
+        if (k > 0)
+            cams->camPos.push_back(
+                {180.0f - spots[k].yaw * kRad2Deg * 0.7f, client.CamYPos + spots[k].pitch * 0.06f});
     }
     task.AddComponent<PimpleSwipe>();
     td.tool = ToolTemplate(ToolType::Pimple, TaskType::Pimple);
@@ -320,13 +335,14 @@ void DressSpaTask(ClientBuild& build, TaskDetails& td) {
         // The client's own hair is the tangled one until the spa is done.
         build.hair->SetSharedMesh(pair.dirty);
         client.DirtHair = build.hair->gameObject();
-        snip::SkinnedMeshRenderer* styled = SkinnedProp(build, build.neck, "SpaHair", pair.styled, "Hair", Color::White());
+        snip::SkinnedMeshRenderer* styled =
+            SkinnedProp(build, build.neck, "SpaHair", pair.styled, "Hair", Color::White());
         styled->transform()->SetLocalPosition(build.headInNeck);
         styled->gameObject()->SetActive(false);
         client.SetHair = styled->gameObject();
     } else {
-        snip::SkinnedMeshRenderer* mask = SkinnedProp(build, build.neck, "ClayMask", BuildFaceMask(build.head->shape),
-                                                      "Standard", Color::White());
+        snip::SkinnedMeshRenderer* mask = SkinnedProp(
+            build, build.neck, "ClayMask", BuildFaceMask(build.head->shape), "Standard", Color::White());
         mask->transform()->SetLocalPosition(build.headInNeck);
         client.DirtHair = mask->gameObject();
     }

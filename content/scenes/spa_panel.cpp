@@ -57,11 +57,15 @@ void BuildSpaPanel(snip::World& w, GameManager& manager) {
     snip::GameObject* machine = MakeEmpty(w, nullptr, "SpaMachine", kMachineAt, {0, 200, 0});
     const Color metal{0.82f, 0.84f, 0.88f, 1};
     const Color shell{0.96f, 0.96f, 0.98f, 1};
-    MakeProp(w, machine->transform(), "Base", BuildCylinder(0.18f, 0.05f), {0, 0.025f, 0}, {}, SharedMaterial("Standard", metal));
-    MakeProp(w, machine->transform(), "Stand", BuildCylinder(0.02f, 1.35f), {0, 0.7f, 0}, {}, SharedMaterial("Standard", metal));
+    MakeProp(w, machine->transform(), "Base", BuildCylinder(0.18f, 0.05f), {0, 0.025f, 0}, {},
+             SharedMaterial("Standard", metal));
+    MakeProp(w, machine->transform(), "Stand", BuildCylinder(0.02f, 1.35f), {0, 0.7f, 0}, {},
+             SharedMaterial("Standard", metal));
     snip::GameObject* arm = MakeEmpty(w, machine->transform(), "SpaRotate", {0, 1.38f, 0});
-    MakeProp(w, arm->transform(), "Arm", BuildBox({0.04f, 0.04f, 0.34f}), {0, 0, 0.17f}, {}, SharedMaterial("Standard", metal));
-    MakeProp(w, arm->transform(), "Hood", BuildSphere(0.12f), {0, -0.04f, 0.36f}, {}, SharedMaterial("Standard", shell));
+    MakeProp(w, arm->transform(), "Arm", BuildBox({0.04f, 0.04f, 0.34f}), {0, 0, 0.17f}, {},
+             SharedMaterial("Standard", metal));
+    MakeProp(w, arm->transform(), "Hood", BuildSphere(0.12f), {0, -0.04f, 0.36f}, {},
+             SharedMaterial("Standard", shell));
     snip::GameObject* nozzle = MakeEmpty(w, arm->transform(), "Nozzle", {0, -0.12f, 0.36f});
     snip::ParticleSystem* smoke = Smoke(w, nozzle->transform(), "Steam", Color(1, 1, 1, 0.55f));
     snip::ParticleSystem* dark = Smoke(w, nozzle->transform(), "DarkSteam", Color(0.25f, 0.22f, 0.22f, 0.7f));

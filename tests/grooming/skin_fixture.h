@@ -133,7 +133,10 @@ class SkinTest : public ClientTest {
 
     /// One frame with the finger held at `p` (pressed first when it is up).
     void HoldAt(snip::Vector2 p) {
-        if (!fingerDown) Press(p); else Move(p);
+        if (!fingerDown)
+            Press(p);
+        else
+            Move(p);
         fingerDown = true;
         Tick();
     }

@@ -25,9 +25,12 @@ class SpaTest : public SkinTest {
         AddManagers();
         snip::Transform* panel = s.spa->transform();
         spa = s.spa->AddComponent<SpaToolController>();
-        spa->Arrow = static_cast<snip::RectTransform*>(world->CreateGameObjectWith<snip::RectTransform>("Arrow", panel)->transform());
-        spa->GreenBar = world->CreateGameObjectWith<snip::RectTransform>("Green", panel)->AddComponent<snip::Image>();
-        spa->RedBar = world->CreateGameObjectWith<snip::RectTransform>("Red", panel)->AddComponent<snip::Image>();
+        spa->Arrow = static_cast<snip::RectTransform*>(
+            world->CreateGameObjectWith<snip::RectTransform>("Arrow", panel)->transform());
+        spa->GreenBar =
+            world->CreateGameObjectWith<snip::RectTransform>("Green", panel)->AddComponent<snip::Image>();
+        spa->RedBar =
+            world->CreateGameObjectWith<snip::RectTransform>("Red", panel)->AddComponent<snip::Image>();
         machine = world->CreateGameObject("SpaMachine");
         machine->SetActive(false);
         spa->SpaMachine = machine;

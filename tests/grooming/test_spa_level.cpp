@@ -26,21 +26,24 @@ TEST_F(SkinLevelTest, TheSpaIsPlayedByPulsingTheNeedleIntoTheGreen) {
 
     // A player's rhythm: hold while the needle is short of the green's middle, let go past it.
     bool held = false;
-    ASSERT_TRUE(RunUntil([&] {
-        const float x = spa->Arrow->anchoredPosition().x;
-        const float green = (1.0f - spa->GreenBar->fillAmount()) * SpaToolController::kTravel;
-        const float red = (1.0f - spa->RedBar->fillAmount()) * SpaToolController::kTravel;
-        const bool hold = x < (green + red) * 0.5f;
-        if (hold) {
-            HoldAt({540, 300});
-        } else if (held) {
-            Lift({540, 300});
-        } else {
-            Tick();
-        }
-        held = hold;
-        return !panel->activeSelf();
-    }, 120.0)) << "progress stalled at " << spa->progress;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            const float x = spa->Arrow->anchoredPosition().x;
+            const float green = (1.0f - spa->GreenBar->fillAmount()) * SpaToolController::kTravel;
+            const float red = (1.0f - spa->RedBar->fillAmount()) * SpaToolController::kTravel;
+            const bool hold = x < (green + red) * 0.5f;
+            if (hold) {
+                HoldAt({540, 300});
+            } else if (held) {
+                Lift({540, 300});
+            } else {
+                Tick();
+            }
+            held = hold;
+            return !panel->activeSelf();
+        },
+        120.0))
+        << "progress stalled at " << spa->progress;
     EXPECT_GE(spa->progress, SpaToolController::kDone);
     EXPECT_FALSE(spa->SpaMachine->activeSelf());
     EXPECT_FALSE(client->DirtHair->activeSelf());

@@ -125,10 +125,12 @@ TEST_F(WaxTest, WaxStaysWhereItWasSpreadWhenTheToolMovesAwayOrStopsWorking) {
 
 TEST_F(WaxTest, ThreeQuartersWaxedHandsTheTaskToTheStrip) {
     Spread({{0, 0, 0}, {0.02f, 0, 0}, {0, 0.02f, 0}, {1, 0, 0}});
-    ASSERT_TRUE(RunUntil([&] {
-        HoldAt({500, 900});
-        return !Part("WaxMesh")->activeSelf();
-    }, 3.0));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            HoldAt({500, 900});
+            return !Part("WaxMesh")->activeSelf();
+        },
+        3.0));
     EXPECT_NEAR(wax->TotalProgress, 0.75f, 1e-6f);
     EXPECT_TRUE(Part("OutSideWax")->activeSelf());
     EXPECT_FALSE(s.manager->CurrentTool->gameObject()->activeSelf());

@@ -41,13 +41,17 @@ TEST_F(WaxLevelTest, ABackIsWaxedAndTheStripPulledOffInFourSwipes) {
     const snip::Bounds patch = layer->GetComponent<snip::MeshRenderer>()->bounds();
     std::vector<Vector3> grid;
     for (float y = patch.min().y; y <= patch.max().y + 0.02f; y += 0.04f)
-        for (float x = patch.min().x; x <= patch.max().x + 0.02f; x += 0.04f) grid.emplace_back(x, y, patch.center.z);
+        for (float x = patch.min().x; x <= patch.max().x + 0.02f; x += 0.04f)
+            grid.emplace_back(x, y, patch.center.z);
     size_t frame = 0;
-    ASSERT_TRUE(RunUntil([&] {
-        tool->transform()->SetPosition(grid[(frame++ / 80) % grid.size()]);
-        HoldAt({540, 900});
-        return !layer->activeSelf();
-    }, 120.0)) << "the wax never reached the strip phase";
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            tool->transform()->SetPosition(grid[(frame++ / 80) % grid.size()]);
+            HoldAt({540, 900});
+            return !layer->activeSelf();
+        },
+        120.0))
+        << "the wax never reached the strip phase";
     const WaxScript* wax = layer->GetComponent<WaxScript>();
     EXPECT_GE(wax->TotalProgress, client->NextBtnProgress);
     EXPECT_LT(wax->TotalProgress, client->AutoCompletePer);
@@ -88,11 +92,14 @@ TEST_F(WaxLevelTest, TwoBrowHairsArePluckedWithTheTweezers) {
         ASSERT_TRUE(tool->IsPlucking) << "hair " << k;
         EXPECT_FALSE(client->Outline->activeSelf());
         snip::Vector2 p{540, 1200};
-        ASSERT_TRUE(RunUntil([&] {
-            p.y -= 8;
-            HoldAt(p);
-            return tool->pluckCount == k + 1;
-        }, 10.0)) << "hair " << k << " never came out";
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                p.y -= 8;
+                HoldAt(p);
+                return tool->pluckCount == k + 1;
+            },
+            10.0))
+            << "hair " << k << " never came out";
         Lift(p);
     }
     EXPECT_FALSE(tool->gameObject()->activeSelf());
