@@ -55,7 +55,7 @@ void PimpleCollider::Start() {
 
 void PimpleCollider::OnDisable() {
     snip::Transform* head = Head();
-    if (head && Parent && head->parent() != Parent.Get()) Invoke(&PimpleCollider::DonePimple, 0.0f);
+    if (head && lockedOn && head->parent() == lockedOn.Get()) Invoke(&PimpleCollider::DonePimple, 0.0f);
 }
 
 void PimpleCollider::OnTriggerEnter(snip::Collider& other) {
@@ -73,8 +73,9 @@ void PimpleCollider::OnTriggerEnter(snip::Collider& other) {
     snip::Transform* pimple = other.transform();
     // Let go by the tool's animation, the head still sits on the pimple it squeezes; taking it
     // again would freeze the tool before the squeeze could start.
-    if (head->parent() == pimple) return;
+    if (pimple == lockedOn.Get()) return;
     if (box) box->SetEnabled(false);
+    lockedOn = pimple;
     t->IsPlucking = true;
     head->SetParent(pimple, true);
     snip::Tweens::LocalMove(head, kLockPosition, kLockSeconds);
@@ -96,9 +97,16 @@ void PimpleCollider::Open() {
 
 void PimpleCollider::DonePimple() {
     snip::Transform* head = Head();
+    const bool onPimple = head && lockedOn && head->parent() == lockedOn.Get();
+    lockedOn = {};
     if (!head) return;
     // The lock's tweens may still run when the pimple pops at once.
     snip::Tweens::Kill(head);
+    if (!Parent) {
+        // The tool went while its head sat on a pimple (a skipped task): the head goes with it.
+        if (onPimple) gameObject()->world()->Destroy(head->gameObject());
+        return;
+    }
     head->SetParent(Parent.Get(), true);
     head->SetLocalPosition(startpos);
     head->SetLocalEulerAngles(startAngle);

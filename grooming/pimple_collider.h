@@ -54,6 +54,9 @@ class PimpleCollider : public snip::Behaviour, public snip::TriggerListener {
   private:
     snip::BoxCollider* Box() const;
     snip::Transform* Head() const;
+
+    /// The pimple the head has been moved under, until DonePimple.
+    snip::Handle<snip::Transform> lockedOn;
 };
 
 }  // namespace snipwell

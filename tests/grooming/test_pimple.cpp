@@ -118,5 +118,25 @@ TEST_F(PimpleTest, APoppedPimpleGivesTheHeadBackForTheNext) {
     EXPECT_TRUE(tool->IsPlucking);
 }
 
+TEST_F(PimpleTest, AHeadLeftOnAPimpleWhenTheToolGoesGoesToo) {
+    Touch(kSpot);
+    snip::Handle<snip::GameObject> head(HeadT()->gameObject());
+    world->Destroy(tool->gameObject());
+    Tick();
+    ASSERT_TRUE(head) << "the head sits on the pimple, not on the tool";
+    pimple->SetActive(false);  // the rewarded skip hides the pimples
+    Tick(2);
+    EXPECT_FALSE(head);
+}
+
+TEST_F(PimpleTest, HidingTheToolBeforeAnyLockLeavesTheHeadOnIt) {
+    tool->gameObject()->SetActive(false);
+    Tick();
+    tool->gameObject()->SetActive(true);
+    Tick();
+    EXPECT_EQ(HeadT()->parent(), tool->transform());
+    EXPECT_NEAR(glm::distance(HeadT()->localPosition(), kStartPos), 0.0f, 1e-5f);
+}
+
 }  // namespace
 }  // namespace snipwell::test
