@@ -970,4 +970,85 @@ void Client::PimpleRemove() {
     Invoke(&Client::PimpleDone, 1.0f);
 }
 
+// ---------------------------------------------------------------- presentation: expressions, lip-sync
+
+namespace {
+
+constexpr float kExpressionStep = 0.01f;
+constexpr float kExpressionHold = 1.0f;
+constexpr float kLipShortest = 0.1f;
+constexpr float kLipLongest = 0.3f;
+
+}  // namespace
+
+void Client::Smile() {
+    PlayExpression(FaceExpression::Happy);
+}
+
+void Client::Sad() {
+    PlayExpression(FaceExpression::Sad);
+}
+
+void Client::Angry() {
+    PlayExpression(FaceExpression::Angry);
+}
+
+void Client::PlayExpression(FaceExpression face) {
+    if (IsExpressionRunning) return;
+    if (const snipwell::TaskDetails* task = CurrentTaskDetails(); task && task->NoFaceExpression) return;
+    StartRoutine(IeExpression(static_cast<int32_t>(face)));
+}
+
+void Client::WriteExpression(int32_t index, float weight) {
+    SetShape(faceSkin, index, weight, "faceSkin");
+    if (BeardSM) SetShape(BeardSM, index, weight, "BeardSM");
+    if (AfterBeardSM) SetShape(AfterBeardSM, index, weight, "AfterBeardSM");
+}
+
+snip::Routine Client::IeExpression(int32_t index) {
+    IsExpressionRunning = true;
+    int weight = 0;
+    co_await snip::Wait(kExpressionStep);
+    while (true) {
+        WriteExpression(index, static_cast<float>(weight));
+        weight += 10;
+        if (weight >= 100) break;
+        co_await snip::Wait(kExpressionStep);
+    }
+    co_await snip::Wait(kExpressionHold);
+    co_await snip::Wait(kExpressionStep);
+    while (true) {
+        WriteExpression(index, static_cast<float>(weight));
+        weight -= 10;
+        if (weight <= 0) break;
+        co_await snip::Wait(kExpressionStep);
+    }
+    // Left at the last weight written (10): the face keeps a trace of the expression.
+    IsExpressionRunning = false;
+}
+
+void Client::StartLipSyncing() {
+    if (IsSpecialClient) return;
+    IsLip = true;
+    // One mouth routine at a time: a second start while it runs would open and close the mouth
+    // out of step with the first.
+    if (IsRoutineRunning(lipRoutine)) return;
+    lipRoutine = StartRoutine(IeLipSync());
+}
+
+void Client::StopLipSyncing() {
+    if (IsSpecialClient) return;
+    IsLip = false;
+    SetShape(faceSkin, kMouthShape, 0.0f, "faceSkin");
+}
+
+snip::Routine Client::IeLipSync() {
+    while (IsLip) {
+        SetShape(faceSkin, kMouthShape, 100.0f, "faceSkin");
+        co_await snip::Wait(snip::Random::Range(kLipShortest, kLipLongest));
+        SetShape(faceSkin, kMouthShape, 0.0f, "faceSkin");
+        co_await snip::Wait(snip::Random::Range(kLipShortest, kLipLongest));
+    }
+}
+
 }  // namespace snipwell

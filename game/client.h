@@ -272,6 +272,30 @@ class Client : public snip::Behaviour {
     /// One frame of the one-stage pimple variant (unused by the level flow).
     void PimpleRemove();
 
+    // ---- presentation: face expressions and lip-sync ----
+    // They change blend-shape weights only. An expression is skipped while another runs or while
+    // the current task has NoFaceExpression; it rises to 90, holds a second, falls back and rests
+    // at 10. A special client does not lip-sync.
+    /// Expression 0 (happy) on the face and the beards.
+    void Smile();
+    /// Expression 1 (sad).
+    void Sad();
+    /// Expression 2 (angry).
+    void Angry();
+    /// The mouth opens and closes at random 0.1 to 0.3 s intervals until StopLipSyncing.
+    void StartLipSyncing();
+    /// The mouth closes at once and stays closed.
+    void StopLipSyncing();
+
+  private:
+    snip::Routine IeExpression(int32_t index);
+    snip::Routine IeLipSync();
+    /// Starts the expression routine for `face` unless one runs or the task forbids it.
+    void PlayExpression(FaceExpression face);
+    /// Writes `weight` to shape `index` of the face and of each beard present.
+    void WriteExpression(int32_t index, float weight);
+    snip::RoutineId lipRoutine = 0;
+
   private:
     snip::Routine IeArrive();
     snip::Routine IeGoToChair();

@@ -4,6 +4,7 @@
 // components and tool template are added by the dresser of its kind (the haircut family in
 // hair_tasks.cpp, the skin work in skin_tasks.cpp).
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,50 @@ struct BeardSpec {
     int vertices = 2500;
 };
 
+/// Where a task works on the client. Hair tasks work on the head, beard tasks on the face; skin
+/// tasks name the patch (the reader fills in the usual place when the designer names none).
+enum class WorkArea { Head, Face, Brows, Chest, Back };
+
+/// The camera for the move into a task (every task after the first); degrees and metres.
+struct TaskCamera {
+    float angle = 180.0f;  // pivot yaw
+    float y = 0.0f;        // main camera local y
+    float fov = 60.0f;
+    float neck = 0.0f;     // neck roll
+};
+
+/// One task as the designer wrote it.
+struct TaskSpec {
+    TaskType type = TaskType::HairCut;
+    /// The rotate slider is offered (hair all round the head).
+    bool rotate = false;
+    /// The camera pivot turns by itself.
+    bool autoRotate = false;
+    /// No expressions while this task runs.
+    bool noFaceExpression = false;
+    WorkArea area = WorkArea::Head;
+    /// How many pieces the task has (pimples); 0 leaves it to the dresser.
+    int count = 0;
+    /// Only for tasks after the first; unset keeps the chair camera.
+    std::optional<TaskCamera> camera;
+};
+
+/// The camera at the chair.
+struct ChairCamera {
+    float x = 0.0f;
+    float y = -0.2f;
+    float yaw = 180.0f;
+    float fov = 38.0f;
+    float neck = 0.0f;
+};
+
+/// How a kid's companion looks.
+struct CompanionSpec {
+    int skin = 1;
+    int hairColour = 1;
+    snip::Color top = snip::Color(0.55f, 0.36f, 0.62f, 1.0f);
+};
+
 struct ClientSpec {
     std::string name;
     Gender gender = Gender::Boy;
@@ -42,6 +87,19 @@ struct ClientSpec {
     std::string request;
     snip::Color paint = snip::Color::Red();
     std::vector<TaskType> tasks;
+    /// The same tasks with their options, in the same order.
+    std::vector<TaskSpec> taskSpecs;
+    /// A free-styling surprise level: trimmer and spray, no target.
+    bool surprise = false;
+    /// Kids only.
+    CompanionSpec companion;
+    ChairCamera camera;
+    /// Body clients: chest and back hair to wax away.
+    bool bodyHair = false;
+    int holdCutCount = 3;
+    float cuttingRatio = 0.9f;
+    float nextAt = 0.75f;
+    float autoCompleteAt = 0.98f;
 };
 
 /// The client being built. Raw pointers: valid while the template's builder runs.
@@ -63,6 +121,9 @@ struct ClientBuild {
     const BodyModel* bodyModel = nullptr;
     const HeadOptions* head = nullptr;
     const HeadModel* headModel = nullptr;
+    /// The task being dressed (its index into spec.taskSpecs) while DressTask runs.
+    size_t taskIndex = 0;
+    const TaskSpec& CurrentTask() const { return spec.taskSpecs.at(taskIndex); }
 };
 
 /// Fills task `index` of the client: its props under td.Task, its work area, the task components

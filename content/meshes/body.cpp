@@ -274,9 +274,16 @@ std::shared_ptr<snip::Mesh> BuildTShirt(const BodyOptions& options) {
     const BodyRig rig(options);
     const float s = rig.options().scale;
     MeshBuilder b;
-    AddTorsoBand(b, rig, -0.02f, 0.965f, 0.01f * s, 33, 21, kWhite);
+    // Up to the base of the neck, so no skin shows through round the collar.
+    AddTorsoBand(b, rig, -0.02f, 0.995f, 0.01f * s, 33, 23, kWhite);
     for (int side = 0; side < 2; ++side)
-        AddLimb(b, rig.ArmPath(side), rig.ArmRadii(), -0.06f, 0.22f, 0.012f * s, kWhite, false);
+        // Closed at the shoulder so the sleeve's inside never shows; the far cap is the hem.
+        AddLimb(b, rig.ArmPath(side), rig.ArmRadii(), -0.06f, 0.22f, 0.012f * s, kWhite, true);
+    // The ribbed neckband.
+    const float neckHalfWidth = rig.Torso(0.5f * kPi, 0.99f).x;
+    const float depthRatio = (rig.Torso(0.0f, 0.99f).z - rig.neckTop.z) / std::max(neckHalfWidth, 1e-4f);
+    AddTorus(b, neckHalfWidth + 0.008f * s, 0.006f * s, 24, 6, kWhite,
+             Place(Vector3(0, rig.Torso(0.0f, 0.99f).y, rig.neckTop.z), {0, 0, 0}, Vector3(1, 1, depthRatio)));
     return b.Build("Tshirt");
 }
 
@@ -284,9 +291,10 @@ std::shared_ptr<snip::Mesh> BuildShirt(const BodyOptions& options) {
     const BodyRig rig(options);
     const float s = rig.options().scale;
     MeshBuilder b;
-    AddTorsoBand(b, rig, -0.03f, 0.975f, 0.009f * s, 33, 21, kWhite);
+    AddTorsoBand(b, rig, -0.03f, 0.995f, 0.009f * s, 33, 23, kWhite);
     for (int side = 0; side < 2; ++side)
-        AddLimb(b, rig.ArmPath(side), rig.ArmRadii(), -0.06f, 0.96f, 0.01f * s, kWhite, false);
+        // Starting a little further down than a jacket's sleeve keeps its cap inside one.
+        AddLimb(b, rig.ArmPath(side), rig.ArmRadii(), -0.04f, 0.96f, 0.01f * s, kWhite, true);
     // The collar stands round the neck.
     const Vector3 ring = rig.Torso(0.0f, 1.0f);
     const float neckHalfWidth = rig.Torso(0.5f * kPi, 1.0f).x;
@@ -301,9 +309,9 @@ std::shared_ptr<snip::Mesh> BuildSuitJacket(const BodyOptions& options) {
     const BodyRig rig(options);
     const float s = rig.options().scale;
     MeshBuilder b;
-    AddTorsoBand(b, rig, -0.1f, 0.96f, 0.022f * s, 37, 23, kWhite, 0.55f);
+    AddTorsoBand(b, rig, -0.1f, 0.99f, 0.022f * s, 37, 25, kWhite, 0.55f);
     for (int side = 0; side < 2; ++side)
-        AddLimb(b, rig.ArmPath(side), rig.ArmRadii(), -0.06f, 0.92f, 0.022f * s, kWhite, false);
+        AddLimb(b, rig.ArmPath(side), rig.ArmRadii(), -0.06f, 0.92f, 0.022f * s, kWhite, true);
     return b.Build("Suit");
 }
 
@@ -338,7 +346,8 @@ std::shared_ptr<snip::Mesh> BuildJeans(const BodyOptions& options) {
     const BodyRig rig(options);
     const float s = rig.options().scale;
     MeshBuilder b;
-    AddTorsoBand(b, rig, -0.12f, 0.2f, 0.012f * s, 33, 9, kWhite);
+    // The waistband lies closer to the body than any top, so shirts hang over it.
+    AddTorsoBand(b, rig, -0.12f, 0.2f, 0.006f * s, 33, 9, kWhite);
     for (int side = 0; side < 2; ++side)
         AddLimb(b, rig.LegPath(side), rig.LegRadii(), 0.0f, 0.97f, 0.012f * s, kWhite, false);
     return b.Build("Jeans");
@@ -382,14 +391,19 @@ std::shared_ptr<snip::Mesh> BuildApron(const BodyOptions& options) {
     // Seated, the cape also reaches over the forearms resting on the lap.
     const float yHem = seated ? rig.seatHeight - 0.02f * s : rig.hipY - 0.25f * s;
     const float yLap = seated ? rig.seatHeight + 0.3f * s : rig.hipY + 0.02f * s;
-    const std::array<float, 5> keys = {0.0f, 0.15f, 0.32f, 0.62f, 1.0f};
-    const std::array<float, 5> ys = {rig.neckY - 0.005f * s, yShoulder, yArm, yLap, yHem};
-    const std::array<float, 5> widths = {0.07f * s, shoulderW + 0.05f * s, armW + 0.085f * s, 0.31f * s,
-                                         0.34f * s};
-    const std::array<float, 5> fronts = {0.065f * s, chestD + 0.05f * s, chestD + 0.08f * s,
-                                         (seated ? 0.5f : 0.2f) * s, (seated ? 0.62f : 0.22f) * s};
-    const std::array<float, 5> backs = {0.065f * s, chestD + 0.05f * s, chestD + 0.06f * s, 0.2f * s,
-                                        0.22f * s};
+    // The collar stands a little up the neck and hugs it, so no skin shows inside the cape.
+    const float collar = (options.female ? 0.052f : 0.06f) * s;
+    // Between collar and shoulder the cape follows the slope of the shoulders from outside.
+    const Vector3 slope(rig.Torso(0.5f * kPi, 0.975f).x, rig.Torso(0.0f, 0.975f).y, rig.Torso(0.0f, 0.975f).z);
+    const std::array<float, 7> keys = {0.0f, 0.05f, 0.1f, 0.15f, 0.32f, 0.62f, 1.0f};
+    const std::array<float, 7> ys = {rig.neckY + 0.03f * s, rig.neckY + 0.005f * s, rig.neckY - 0.008f * s, yShoulder, yArm, yLap, yHem};
+    const std::array<float, 7> widths = {collar, collar + 0.012f * s, shoulderW + 0.02f * s, shoulderW + 0.05f * s,
+                                         armW + 0.085f * s, 0.31f * s, 0.34f * s};
+    const std::array<float, 7> fronts = {collar, collar + 0.01f * s, slope.z - rig.neckTop.z + 0.035f * s,
+                                         chestD + 0.05f * s, chestD + 0.08f * s, (seated ? 0.5f : 0.2f) * s,
+                                         (seated ? 0.62f : 0.22f) * s};
+    const std::array<float, 7> backs = {collar, collar + 0.01f * s, slope.z - rig.neckTop.z + 0.035f * s,
+                                        chestD + 0.05f * s, chestD + 0.06f * s, 0.2f * s, 0.22f * s};
     const float zc = rig.neckTop.z;
     auto ring = [&](float angle, float v) {
         const float sa = std::sin(angle), ca = std::cos(angle);

@@ -167,14 +167,14 @@ Vector3 FaceRig::Offset(FaceShape shape, const Vector3& p, float jawShare) const
         switch (shape) {
             case FaceShape::Happy: {
                 const Vector3 cheek = SurfaceAt(sign * 0.42f, -0.18f);
-                delta += gCorner * Vector3(sign * 0.004f, 0.0065f, -0.0015f) * s;
-                delta += Gauss(p, cheek, 0.016f * s) * Vector3(0, 0.0035f, 0.0012f) * s;
+                delta += gCorner * Vector3(sign * 0.005f, 0.009f, -0.0015f) * s;
+                delta += Gauss(p, cheek, 0.016f * s) * Vector3(0, 0.0045f, 0.0015f) * s;
                 delta += gOuter * Vector3(0, 0.0012f, 0) * s;
                 break;
             }
             case FaceShape::Sad:
-                delta += gCorner * Vector3(-sign * 0.001f, -0.006f, 0) * s;
-                delta += gInner * Vector3(0, 0.005f, 0) * s;
+                delta += gCorner * Vector3(-sign * 0.0015f, -0.0085f, 0) * s;
+                delta += gInner * Vector3(0, 0.0065f, 0) * s;
                 delta += gOuter * Vector3(0, -0.002f, 0) * s;
                 break;
             case FaceShape::Angry:
@@ -235,7 +235,46 @@ void AddEyeShell(MeshBuilder& b, const Vector3& centre, float radius, float pitc
         color);
 }
 
+// The face's own upper lids sit at this many eye radii; separate lids sit a little outside them.
+constexpr float kLidRadius = 1.12f;
+constexpr float kSeparateLidRadius = 1.15f;
+
+// The lids turn closed on an arc: a frame at half weight keeps them from cutting through the eye.
+void AddEyesClosed(snip::Mesh& mesh, const MeshBuilder& b, const std::vector<PartRange>& parts, const FaceRig& rig) {
+    const size_t n = b.positions.size();
+    std::vector<Vector3> dv(n), dn(n);
+    for (float weight : {50.0f, 100.0f}) {
+        std::fill(dv.begin(), dv.end(), Vector3(0.0f));
+        std::fill(dn.begin(), dn.end(), Vector3(0.0f));
+        for (const PartRange& range : parts) {
+            if (range.kind != PartKind::LeftLid && range.kind != PartKind::RightLid) continue;
+            const bool right = range.kind == PartKind::RightLid;
+            const Vector3 pivot = rig.eyeCentre[right ? 1 : 0];
+            for (int i = range.begin; i < range.end; ++i) {
+                dv[i] = rig.EyelidPose(b.positions[i], right, weight / 100.0f) - b.positions[i];
+                dn[i] = (rig.EyelidPose(pivot + b.normals[i], right, weight / 100.0f) - pivot) - b.normals[i];
+            }
+        }
+        mesh.AddBlendShapeFrame(FaceShapeName(FaceShape::EyesClosed), weight, dv, dn);
+    }
+}
+
 }  // namespace
+
+HeadModel BuildEyelids(const HeadOptions& options) {
+    FaceRig rig(options.shape);
+    MeshBuilder b;
+    std::vector<PartRange> parts;
+    for (int side = 0; side < 2; ++side) {
+        const int begin = b.vertexCount();
+        AddEyeShell(b, rig.eyeCentre[side], rig.eyeRadius * kSeparateLidRadius, 0.49f, 2.9f, 1.4f,
+                    Shade(options.skin, 0.97f));
+        parts.push_back({begin, b.vertexCount(), side == 0 ? PartKind::LeftLid : PartKind::RightLid});
+    }
+    std::shared_ptr<snip::Mesh> mesh = b.Build("Eyelids");
+    AddEyesClosed(*mesh, b, parts, rig);
+    return {mesh, rig};
+}
 
 HeadModel BuildHead(const HeadOptions& options) {
     FaceRig rig(options.shape);
@@ -352,29 +391,15 @@ HeadModel BuildHead(const HeadOptions& options) {
     // Upper lids: skin shells that turn down over the eyes to blink.
     for (int side = 0; side < 2; ++side)
         part(side == 0 ? PartKind::LeftLid : PartKind::RightLid, [&] {
-            AddEyeShell(b, rig.eyeCentre[side], rig.eyeRadius * 1.12f, 0.49f, 2.9f, 1.4f, Shade(skin, 0.97f));
+            AddEyeShell(b, rig.eyeCentre[side], rig.eyeRadius * kLidRadius, 0.49f, 2.9f, 1.4f, Shade(skin, 0.97f));
         });
 
     std::shared_ptr<snip::Mesh> mesh = b.Build(options.layout == FaceLayout::Blinking ? "FaceBlink" : "Head");
     const size_t n = b.positions.size();
-    std::vector<Vector3> dv(n), dn(n);
+    std::vector<Vector3> dv(n);
     for (FaceShape shape : FaceShapeOrder(options.layout)) {
         if (shape == FaceShape::EyesClosed) {
-            for (float weight : {50.0f, 100.0f}) {
-                std::fill(dv.begin(), dv.end(), Vector3(0.0f));
-                std::fill(dn.begin(), dn.end(), Vector3(0.0f));
-                for (const PartRange& range : parts) {
-                    if (range.kind != PartKind::LeftLid && range.kind != PartKind::RightLid) continue;
-                    const bool right = range.kind == PartKind::RightLid;
-                    const Vector3 pivot = rig.eyeCentre[right ? 1 : 0];
-                    for (int i = range.begin; i < range.end; ++i) {
-                        dv[i] = rig.EyelidPose(b.positions[i], right, weight / 100.0f) - b.positions[i];
-                        dn[i] = (rig.EyelidPose(pivot + b.normals[i], right, weight / 100.0f) - pivot) -
-                                b.normals[i];
-                    }
-                }
-                mesh->AddBlendShapeFrame(FaceShapeName(shape), weight, dv, dn);
-            }
+            AddEyesClosed(*mesh, b, parts, rig);
             continue;
         }
         std::fill(dv.begin(), dv.end(), Vector3(0.0f));

@@ -118,6 +118,10 @@ struct HeadModel {
 
 /// A head with expression blend shapes in the order of `options.layout`.
 HeadModel BuildHead(const HeadOptions& options = {});
+/// The two upper eyelids of the head `options` describes, on their own, in head space: blend
+/// shape 0 "EyesClosed" turns them shut. They sit just outside the head's own lids, so a model
+/// whose face keeps shape 0 for an expression blinks with them.
+HeadModel BuildEyelids(const HeadOptions& options = {});
 /// A head in the Blinking layout (0 EyesClosed, then 1 Happy, 2 Angry, 3 Sad, 4 MouthOpen), for
 /// models whose blink drives shape 0.
 HeadModel BuildFaceForBlinking(HeadOptions options = {});

@@ -221,6 +221,62 @@ std::shared_ptr<snip::Mesh> BuildPottedPlant(int level, int seed) {
     return b.Build("Plant");
 }
 
+std::shared_ptr<snip::Mesh> BuildWallPicture(float width, float height, int seed) {
+    const float w = CheckedSize(width, 0.6f, "picture width"), h = CheckedSize(height, 0.45f, "picture height");
+    MeshBuilder b;
+    const float border = 0.035f, depth = 0.025f;
+    const Color frame = Hash01(seed, 1, 7) < 0.5f ? kWood : Rgb255(40, 40, 45);
+    // The frame: four bars round the canvas.
+    AddBox(b, {w, border, depth}, frame, Place({0, 0.5f * (h - border), 0.5f * depth}));
+    AddBox(b, {w, border, depth}, frame, Place({0, -0.5f * (h - border), 0.5f * depth}));
+    AddBox(b, {border, h - 2 * border, depth}, frame, Place({0.5f * (w - border), 0, 0.5f * depth}));
+    AddBox(b, {border, h - 2 * border, depth}, frame, Place({-0.5f * (w - border), 0, 0.5f * depth}));
+    const float iw = w - 2 * border, ih = h - 2 * border;
+    const Color skies[] = {Rgb255(150, 200, 230), Rgb255(250, 200, 150), Rgb255(190, 170, 220)};
+    const Color hills[] = {Rgb255(90, 160, 90), Rgb255(200, 120, 80), Rgb255(70, 120, 150)};
+    const int k = static_cast<int>(Hash01(seed, 2, 7) * 3.0f) % 3;
+    AddQuad(b, iw, ih, skies[k], Place({0, 0, 0.004f}));
+    // Two hills: strips from the canvas's bottom edge up to a rounded crest.
+    for (int i = 0; i < 2; ++i) {
+        const float cx = (i == 0 ? -0.2f : 0.25f) * iw, r = (i == 0 ? 0.5f : 0.42f) * iw;
+        const float top = (i == 0 ? 0.55f : 0.42f) * ih;
+        const Color c = i == 0 ? hills[k] : Color::Lerp(hills[k], Color::White(), 0.25f);
+        const float z = 0.008f + 0.002f * static_cast<float>(1 - i);
+        constexpr int kSteps = 16;
+        int prevLow = -1, prevHigh = -1;
+        for (int step = 0; step <= kSteps; ++step) {
+            const float x = std::clamp(cx - r + 2 * r * static_cast<float>(step) / kSteps, -0.5f * iw, 0.5f * iw);
+            const float f = (x - cx) / r;
+            const float y = -0.5f * ih + top * std::sqrt(std::max(0.0f, 1 - f * f));
+            const int low = b.AddVertex({x, -0.5f * ih, z}, {0, 0, 1}, c);
+            const int high = b.AddVertex({x, y, z}, {0, 0, 1}, c);
+            if (prevLow >= 0 && y > -0.5f * ih + 1e-4f) b.AddQuadFacing(prevLow, low, high, prevHigh);
+            prevLow = low;
+            prevHigh = high;
+        }
+    }
+    AddDisc(b, 0.09f * ih, 16, Rgb255(250, 225, 90), Place({0.28f * iw, 0.22f * ih, 0.006f}, {90, 0, 0}));
+    b.RemoveUnusedVertices();
+    return b.Build("WallPicture");
+}
+
+std::shared_ptr<snip::Mesh> BuildWallClock(float radius) {
+    const float r = CheckedSize(radius, 0.18f, "clock radius");
+    MeshBuilder b;
+    AddCylinder(b, r, r, 0.04f, 32, Rgb255(45, 45, 50), Place({0, 0, 0.02f}, {90, 0, 0}));
+    AddDisc(b, 0.9f * r, 32, Rgb255(250, 248, 240), Place({0, 0, 0.041f}, {90, 0, 0}));
+    for (int i = 0; i < 12; ++i) {
+        const float a = 30.0f * static_cast<float>(i);
+        const float len = i % 3 == 0 ? 0.14f * r : 0.07f * r;
+        AddBox(b, {0.025f * r, len, 0.004f}, Rgb255(45, 45, 50),
+               Place({0, 0, 0.043f}, {0, 0, a}) * Place({0, 0.8f * r - 0.5f * len, 0}));
+    }
+    // Hands at ten past ten, from the middle outwards.
+    AddBox(b, {0.05f * r, 0.45f * r, 0.004f}, Rgb255(30, 30, 35), Place({0, 0, 0.047f}, {0, 0, 60}) * Place({0, 0.2f * r, 0}));
+    AddBox(b, {0.035f * r, 0.7f * r, 0.004f}, Rgb255(30, 30, 35), Place({0, 0, 0.05f}, {0, 0, -60}) * Place({0, 0.32f * r, 0}));
+    return b.Build("WallClock");
+}
+
 std::shared_ptr<snip::Mesh> BuildShelf(int bottles, int seed) {
     const int n = CheckedCount(bottles, 0, 64, "shelf bottles");
     MeshBuilder b;

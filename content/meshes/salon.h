@@ -50,6 +50,11 @@ std::shared_ptr<snip::Mesh> BuildShelf(int bottles = 8, int seed = 2);
 std::shared_ptr<snip::Mesh> BuildDoor();
 /// A window with frame, cross bars and sill, in the x-y plane facing +z, its middle at the origin.
 std::shared_ptr<snip::Mesh> BuildWindow(float width = 1.2f, float height = 1.0f);
+/// A framed picture for a wall, in the x-y plane facing +z, its middle at the origin: a simple
+/// landscape (sky, hills, sun) whose colours vary by seed.
+std::shared_ptr<snip::Mesh> BuildWallPicture(float width = 0.6f, float height = 0.45f, int seed = 1);
+/// A round wall clock facing +z, its middle at the origin, hands at ten past ten.
+std::shared_ptr<snip::Mesh> BuildWallClock(float radius = 0.18f);
 /// A hanging lamp; the origin is the ceiling point it hangs from.
 std::shared_ptr<snip::Mesh> BuildCeilingLamp(int level = 0);
 /// A barber's trolley with drawers and tools on top.

@@ -29,7 +29,9 @@ using snip::Vector3;
 
 // Where the chair stands, and the head height of a seated client; the cameras frame it.
 constexpr float kChairX = -2.36f;
-constexpr float kChairZ = 0.55f;
+constexpr float kChairZ = 1.0f;
+// The main camera sits this far behind the pivot, so turning the pivot orbits the seated head.
+constexpr float kCameraBack = 0.62f;
 constexpr float kHeadY = 1.25f;
 
 snip::Camera* PictureCamera(snip::World& w, snip::Transform* parent, const std::string& name, const std::string& picture) {
@@ -92,12 +94,14 @@ void BuildBarberScene(snip::World& w, snip::Scene&) {
     for (int i = 0; i < 6; ++i)
         shopPoints.emplace_back(MakeEmpty(w, points->transform(), "Point" + std::to_string(i), pointPos[i], pointRot[i])->transform());
 
-    // The camera rig: the pivot turns about the chair; the main camera looks at the seated head.
-    // The rig: the pivot carries the camera at its own place, looking along its forward.
+    // The camera rig: the pivot stands at the seated head and the main camera behind it, looking
+    // along the pivot's forward, so turning the pivot orbits the camera around the client.
     snip::GameObject* pivot = MakeEmpty(w, nullptr, "MainCamParent", {kChairX, 2.0f, 2.2f}, {0, 180, 0});
     auto* rotator = pivot->AddComponent<Rotator>();
     rotator->SetEnabled(false);
-    snip::Camera* main = MakeCamera(w, pivot->transform(), "MainCamera", {kChairX, 2.0f, 2.2f}, {kChairX, 1.55f, -0.3f}, 60.0f);
+    snip::Camera* main = MakeCamera(w, pivot->transform(), "MainCamera", {kChairX, 2.0f, 2.2f}, {kChairX, 2.0f, 0.0f}, 60.0f);
+    main->transform()->SetLocalPosition({0, 0, -kCameraBack});
+    main->transform()->SetLocalEulerAngles({0, 0, 0});
     main->gameObject()->tag = "MainCamera";
     main->cullingMask = ~(1 << kToolLayer);
     snip::GameObject* toolCamObject = w.CreateGameObject("ToolCamera", main->transform());

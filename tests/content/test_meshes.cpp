@@ -150,6 +150,7 @@ std::vector<Builder> AllBuilders() {
              return BuildHead(o).mesh;
          }},
         {"blinking face", [] { return BuildFaceForBlinking().mesh; }},
+        {"eyelids", [] { return BuildEyelids().mesh; }},
         {"hair", [] { return BuildHairCap(); }},
         {"after hair", [] { return BuildAfterHair(); }},
         {"spa dirty hair", [] { return BuildSpaHairPair().dirty; }},
@@ -215,6 +216,8 @@ std::vector<Builder> AllBuilders() {
         {"window", [] { return BuildWindow(); }},
         {"lamp", [] { return BuildCeilingLamp(2); }},
         {"trolley", [] { return BuildTrolley(); }},
+        {"wall picture", [] { return BuildWallPicture(0.7f, 0.5f, 3); }},
+        {"wall clock", [] { return BuildWallClock(); }},
         {"station", [] { return BuildTrainingStation(1); }},
         {"trainee", [] { return BuildTraineeFigure(4); }},
         {"trainee barber", [] { return BuildTraineeBarber(2); }},
@@ -497,6 +500,31 @@ TEST(HeadTest, BlendShapeIndicesFollowTheLayout) {
     EXPECT_FLOAT_EQ(blinking->GetBlendShapeFrameWeight(0, 1), 100.0f);
     for (int s = 1; s < blinking->blendShapeCount(); ++s)
         EXPECT_FLOAT_EQ(blinking->GetBlendShapeFrameWeight(s, 0), 100.0f);
+}
+
+// A client's face keeps shape 0 for a smile, so its blink comes from lids of their own: open they
+// leave the eye free, shut they cover it in front of the face's own eye.
+TEST(HeadTest, SeparateEyelidsShutOverTheFacesOpenEyes) {
+    for (const HeadShape& shape : {HeadShape::Adult(), HeadShape::Kid()}) {
+        HeadOptions o;
+        o.shape = shape;
+        const HeadModel head = BuildHead(o);
+        const HeadModel lids = BuildEyelids(o);
+        EXPECT_EQ(ShapeNames(*lids.mesh), (std::vector<std::string>{"EyesClosed"}));
+        EXPECT_EQ(lids.mesh->GetBlendShapeFrameCount(0), 2);
+        const Vector3 forward(0, 0, -1);
+        for (int side = 0; side < 2; ++side) {
+            const Vector3 from = head.rig.eyeCentre[side] + Vector3(0, 0, 0.2f);
+            const auto eye = CastRay(*head.mesh, Posed(*head.mesh, {0, 0, 0, 0, 0}), from, forward);
+            const auto open = CastRay(*lids.mesh, Posed(*lids.mesh, {0}), from, forward);
+            const auto shut = CastRay(*lids.mesh, Posed(*lids.mesh, {100}), from, forward);
+            ASSERT_TRUE(eye && shut) << "side " << side;
+            EXPECT_FALSE(Near(eye->color, o.skin)) << "the eye shows";
+            EXPECT_FALSE(open) << "open lids leave the eye free";
+            EXPECT_TRUE(Near(shut->color, o.skin)) << "the shut lid is skin";
+            EXPECT_LT(shut->distance, eye->distance) << "in front of the eye";
+        }
+    }
 }
 
 // What each expression does where it matters, seen from in front of the face.

@@ -14,6 +14,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "game/client.h"
+#include "game/client_look.h"
 #include "game/kid_female.h"
 #include "grooming/tool.h"
 
@@ -86,7 +87,11 @@ snip::Prefab ClientTemplate(const ClientRecipe& recipe) {
             GameObject* root = w.CreateGameObject(recipe.name, parent);
             Transform* r = root->transform();
             auto* c = root->AddComponent<Client>();
-            root->AddComponent<RecordingPresentation>();
+            if (recipe.realLook) {
+                root->AddComponent<ClientLook>();
+            } else {
+                root->AddComponent<RecordingPresentation>();
+            }
             c->gender = recipe.gender;
             c->cutType = recipe.cutType;
             c->IsSpecialClient = recipe.special;
@@ -154,9 +159,9 @@ snip::Prefab ClientTemplate(const ClientRecipe& recipe) {
                 t.Task = props;
                 t.tool = ToolTemplate("Tool " + n, recipe.tasks[k]);
                 // Work areas alternate between the two kinds, so both are exercised.
-                if (k % 2 == 0) {
+                if (recipe.workAreas && k % 2 == 0) {
                     t.ExtraSMesh = SkinnedBox(w, "Area " + n, r, 0);
-                } else {
+                } else if (recipe.workAreas) {
                     GameObject* area = w.CreateGameObject("Area " + n, r);
                     area->AddComponent<snip::MeshFilter>()->SetSharedMesh(BoxMesh("Area " + n, 0));
                     area->AddComponent<snip::MeshRenderer>();

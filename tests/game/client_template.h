@@ -49,6 +49,10 @@ struct ClientRecipe {
     /// Jeans and body-hair animators (optional on a template).
     bool jeans = true;
     bool bodyHairAnimator = true;
+    /// The real presentation (ClientLook) instead of the recording one.
+    bool realLook = false;
+    /// Tasks carry their work areas ("Area k"); false leaves every task without one.
+    bool workAreas = true;
     float nextBtnProgress = 0.75f;
     float autoCompletePer = 0.98f;
     float camXPos = 0.05f;

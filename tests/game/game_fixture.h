@@ -12,6 +12,7 @@
 #include "game/data_assets.h"
 #include "game/game_manager.h"
 #include "game/task_sequence.h"
+#include "game/ui_manager.h"
 #include "monetisation/firebase_analytics_integration.h"
 #include "monetisation/firebase_remote.h"
 #include "monetisation/firebase_remote_parameters.h"
@@ -51,6 +52,8 @@ class GameTest : public snip::test::ServiceTest {
         Client::CurrentApronMaterial = nullptr;
         Client::FindHairColors = nullptr;
         Client::SetHairColorPaint = nullptr;
+        Client::PushSoftBody = nullptr;
+        UIManager::ClientExpression = nullptr;
     }
 
     /// A new run of the game on the same device: the store is closed and opened again and the data

@@ -1,0 +1,130 @@
+#include "grooming/skin_mesh_deform.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/input.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/physics/physics.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/skinned_mesh_renderer.h"
+#include "game/client.h"
+
+namespace snipwell {
+namespace {
+
+constexpr float kWorkingSpring = 150.0f;
+constexpr float kWorkingDamping = 5.0f;
+constexpr float kFingerForce = 0.1f;
+constexpr float kZeroDirection = 0.00001f;
+
+}  // namespace
+
+SkinMeshDeform::~SkinMeshDeform() = default;
+
+void SkinMeshDeform::Push(const snip::Handle<SkinMeshDeform>& soft, const snip::Vector3& point, float force) {
+    if (SkinMeshDeform* s = soft.Get()) s->AddDeformingForce(point, force);
+}
+
+void SkinMeshDeform::Awake() {
+    if (!Client::PushSoftBody) Client::PushSoftBody = &SkinMeshDeform::Push;
+}
+
+float SkinMeshDeform::FrameTime() const {
+    snip::World* world = gameObject()->world();
+    return world ? world->DeltaTime() : 0.0f;
+}
+
+void SkinMeshDeform::StartSet() {
+    myTrans = transform();
+    if (auto* skinned = gameObject()->GetComponent<snip::SkinnedMeshRenderer>();
+        skinned && skinned->sharedMesh()) {
+        deformingMesh = skinned->sharedMesh();
+    } else if (auto* filter = gameObject()->GetComponent<snip::MeshFilter>();
+               filter && filter->sharedMesh()) {
+        deformingMesh = filter->mesh();
+    }
+    if (!deformingMesh) {
+        if (!warnedNoMesh)
+            snip::Log::Warning("SkinMeshDeform on '" + gameObject()->name +
+                               "' has no mesh to deform; it stays still");
+        warnedNoMesh = true;
+        return;
+    }
+    const std::vector<snip::Vector3>& rest = deformingMesh->vertices();
+    originalVertices.assign(rest.begin(), rest.end());
+    displacedVertices.assign(rest.begin(), rest.end());
+    Length = static_cast<int>(rest.size());
+    vertexVelocities.assign(rest.size(), snip::Vector3(0.0f));
+    IsSet = true;
+}
+
+void SkinMeshDeform::Start() {
+    if (!IsSet) StartSet();
+    springForce = kWorkingSpring;
+    damping = kWorkingDamping;
+}
+
+void SkinMeshDeform::Update() {
+    if (snip::Input::GetMouseButton(0)) {
+        if (snip::Camera* cam = snip::Camera::main()) {
+            snip::RaycastHit hit;
+            const snip::Vector3 finger = snip::Input::mousePosition();
+            if (snip::Physics::Raycast(cam->ScreenPointToRay(finger), hit))
+                AddDeformingForce(hit.point, kFingerForce);
+        }
+    }
+    if (!IsSet) return;
+    uniformScale = myTrans ? myTrans->localScale().x : uniformScale;
+    // The step divides by the scale: a flattened object would send every vertex to infinity.
+    if (std::abs(uniformScale) < 1e-6f) {
+        if (!warnedScale)
+            snip::Log::Warning("SkinMeshDeform on '" + gameObject()->name +
+                               "' has a scale of 0; the skin stays as it is");
+        warnedScale = true;
+        return;
+    }
+    for (int i = 0; i < Length; ++i) UpdateVertex(i);
+    // The mesh may have been replaced under us; a list of another length would be refused anyway.
+    if (deformingMesh->vertexCount() != Length) return;
+    deformingMesh->SetVertices(displacedVertices);
+    deformingMesh->RecalculateNormals();
+}
+
+void SkinMeshDeform::UpdateVertex(int i) {
+    const float dt = FrameTime();
+    const float s = uniformScale;
+    const size_t k = static_cast<size_t>(i);
+    if (i < 0 || k >= displacedVertices.size()) return;
+    const snip::Vector3 displacement = (displacedVertices[k] - originalVertices[k]) * s;
+    vertexVelocities[k] -= displacement * springForce * dt;
+    vertexVelocities[k] *= 1.0f - damping * dt;
+    displacedVertices[k] += vertexVelocities[k] * (dt / s);
+}
+
+void SkinMeshDeform::AddDeformingForce(const snip::Vector3& point, float force) {
+    if (!IsSet) StartSet();
+    if (!IsSet || !myTrans) return;
+    const snip::Vector3 local = myTrans->InverseTransformPoint(point);
+    // A flattened object has no local space to press in: the point comes back infinite.
+    if (!std::isfinite(local.x) || !std::isfinite(local.y) || !std::isfinite(local.z) ||
+        !std::isfinite(force))
+        return;
+    for (int i = 0; i < Length; ++i) AddForceToVertex(i, local, force);
+}
+
+void SkinMeshDeform::AddForceToVertex(int i, const snip::Vector3& localPoint, float force) {
+    const size_t k = static_cast<size_t>(i);
+    if (i < 0 || k >= displacedVertices.size()) return;
+    const snip::Vector3 v = (displacedVertices[k] - localPoint) * uniformScale;
+    const float d2 = glm::dot(v, v);
+    const float attenuated = force / (1.0f + 2.0f * d2);
+    const float length = std::sqrt(d2);
+    const snip::Vector3 direction = length > kZeroDirection ? v / length : snip::Vector3(0.0f);
+    vertexVelocities[k] += direction * attenuated * FrameTime();
+}
+
+}  // namespace snipwell
