@@ -1,7 +1,7 @@
-// The skin tasks of a client: waxing (a strip on a body client's back, or two stray eyebrow hairs
-// plucked with tweezers on a face client), pimples, and the spa. Each puts its props under the
-// task's object, which is shown only while the task is current, and sets the client's fields the
-// level flow shows and hides.
+// The skin tasks of a client, on the task's work area: waxing (a strip on the forehead, chest or
+// back, or two stray brow hairs plucked with tweezers), pimples on the face, chest or back, and the
+// spa's clay mask. Each puts its props under the task's object, which is shown only while the task
+// is current, and sets the client's fields the level flow shows and hides.
 //
 // The head's props sit under the task object at the head's place in the client's space; the
 // neck does not move during these tasks, so they stay on the skin.
@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "content/clients/client_build.h"
-#include "content/meshes/hair.h"
 #include "content/meshes/task_props.h"
 #include "content/scenes/scene_kit.h"
 #include "content/tools/tool_templates.h"
@@ -46,6 +45,7 @@ const Color kWaxColour{1.0f, 1.0f, 1.0f, 1.0f};
 const Color kRed{0.86f, 0.28f, 0.24f, 0.85f};
 const Color kOutline{1.0f, 1.0f, 1.0f, 0.9f};
 const Color kMarker{1.0f, 0.86f, 0.3f, 1.0f};
+const Color kClay{0.62f, 0.78f, 0.52f, 1.0f};
 
 /// The first task's object is shown from the start; the others when their turn comes.
 void ShowIfFirst(ClientBuild& build, TaskDetails& td) {
@@ -133,25 +133,64 @@ snip::Animator* StripAnimator(GameObject& task) {
     return animator;
 }
 
-// ---------------------------------------------------------------- the wax strip
+// ---------------------------------------------------------------- places on the skin
 
-void DressStripWax(ClientBuild& build, TaskDetails& td) {
-    Client& client = *build.client;
-    GameObject& task = *td.Task.Get();
-    WaxPatchOptions o;
-    o.width = 0.2f;
-    o.height = 0.12f;
+/// A place on the skin in the client's space: where, and the turn that faces +z out of the skin.
+struct SkinPlace {
+    Vector3 at;
+    Vector3 euler;
+};
+
+SkinPlace OnFace(const ClientBuild& build, float yaw, float pitch) {
+    const FaceRig& face = build.headModel->rig;
+    const Vector3 dir = FaceRig::Direction(yaw, pitch);
+    return {HeadAt(build) + face.Surface(dir), Facing(face.SurfaceNormal(dir))};
+}
+
+SkinPlace OnTorso(const ClientBuild& build, float angle, float t) {
+    const BodyRig& rig = build.bodyModel->rig;
+    return {rig.Torso(angle, t, 0.001f), Facing(rig.TorsoNormal(angle, t))};
+}
+
+/// The torso's angle at the middle of a body area: the chest faces the front, the back behind.
+float TorsoAngle(WorkArea area) {
+    return area == WorkArea::Chest ? 0.0f : kPi;
+}
+/// Height of the work on the torso (0 hips .. 1 neck).
+float TorsoHeight(WorkArea area) {
+    return area == WorkArea::Chest ? 0.72f : 0.62f;
+}
+
+/// Where a patch of skin work sits, and the patch's size for the area.
+SkinPlace PatchPlace(const ClientBuild& build, WorkArea area, WaxPatchOptions& o) {
+    if (area == WorkArea::Face) {
+        // The forehead.
+        o.width = 0.07f;
+        o.height = 0.03f;
+        o.columns = 24;
+        o.rows = 10;
+        o.curvature = 0.09f;
+        return OnFace(build, 0.0f, 0.5f);
+    }
+    o.width = area == WorkArea::Chest ? 0.18f : 0.2f;
+    o.height = area == WorkArea::Chest ? 0.1f : 0.12f;
     o.columns = 30;
     o.rows = 18;
     o.curvature = 0.16f;
-    o.thickness = 0.004f;
+    return OnTorso(build, TorsoAngle(area), TorsoHeight(area));
+}
+
+// ---------------------------------------------------------------- the wax strip
+
+void DressStripWax(ClientBuild& build, TaskDetails& td, WorkArea area) {
+    Client& client = *build.client;
+    GameObject& task = *td.Task.Get();
+    td.IsNeckMovementNeed = false;
+    WaxPatchOptions o;
+    o.thickness = area == WorkArea::Face ? 0.0025f : 0.004f;
     o.color = Color(0.93f, 0.66f, 0.2f, 0.92f);
-    // On the upper back, which the camera sees once the client is turned at the chair.
-    const float angle = kPi;
-    const float t = 0.62f;
-    const Vector3 at = build.bodyModel->rig.Torso(angle, t, 0.002f);
-    GameObject* patch =
-        Group(build, task.transform(), "WaxPatch", at, Facing(build.bodyModel->rig.TorsoNormal(angle, t)));
+    const SkinPlace place = PatchPlace(build, area, o);
+    GameObject* patch = Group(build, task.transform(), "WaxPatch", place.at, place.euler);
 
     client.BlackHeads =
         Prop(build, patch->transform(), "BlackHeads", BuildBlackheads(o, 22, 7), "Standard", Color::White());
@@ -243,21 +282,31 @@ void DressPluck(ClientBuild& build, TaskDetails& td) {
 // The pimples' objects are in millimetres, so the tool head's lock offset under a pimple (its
 // local (0, -35, 7)) is a few centimetres.
 constexpr float kMillimetre = 0.001f;
+constexpr float kPimpleRadius = 4.0f;
+constexpr int kUsualPimples = 3;
 
-struct PimpleSpot {
-    float yaw;    // radians, + toward the client's right
-    float pitch;  // radians, + up
-};
+/// Where pimple k of an area sits: spread over the cheeks, chin and forehead, or round the middle
+/// of the chest or back.
+SkinPlace PimplePlace(const ClientBuild& build, WorkArea area, size_t k) {
+    static const float kFace[][2] = {{0.42f, -0.2f}, {-0.45f, -0.12f}, {0.12f, 0.62f},
+                                     {-0.2f, 0.5f},  {0.3f, 0.1f},     {-0.3f, -0.35f}};
+    static const float kTorso[][2] = {{0.25f, 0.02f},  {-0.3f, -0.06f}, {0.05f, 0.12f},
+                                      {-0.1f, -0.16f}, {0.4f, -0.1f},   {-0.4f, 0.08f}};
+    const size_t i = k % 6;
+    if (area == WorkArea::Face) return OnFace(build, kFace[i][0], kFace[i][1]);
+    return OnTorso(build, TorsoAngle(area) + kTorso[i][0], TorsoHeight(area) + kTorso[i][1]);
+}
 
 }  // namespace
 
 void DressWaxTask(ClientBuild& build, TaskDetails& td) {
     ShowIfFirst(build, td);
-    // A body client comes for the wax strip; a face client has two stray brow hairs plucked.
-    if (build.spec.cut == CutType::Body) {
-        DressStripWax(build, td);
-    } else {
+    // Stray brow hairs are plucked with tweezers; elsewhere a wax strip is spread and pulled.
+    const WorkArea area = build.CurrentTask().area;
+    if (area == WorkArea::Brows) {
         DressPluck(build, td);
+    } else {
+        DressStripWax(build, td, area);
     }
 }
 
@@ -266,33 +315,30 @@ void DressPimpleTask(ClientBuild& build, TaskDetails& td) {
     Client& client = *build.client;
     GameObject& task = *td.Task.Get();
     td.IsNeckMovementNeed = false;
-    const FaceRig& face = build.headModel->rig;
-    const Vector3 head = HeadAt(build);
+    const TaskSpec& spec = build.CurrentTask();
+    const size_t count = static_cast<size_t>(spec.count > 0 ? spec.count : kUsualPimples);
     const Color skin = build.head->skin;
-    const std::vector<PimpleSpot> spots = {{0.42f, -0.2f}, {-0.45f, -0.12f}, {0.12f, 0.62f}};
     auto* cams = build.root->GetComponent<PimpleCamPos>();
     if (!cams) cams = build.root->AddComponent<PimpleCamPos>();
-    for (size_t k = 0; k < spots.size(); ++k) {
+    for (size_t k = 0; k < count; ++k) {
         const std::string n = std::to_string(k);
-        const Vector3 dir = FaceRig::Direction(spots[k].yaw, spots[k].pitch);
-        const Vector3 at = head + face.Surface(dir);
-        const Vector3 facing = Facing(face.SurfaceNormal(dir));
-        const float radius = 4.0f;
-        snip::SkinnedMeshRenderer* pimple = SkinnedProp(
-            build, task.transform(), "Pimple " + n, BuildPimple(radius, skin), "Standard", Color::White());
-        pimple->transform()->SetLocalPosition(at);
-        pimple->transform()->SetLocalEulerAngles(facing);
+        const SkinPlace place = PimplePlace(build, spec.area, k);
+        snip::SkinnedMeshRenderer* pimple =
+            SkinnedProp(build, task.transform(), "Pimple " + n, BuildPimple(kPimpleRadius, skin), "Standard",
+                        Color::White());
+        pimple->transform()->SetLocalPosition(place.at);
+        pimple->transform()->SetLocalEulerAngles(place.euler);
         pimple->transform()->SetLocalScale(Vector3(kMillimetre));
         pimple->gameObject()->tag = "Thread";
         auto* box = pimple->gameObject()->AddComponent<snip::BoxCollider>();
         box->isTrigger = true;
-        box->size = {radius * 3.0f, radius * 3.0f, radius * 2.0f};
+        box->size = {kPimpleRadius * 3.0f, kPimpleRadius * 3.0f, kPimpleRadius * 2.0f};
         client.Pimple.emplace_back(pimple);
 
-        snip::SkinnedMeshRenderer* pus = SkinnedProp(build, task.transform(), "Pus " + n,
-                                                     BuildPimplePus(radius), "Standard", Color::White());
-        pus->transform()->SetLocalPosition(at);
-        pus->transform()->SetLocalEulerAngles(facing);
+        snip::SkinnedMeshRenderer* pus = SkinnedProp(
+            build, task.transform(), "Pus " + n, BuildPimplePus(kPimpleRadius), "Standard", Color::White());
+        pus->transform()->SetLocalPosition(place.at);
+        pus->transform()->SetLocalEulerAngles(place.euler);
         pus->transform()->SetLocalScale(Vector3(kMillimetre));
         // It drops off when the pimple pops.
         auto* body = pus->gameObject()->AddComponent<snip::Rigidbody>();
@@ -300,51 +346,47 @@ void DressPimpleTask(ClientBuild& build, TaskDetails& td) {
         body->drag = 2.0f;
         client.PimplePus.emplace_back(pus);
 
-        GameObject* effects = Group(build, task.transform(), "Effects " + n, at, facing);
+        GameObject* effects = Group(build, task.transform(), "Effects " + n, place.at, place.euler);
         client.pimplePS.emplace_back(
             Effect(build, effects->transform(), "Pop " + n, Color(0.98f, 0.94f, 0.7f, 1), true));
         client.RedPimplePS.emplace_back(
             Effect(build, effects->transform(), "Redness " + n, Color(0.9f, 0.3f, 0.3f, 0.5f), false));
 
-        // The camera for each pimple after the first turns the rig toward it.
-        if (k > 0)
-            cams->camPos.push_back(
-                {180.0f - spots[k].yaw * kRad2Deg * 0.7f, client.CamYPos + spots[k].pitch * 0.06f});
+        // Each pimple after the first: the rig turns a little toward a face pimple; the body
+        // work keeps the chair's turn.
+        if (k > 0) {
+            const float yaw = spec.area == WorkArea::Face
+                                  ? (place.euler.y > 180.0f ? place.euler.y - 360.0f : place.euler.y)
+                                  : 0.0f;
+            cams->camPos.push_back({client.CamYEular - yaw * 0.4f, client.CamYPos});
+        }
     }
     task.AddComponent<PimpleSwipe>();
     td.tool = ToolTemplate(ToolType::Pimple, TaskType::Pimple);
 }
 
-// The spa needle game has no tool: the game manager shows the spa panel instead. The client's
-// tangled hair gives way to combed hair at three quarters; a client without hair wears a clay
-// mask that comes off instead (so does a client whose hair other tasks work on).
+// The spa needle game has no tool: the game manager shows the spa panel instead. A clay mask on
+// the face, chest or back comes off at three quarters (the client's DirtHair). The mask is a prop
+// of the task, so it shows only while the spa runs.
 void DressSpaTask(ClientBuild& build, TaskDetails& td) {
     ShowIfFirst(build, td);
     Client& client = *build.client;
-    bool hairTasks = false;
-    for (TaskType t : build.spec.tasks)
-        hairTasks = hairTasks || t == TaskType::HairCut || t == TaskType::HairColor || t == TaskType::Shampoo;
-    // The swap replaces the hair mesh, which the other hair tasks of the client work on.
-    if (build.hair && !hairTasks) {
-        HairOptions hair;
-        hair.style = build.spec.hair.style;
-        hair.vertexCount = build.spec.hair.vertices;
-        hair.head = build.head->shape;
-        hair.color = HairColour(build.spec.hair.colour);
-        SpaHairPair pair = BuildSpaHairPair(hair);
-        // The client's own hair is the tangled one until the spa is done.
-        build.hair->SetSharedMesh(pair.dirty);
-        client.DirtHair = build.hair->gameObject();
-        snip::SkinnedMeshRenderer* styled =
-            SkinnedProp(build, build.neck, "SpaHair", pair.styled, "Hair", Color::White());
-        styled->transform()->SetLocalPosition(build.headInNeck);
-        styled->gameObject()->SetActive(false);
-        client.SetHair = styled->gameObject();
-    } else {
-        snip::SkinnedMeshRenderer* mask = SkinnedProp(
-            build, build.neck, "ClayMask", BuildFaceMask(build.head->shape), "Standard", Color::White());
-        mask->transform()->SetLocalPosition(build.headInNeck);
+    GameObject& task = *td.Task.Get();
+    const WorkArea area = build.CurrentTask().area;
+    if (area == WorkArea::Face) {
+        snip::SkinnedMeshRenderer* mask =
+            SkinnedProp(build, task.transform(), "ClayMask", BuildFaceMask(build.head->shape, kClay),
+                        "Standard", Color::White());
+        mask->transform()->SetLocalPosition(HeadAt(build));
         client.DirtHair = mask->gameObject();
+    } else {
+        WaxPatchOptions o;
+        o.thickness = 0.003f;
+        o.color = kClay;
+        const SkinPlace place = PatchPlace(build, area, o);
+        GameObject* mask = Prop(build, task.transform(), "ClayMask", BuildWaxLayer(o).destination, "Standard",
+                                Color::White(), place.at, place.euler);
+        client.DirtHair = mask;
     }
 }
 
