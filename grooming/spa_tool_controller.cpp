@@ -105,9 +105,8 @@ void SpaToolController::Update() {
                 haptics->TriggerMediumImpact();
         } else if (InRed(x)) {
             if (snip::ParticleSystem* dark = psDarkSmoke.Get(); dark && !dark->isPlaying()) dark->Play();
-            if (Sad)
-                if (GameManager* manager = GameManager::Instance.Get())
-                    if (Client* client = manager->currentClient.Get()) Sad(*client);
+            if (GameManager* manager = GameManager::Instance.Get())
+                if (Client* client = manager->currentClient.Get()) client->Sad();
         }
         if (progress >= kDone) {
             ReportProgress(1.0f);

@@ -8,8 +8,6 @@
 // Zones, with g and r the fills of GreenBar and RedBar: green is needle x strictly between
 // (1 - g) x 700 and (1 - r) x 700, red is x strictly above (1 - r) x 700. The needle travels 0..700.
 
-#include <functional>
-
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
@@ -23,8 +21,6 @@ class RectTransform;
 }  // namespace snip
 
 namespace snipwell {
-
-class Client;
 
 class SpaToolController : public snip::Behaviour {
   public:
@@ -56,10 +52,6 @@ class SpaToolController : public snip::Behaviour {
     snip::Handle<snip::Image> RedBar;
     /// The task's progress, 0..1.
     float progress = 0.0f;
-
-    /// The client's sad face, every frame the needle is in the red zone; connected by the
-    /// client's presentation, skipped while unset.
-    static inline std::function<void(Client&)> Sad;
 
     void Start() override;
     void OnEnable() override;

@@ -44,7 +44,6 @@ class SkinTest : public ClientTest {
         Tool::OpenPlucker = nullptr;
         Tool::OpenPimpleCollider = nullptr;
         Tool::DonePimpleCollider = nullptr;
-        SpaToolController::Sad = nullptr;
     }
 
     /// A client with `tasks` at work on task 0, the haptics manager in the scene.

@@ -135,16 +135,11 @@ TEST_F(SpaTest, GreenFramesAddProgressThatNeverDecaysAndTheTaskEndsAtNinetySeven
 }
 
 TEST_F(SpaTest, TheRedZoneSmokesAndSaddensUntilTheNeedleIsGreenAgain) {
-    int sad = 0;
-    SpaToolController::Sad = [&](Client& c) {
-        EXPECT_EQ(&c, client.Get());
-        ++sad;
-    };
     Zones(0.5f, 0.2f);
     SetX(600.0f);
     HoldAt({540, 300});
+    EXPECT_TRUE(client->IsExpressionRunning) << "the client frowns";
     HoldAt({540, 300});
-    EXPECT_EQ(sad, 2);
     EXPECT_TRUE(spa->psDarkSmoke->isPlaying());
     EXPECT_TRUE(spa->psSmoke->isPlaying());
     EXPECT_EQ(spa->progress, 0.0f);
