@@ -20,6 +20,7 @@ import sys
 
 PEER_TARGET = 2.0  # ours at least twice as fast as the peer on every operation
 STORE_TARGET = 2.0  # the store's save at most twice the direct upsert
+HAIR_TARGET = 3.0  # a painted hair frame at most three times the colour-pass floor
 
 # Our benchmark, the peer's operation name, and the row's label.
 CURRENCY_ROWS = [
@@ -288,6 +289,44 @@ def mesh_block(suite):
     return lines
 
 
+HAIR_FRAMES = [("HairCutFrame", "Haircut"), ("ShampooFoamFrame", "Foam"), ("HairColourFrame", "Colour")]
+
+
+def hair_block(suite):
+    by_size = {}
+    for key, b in suite.runs.items():
+        m = re.fullmatch(r"BM_(\w+)/(\d+)", key)
+        if m:
+            by_size.setdefault(int(m.group(2)), {})[m.group(1)] = b
+    if not by_size:
+        return None
+    header = "| Vertices | Floor |"
+    rule = "|---|---|"
+    for _, label in HAIR_FRAMES:
+        header += f" {label} frame | ÷ floor |"
+        rule += "---|---|"
+    header += " Target: ≤ 3× |"
+    rule += "---|"
+    lines = [header, rule]
+    for count in sorted(by_size):
+        runs = by_size[count]
+        floor = runs.get("HairFloor")
+        row = f"| {count:,} | {ns_text(Suite.real_ns(floor)) if floor else '—'} |"
+        worst = 0.0
+        for name, _ in HAIR_FRAMES:
+            b = runs.get(name)
+            if b is None or floor is None:
+                row += " — | — |"
+                worst = float("inf")
+                continue
+            ratio = Suite.real_ns(b) / Suite.real_ns(floor)
+            worst = max(worst, ratio)
+            row += f" {ns_text(Suite.real_ns(b))} | {ratio_text(ratio)} |"
+        row += f" {verdict(worst <= HAIR_TARGET) if worst != float('inf') else '—'} |"
+        lines.append(row)
+    return lines
+
+
 def replace_block(doc, name, lines):
     start = f"<!-- bench:{name} -->"
     end = f"<!-- /bench:{name} -->"
@@ -316,6 +355,7 @@ def main():
         "bench_idle_currency": suite("bench_idle_currency", "min"),
         "bench_storage": suite("bench_storage", "median"),
         "bench_mesh_floor": suite("bench_mesh_floor", "min"),
+        "bench_hair_paint": suite("bench_hair_paint", "min"),
     }
     peer = load_json(os.path.join(args.results, "peer_idle_currency.json"))
     texts = compare_texts(args.results)
@@ -332,6 +372,7 @@ def main():
         ("idle-currency", suites["bench_idle_currency"], lambda s: currency_block(s, peer, texts)),
         ("storage", suites["bench_storage"], storage_block),
         ("mesh-floor", suites["bench_mesh_floor"], mesh_block),
+        ("hair-paint", suites["bench_hair_paint"], hair_block),
     ]
     for name, data, make in blocks:
         lines = make(data) if data is not None else None

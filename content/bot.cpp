@@ -14,7 +14,7 @@ namespace {
 constexpr double kLookInterval = 0.4;
 
 // Buttons in the order a player would press them when several are shown.
-const char* const kPreference[] = {"SureBtn", "PlayBtn", "BtnNext", "ClaimBtn", "ContinueBtn"};
+const char* const kPreference[] = {"SureBtn", "PlayBtn", "BtnOK", "BtnNext", "ClaimBtn", "ContinueBtn"};
 
 }  // namespace
 

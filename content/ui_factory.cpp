@@ -5,6 +5,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 
 namespace snipwell::content {
@@ -85,6 +86,35 @@ snip::Image* MakeBar(snip::World& world, snip::Transform* parent, const std::str
     bar->SetFillAmount(0.0f);
     bar->raycastTarget = false;
     return bar;
+}
+
+snip::RawImage* MakeRawImage(snip::World& world, snip::Transform* parent, const std::string& name, const UiPlace& place,
+                             const std::string& texture) {
+    snip::RectTransform* rt = MakeRect(world, parent, name, place);
+    auto* raw = rt->gameObject()->AddComponent<snip::RawImage>();
+    raw->texture = texture;
+    raw->raycastTarget = false;
+    return raw;
+}
+
+snip::Slider* MakeSlider(snip::World& world, snip::Transform* parent, const std::string& name, const UiPlace& place,
+                         float minValue, float maxValue, snip::Color track, snip::Color handle) {
+    const float radius = place.size.y / 2;
+    snip::Image* back = MakePanel(world, parent, name, place, track, "shape:round:" + std::to_string(static_cast<int>(radius)));
+    snip::RectTransform* area = MakeRect(world, back->transform(), "Handle Slide Area", UiPlace::Fill(0));
+    area->SetShape({0, 0}, {1, 1}, {0.5f, 0.5f}, {-place.size.y, 0});
+    UiPlace knob;
+    knob.anchorMin = {0, 0};
+    knob.anchorMax = {0, 1};
+    knob.size = {place.size.y * 1.4f, place.size.y * 0.4f};
+    snip::Image* handleImage = MakePanel(world, area, "Handle", knob, handle, "shape:circle");
+    auto* slider = back->gameObject()->AddComponent<snip::Slider>();
+    slider->targetGraphic = handleImage;
+    slider->handleRect = static_cast<snip::RectTransform*>(handleImage->transform());
+    slider->minValue = minValue;
+    slider->maxValue = maxValue;
+    slider->SetValueWithoutNotify(minValue);
+    return slider;
 }
 
 }  // namespace snipwell::content

@@ -13,7 +13,9 @@ namespace snip {
 class Button;
 class Canvas;
 class Image;
+class RawImage;
 class RectTransform;
+class Slider;
 class Text;
 }  // namespace snip
 
@@ -64,5 +66,13 @@ snip::Button* MakeButton(snip::World& world, snip::Transform* parent, const std:
 /// A progress bar: a rounded track and a horizontally filled image over it (returned).
 snip::Image* MakeBar(snip::World& world, snip::Transform* parent, const std::string& name, const UiPlace& place,
                      snip::Color track, snip::Color fill);
+
+/// A picture of a render texture (a camera's target, found by the texture's name).
+snip::RawImage* MakeRawImage(snip::World& world, snip::Transform* parent, const std::string& name, const UiPlace& place,
+                             const std::string& texture);
+/// A horizontal slider over minValue..maxValue: a rounded track, a fill and a round handle.
+snip::Slider* MakeSlider(snip::World& world, snip::Transform* parent, const std::string& name, const UiPlace& place,
+                         float minValue, float maxValue, snip::Color track = palette::kShadow,
+                         snip::Color handle = snip::Color::White());
 
 }  // namespace snipwell::content

@@ -6,7 +6,7 @@
 // and cameras between the salon and the decoration view. Everything reaches it through Instance.
 //
 // Start-up: every component of the scene is created before any starts, so the progress record is
-// loaded (by the UI manager, or RecordLoader until it exists) before Start reads it. GameManager
+// loaded (by the UI manager's Awake) before Start reads it. GameManager
 // reads Data->MyData only from Start on.
 //
 // Screens that do not exist yet are reached through the connections at the end of the class

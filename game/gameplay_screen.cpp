@@ -92,7 +92,8 @@ void GameplayScreen::ShowMatchStyle() {
     if (snip::Image* bar = HappyProgressBar.Get()) bar->SetFillAmount(0.0f);
     if (snip::Image* bar = AngryProgressBar.Get()) bar->SetFillAmount(0.0f);
     SetSliderShown(false);
-    if (snip::Text* t = t95Money.Get()) t->text = std::to_string(FirebaseRemoteParameters::EarnMultiplier * 100);
+    if (snip::Text* t = t95Money.Get())
+        t->text = std::to_string(FirebaseRemoteParameters::EarnMultiplier * 100);
     SetShown(NextBtnGO, false);
 
     const Client* client = CurrentClient();
@@ -110,7 +111,8 @@ void GameplayScreen::ShowMatchStyle() {
     SetShown(MatchThisStyleGO, true);
     SetShown(AfterImageGO, true);
     if (snip::GameObject* picture = AfterImageGO.Get()) {
-        if (auto* rect = dynamic_cast<snip::RectTransform*>(picture->transform())) rect->SetAnchoredPosition({0.0f, -800.0f});
+        if (auto* rect = dynamic_cast<snip::RectTransform*>(picture->transform()))
+            rect->SetAnchoredPosition({0.0f, -800.0f});
         picture->transform()->SetLocalScale({2.5f, 2.5f, 2.5f});
     }
     if (snip::Canvas* c = canvas.Get()) c->SetEnabled(true);
@@ -230,8 +232,17 @@ snip::Routine GameplayScreen::IeSpaHint() {
 snip::Routine GameplayScreen::IeSliderHint() {
     co_await snip::Wait(10.0f);
     SetSliderHintShown(true);
-    if (snip::GameObject* hand = SliderHandTut.Get())
-        snip::Tweens::LocalMoveX(hand->transform(), 390.0f, 1.0f).SetLoops(3, snip::LoopType::Yoyo);
+    if (snip::GameObject* hand = SliderHandTut.Get()) {
+        // Each showing sweeps from the same place; the last sweep ended at the far end.
+        snip::Transform* t = hand->transform();
+        if (!handRestKnown) {
+            handRestX = t->localPosition().x;
+            handRestKnown = true;
+        }
+        snip::Tweens::Kill(t, false);
+        t->SetLocalPosition({handRestX, t->localPosition().y, t->localPosition().z});
+        snip::Tweens::LocalMoveX(t, 390.0f, 1.0f).SetLoops(3, snip::LoopType::Yoyo);
+    }
     co_await snip::Wait(3.0f);
     SetSliderHintShown(false);
 }
@@ -242,14 +253,16 @@ void GameplayScreen::OnRSliderValueChange() {
     snip::Slider* slider = rSlider.Get();
     snip::Transform* cam = BarberCam.Get();
     if (slider && cam) {
-        const float step = slider->value() > 0.0f ? -kSliderStep : (slider->value() < 0.0f ? kSliderStep : 0.0f);
+        const float step =
+            slider->value() > 0.0f ? -kSliderStep : (slider->value() < 0.0f ? kSliderStep : 0.0f);
         if (step != 0.0f) {
             snip::Vector3 e = cam->localEulerAngles();
             e.y += step;
             cam->SetLocalEulerAngles(e);
         }
     }
-    if (snip::GameObject* hand = SliderHandTut.Get(); hand && hand->activeInHierarchy()) SetSliderHintShown(false);
+    if (snip::GameObject* hand = SliderHandTut.Get(); hand && hand->activeInHierarchy())
+        SetSliderHintShown(false);
 }
 
 void GameplayScreen::BtnSliderUp() {
@@ -274,7 +287,8 @@ void GameplayScreen::BtnSelectTrimmerSize(int32_t size) {
     for (const snip::Handle<snip::Image>& button : TrimmerSizeButtons)
         if (snip::Image* image = button.Get()) image->SetEnabled(false);
     if (snip::Image* chosen = TrimmerSizeButtons[static_cast<size_t>(size)].Get()) chosen->SetEnabled(true);
-    if (snip::Image* selected = SelectedTrimmerSize.Get(); selected && static_cast<size_t>(size) < TrimmerSizesSprites.size())
+    if (snip::Image* selected = SelectedTrimmerSize.Get();
+        selected && static_cast<size_t>(size) < TrimmerSizesSprites.size())
         selected->sprite = TrimmerSizesSprites[static_cast<size_t>(size)];
     if (snip::Transform* list = TrimmerSizeSelection.Get()) snip::Tweens::ScaleY(list, 0.0f, 0.3f);
     if (GameManager* manager = GameManager::Instance.Get()) manager->SetLoopCount(size);
@@ -350,16 +364,31 @@ void GameplayScreen::btnTaptoContinue() {
     }
 }
 
-void GameplayScreen::ShowGameCompleteScreen() { SetShown(TTCbtnGO, true); }
+void GameplayScreen::ShowGameCompleteScreen() {
+    if (UIManager* ui = UIManager::Instance.Get()) ui->ShowOverlay();
+    SetShown(TTCbtnGO, true);
+}
 
 // ---- hints ----
 
-void GameplayScreen::ShowWaxTutorial() { Invoke(&GameplayScreen::ShowWaxTutNow, 1.0f); }
-void GameplayScreen::ShowPluckTutorial() { Invoke(&GameplayScreen::ShowPluckTutNow, 1.0f); }
-void GameplayScreen::ShowPimpleTutorial() { Invoke(&GameplayScreen::ShowPimpleTutNow, 1.0f); }
-void GameplayScreen::ShowWaxTutNow() { SetShown(SwipeWaxTut, true); }
-void GameplayScreen::ShowPluckTutNow() { SetShown(SwipePluckTut, true); }
-void GameplayScreen::ShowPimpleTutNow() { SetShown(SwipePimpleTut, true); }
+void GameplayScreen::ShowWaxTutorial() {
+    Invoke(&GameplayScreen::ShowWaxTutNow, 1.0f);
+}
+void GameplayScreen::ShowPluckTutorial() {
+    Invoke(&GameplayScreen::ShowPluckTutNow, 1.0f);
+}
+void GameplayScreen::ShowPimpleTutorial() {
+    Invoke(&GameplayScreen::ShowPimpleTutNow, 1.0f);
+}
+void GameplayScreen::ShowWaxTutNow() {
+    SetShown(SwipeWaxTut, true);
+}
+void GameplayScreen::ShowPluckTutNow() {
+    SetShown(SwipePluckTut, true);
+}
+void GameplayScreen::ShowPimpleTutNow() {
+    SetShown(SwipePimpleTut, true);
+}
 
 void GameplayScreen::DisableTut() {
     SetShown(RubTut, false);
@@ -376,7 +405,9 @@ void GameplayScreen::BtnBackCloseView() {
     SetShown(CloseViewGO, false);
 }
 
-void GameplayScreen::HighLightArea() { PlayBtnSound(); }
+void GameplayScreen::HighLightArea() {
+    PlayBtnSound();
+}
 
 // ---- a failed level ----
 

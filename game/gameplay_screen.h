@@ -141,6 +141,9 @@ class GameplayScreen : public snip::Behaviour {
     snip::RoutineId taskHintRoutine = 0;
     snip::RoutineId sliderHintRoutine = 0;
     snip::RoutineId spaHintRoutine = 0;
+    /// Where the slider hint's hand starts its sweep (taken the first time it shows).
+    float handRestX = 0.0f;
+    bool handRestKnown = false;
 };
 
 }  // namespace snipwell

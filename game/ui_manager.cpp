@@ -59,7 +59,8 @@ void Play(const snip::Handle<snip::ParticleSystem>& ps) {
 /// A random line of `lines`, or an empty one (with a warning) when the designer gave none.
 std::string RandomLine(const std::vector<std::string>& lines, const char* what) {
     if (lines.empty()) {
-        snip::Log::Warning(std::string("UIManager: the game data has no ") + what + "; the speech bubble stays empty");
+        snip::Log::Warning(std::string("UIManager: the game data has no ") + what +
+                           "; the speech bubble stays empty");
         return {};
     }
     return lines[static_cast<size_t>(snip::Random::Range(0, static_cast<int>(lines.size())))];
@@ -101,9 +102,15 @@ void UIManager::OnDestroy() {
     noAdConnected = false;
 }
 
+void UIManager::ShowOverlay() {
+    if (snip::Canvas* c = overlay.Get()) c->SetEnabled(true);
+}
+
 // ---- money ----
 
-void UIManager::UpdateMoney(int32_t Money) { UpdateMoney(IdleCurrency(Money)); }
+void UIManager::UpdateMoney(int32_t Money) {
+    UpdateMoney(IdleCurrency(Money));
+}
 
 void UIManager::UpdateMoney(const IdleCurrency& Money) {
     if (!Data) return;
@@ -210,7 +217,9 @@ void UIManager::ShowTaskPopup(const std::string& task) {
     (void)task;  // The home screen's task popup; its body belongs with the main screen.
 }
 
-std::vector<snip::Color> UIManager::GetBackColors() const { return BackColors; }
+std::vector<snip::Color> UIManager::GetBackColors() const {
+    return BackColors;
+}
 
 void UIManager::FadeGameplayImages(float alpha, float seconds) {
     for (const snip::Handle<snip::Image>& handle : {GPFadeImage, GPFadeImage1}) {
@@ -250,6 +259,7 @@ void UIManager::ShowSpeechBubble() {
         fail = bad > kFailBubbleBar;
         line = fail ? RandomLine(Data->FailTexts, "FailTexts") : RandomLine(Data->SucessTexts, "SucessTexts");
     }
+    ShowOverlay();
     if (fail) {
         if (snip::Text* t = tFail.Get()) t->text = line;
         SetShown(FailSpeechBubble, true);
@@ -288,7 +298,9 @@ void UIManager::PimpleDone() {
     Invoke(&UIManager::IPimpleDone, 2.0f);
 }
 
-void UIManager::IPimpleDone() { SetProgress(1.0f); }
+void UIManager::IPimpleDone() {
+    SetProgress(1.0f);
+}
 
 void UIManager::ShowPimpleTutorial() {
     if (GameplayScreen* screen = gameplayScreen.Get()) screen->ShowPimpleTutorial();
@@ -362,10 +374,12 @@ void UIManager::OnSkipLevel(TaskType task) {
 }
 
 void UIManager::OnLevelFinished() {
-    if (GameplayScreen* screen = gameplayScreen.Get(); screen && screen->canvas) screen->canvas->SetEnabled(false);
+    if (GameplayScreen* screen = gameplayScreen.Get(); screen && screen->canvas)
+        screen->canvas->SetEnabled(false);
     if (SetSalonRatingCanvas) SetSalonRatingCanvas(true);
     if (snip::Text* label = tMoney.Get(); label && label->transform()->parent())
         label->transform()->parent()->gameObject()->SetActive(true);
+    ShowOverlay();
     const bool liked = IsSucess();
     if (AwardLevelXp) AwardLevelXp(liked);
 }
@@ -426,6 +440,7 @@ void UIManager::AutoNext() {
 void UIManager::ShowNoAdPopup() {
     snip::RectTransform* popup = NoAdPopup.Get();
     if (!popup) return;
+    ShowOverlay();
     snip::Tweens::LocalMoveY(popup, 1000.0f, 0.5f);
     CancelInvoke(&UIManager::HideNoAdPopup);
     Invoke(&UIManager::HideNoAdPopup, 0.5f + 2.0f);
@@ -450,6 +465,7 @@ snip::Routine UIManager::IeWrongEffect() {
     const snip::Quaternion rest = cam ? cam->localRotation() : snip::math::Identity();
     if (cam) snip::Tweens::ShakeRotation(cam.Get(), 0.5f, 1.0f, 10, 90.0f, true);
     if (NiceVibrationManager* haptics = NiceVibrationManager::Instance.Get()) haptics->TriggerWarning();
+    ShowOverlay();
     for (int i = 0; i < 3; ++i) {
         SetShown(OutlineRed, true);
         co_await snip::Wait(0.1f);
@@ -460,7 +476,9 @@ snip::Routine UIManager::IeWrongEffect() {
     Invoke(&UIManager::ClearEffect, 5.0f);
 }
 
-void UIManager::ClearEffect() { IsEffectRunning = false; }
+void UIManager::ClearEffect() {
+    IsEffectRunning = false;
+}
 
 void UIManager::GameFail() {
     // The game-over screen's opening; its body belongs with the level-end screens.

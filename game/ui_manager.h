@@ -31,6 +31,7 @@
 #include "idle/idle_currency.h"
 
 namespace snip {
+class Canvas;
 class Image;
 class ParticleSystem;
 class RectTransform;
@@ -124,10 +125,17 @@ class UIManager : public snip::Behaviour, public ILevelScreens {
     /// The red frame of the wrong-move effect.
     snip::Handle<snip::GameObject> OutlineRed;
 
+    /// The canvas of the balance, the speech bubbles, tap to continue and the no-ad notice. It is
+    /// enabled by the first of them to show, so the salon shows no overlay before there is one.
+    snip::Handle<snip::Canvas> overlay;
+
     // ---- lifecycle ----
     /// Takes Instance, loads the progress record, shows the balance; connects the no-ad popup.
     void Awake() override;
     void OnDestroy() override;
+
+    /// Enables the overlay canvas (ShowOverlay is called by everything shown on it).
+    void ShowOverlay();
 
     // ---- money ----
     /// Adds `Money` (negative amounts as they are) to the balance and shows it; does not save.

@@ -1,14 +1,260 @@
+// The hair tasks of a client: the haircut, the shampoo and the hair colour. Each puts its task
+// components on the client's hair, beard or after-hair meshes and lets them work only while its
+// task is current (a HairTaskSwitch on the client), since one hair mesh may serve a colour and
+// then a cut and each component binds the first tool it sees.
+
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "content/clients/client_build.h"
+#include "content/meshes/primitives.h"
+#include "content/scenes/scene_kit.h"
 #include "content/tools/tool_templates.h"
+#include "engine/anim/particle_system.h"
+#include "engine/core/log.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_collider.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/skinned_mesh_renderer.h"
+#include "grooming/hair_color.h"
+#include "grooming/hair_cut.h"
+#include "grooming/hair_shampoo.h"
+#include "grooming/hair_task_switch.h"
+#include "grooming/shampoo_collider.h"
+#include "grooming/tool.h"
 
 namespace snipwell::content {
+namespace {
 
-void DressCutTask(ClientBuild&, TaskDetails& td) {
-    td.tool = ToolTemplate(td.taskType == TaskType::BeardCut ? ToolType::Razor : ToolType::Trimmer, td.taskType);
+// The foam of the lather phase; its red differs from every natural hair colour's.
+const snip::Color kFoam{0.97f, 0.97f, 1.0f, 1.0f};
+
+/// The switch of the task being dressed (the next entry of the client's Task list).
+HairTaskSwitch* SwitchOf(ClientBuild& build) {
+    const auto index = static_cast<int32_t>(build.client->Task.size());
+    for (HairTaskSwitch* sw : build.root->GetComponents<HairTaskSwitch>())
+        if (sw->taskIndex == index) return sw;
+    auto* sw = build.root->AddComponent<HairTaskSwitch>();
+    sw->taskIndex = index;
+    return sw;
 }
 
-void DressShampooTask(ClientBuild&, TaskDetails& td) { td.tool = ToolTemplate(ToolType::Shampoo, td.taskType); }
+/// `part` works only while the task being dressed is current.
+void SwitchWithTask(ClientBuild& build, snip::Behaviour* part) {
+    part->SetEnabled(false);
+    SwitchOf(build)->parts.emplace_back(part);
+}
 
-void DressColourTask(ClientBuild&, TaskDetails& td) { td.tool = ToolTemplate(ToolType::HairSpray, td.taskType); }
+snip::Color NaturalColour(const ClientBuild& build) {
+    return HairColour(build.spec.hair.colour);
+}
+
+/// True when an earlier task of the client colours this kind of hair.
+bool ColouredBefore(const ClientBuild& build, bool beard) {
+    for (const TaskDetails& t : build.client->Task)
+        if (t.taskType == (beard ? TaskType::BeardColor : TaskType::HairColor)) return true;
+    return false;
+}
+
+/// True when an earlier task of the client cuts this kind of hair.
+bool CutBefore(const ClientBuild& build, bool beard) {
+    for (const TaskDetails& t : build.client->Task)
+        if (t.taskType == (beard ? TaskType::BeardCut : TaskType::HairCut)) return true;
+    return false;
+}
+
+snip::SkinnedMeshRenderer* Skinned(ClientBuild& build, const std::string& name,
+                                   std::shared_ptr<snip::Mesh> mesh,
+                                   std::shared_ptr<snip::Material> material) {
+    snip::GameObject* g = build.world.CreateGameObject(name, build.neck);
+    g->layer = kClientLayer;
+    g->transform()->SetLocalPosition(build.headInNeck);
+    auto* r = g->AddComponent<snip::SkinnedMeshRenderer>();
+    r->SetSharedMesh(std::move(mesh));
+    r->SetSharedMaterial(std::move(material));
+    return r;
+}
+
+/// A faint shell over `target` that the client blinks to show where to work; hidden when the task
+/// completes, so it is never the hair itself.
+snip::SkinnedMeshRenderer* WorkShell(ClientBuild& build, const snip::SkinnedMeshRenderer& target,
+                                     const std::string& name) {
+    std::shared_ptr<snip::Mesh> shell = target.sharedMesh()->Clone();
+    std::vector<snip::Color> colours(static_cast<size_t>(shell->vertexCount()), snip::Color(1, 1, 1, 0.15f));
+    shell->SetColors(colours);
+    snip::SkinnedMeshRenderer* r =
+        Skinned(build, name, shell, SharedMaterial("Transparent", snip::Color::White()));
+    r->transform()->SetLocalScale({1.02f, 1.02f, 1.02f});
+    return r;
+}
+
+HairCut* AddCut(ClientBuild& build, snip::SkinnedMeshRenderer& mesh, const snip::Color& colour,
+                bool afterHair) {
+    auto* cut = mesh.gameObject()->AddComponent<HairCut>();
+    cut->StartColor = colour;
+    cut->IsAfterHair = afterHair;
+    SwitchWithTask(build, cut);
+    return cut;
+}
+
+// The foam blob dropped while lathering: a trigger tagged "SP", three looks and a bubble.
+snip::Prefab FoamBlob() {
+    return snip::Prefab{
+        "FoamBlob", [](snip::World& w, snip::Transform* parent) {
+            snip::GameObject* blob = w.CreateGameObject("FoamBlob", parent);
+            blob->tag = "SP";
+            blob->layer = kClientLayer;
+            auto* trigger = blob->AddComponent<snip::SphereCollider>();
+            trigger->isTrigger = true;
+            trigger->radius = 0.02f;
+            blob->AddComponent<snip::Rigidbody>()->isKinematic = true;
+            auto* look = blob->AddComponent<ShampooParticle>();
+            const float sizes[] = {0.018f, 0.024f, 0.03f};
+            for (int k = 0; k < 3; ++k) {
+                snip::GameObject* g =
+                    MakeProp(w, blob->transform(), "Look" + std::to_string(k), BuildSphere(sizes[k], 10, 6),
+                             {0, 0, 0}, {0, 0, 0}, SharedMaterial("Foam", kFoam));
+                g->SetActive(false);
+                look->Particles.emplace_back(g);
+            }
+            snip::GameObject* bubble =
+                MakeProp(w, blob->transform(), "Bubble", BuildSphere(0.012f, 10, 6), {0.02f, 0.015f, 0},
+                         {0, 0, 0}, SharedMaterial("Transparent", {0.85f, 0.92f, 1.0f, 0.5f}));
+            bubble->SetActive(false);
+            look->bubble = bubble;
+            return blob;
+        }};
+}
+
+// The water tool of the rinse: the tool template, with a ShampooCollider (and a trigger around
+// the tool head) added when the template has none, so blobs can be washed away.
+snip::Prefab WaterToolFor(snip::Prefab base) {
+    return snip::Prefab{base.name, [base](snip::World& w, snip::Transform* parent) -> snip::GameObject* {
+                            if (!base.IsValid()) return nullptr;
+                            snip::GameObject* root = base.builder(w, parent);
+                            if (!root) return nullptr;
+                            Tool* tool = root->GetComponent<Tool>();
+                            if (tool && !root->GetComponentInChildren<ShampooCollider>(true)) {
+                                snip::GameObject* head =
+                                    tool->DetectMesh ? tool->DetectMesh->gameObject() : root;
+                                auto* rinse = head->AddComponent<ShampooCollider>();
+                                rinse->tool = tool;
+                                if (!head->GetComponent<snip::Collider>()) {
+                                    auto* trigger = head->AddComponent<snip::SphereCollider>();
+                                    trigger->isTrigger = true;
+                                    trigger->radius = 0.05f;
+                                }
+                                if (!root->GetComponent<snip::Rigidbody>())
+                                    root->AddComponent<snip::Rigidbody>()->isKinematic = true;
+                            }
+                            return root;
+                        }};
+}
+
+}  // namespace
+
+void DressCutTask(ClientBuild& build, TaskDetails& td) {
+    const bool beard = td.taskType == TaskType::BeardCut;
+    td.tool = ToolTemplate(beard ? ToolType::Razor : ToolType::Trimmer, td.taskType);
+    snip::SkinnedMeshRenderer* hair = beard ? build.beard : build.hair;
+    if (!hair) {
+        snip::Log::Warning("Client '" + build.spec.name + "' has a " + (beard ? "beard" : "hair") +
+                           " cut without " + (beard ? "a beard" : "hair") + " to cut");
+        return;
+    }
+    const snip::Color colour = ColouredBefore(build, beard) ? build.spec.paint : NaturalColour(build);
+    if (build.spec.surprise && !beard) {
+        // Free styling: the surprise trimmer cuts and the surprise spray colours the same hair,
+        // with no target and no progress; the styled hair stays when the level ends.
+        HairCut* cut = AddCut(build, *hair, colour, false);
+        cut->IsJustHairCut = true;
+        auto* spray = hair->gameObject()->AddComponent<HairColor>();
+        spray->IsJustColor = true;
+        spray->paintColor = build.spec.paint;
+        SwitchWithTask(build, spray);
+        build.client->StartColor = colour;
+        HairColor::ConnectClient();
+        return;
+    }
+    AddCut(build, *hair, colour, false);
+    td.ExtraSMesh = hair;
+    build.client->StartColor = colour;
+
+    // The target style under the hair: cutting into it counts against the player.
+    snip::SkinnedMeshRenderer* after = beard ? nullptr : build.afterHair;
+    if (beard && !build.client->AfterBeardSM) {
+        BeardOptions options;
+        options.style = build.spec.beard.style;
+        options.vertexCount = build.spec.beard.vertices;
+        options.head = build.head ? build.head->shape : HeadShape::Adult();
+        options.color = colour;
+        options.before = false;
+        after =
+            Skinned(build, "AfterBeard", BuildBeard(options), SharedMaterial("Hair", snip::Color::White()));
+        build.client->AfterBeardSM = after;
+    }
+    if (after) {
+        after->SetEnabled(true);
+        AddCut(build, *after, colour, true);
+    }
+    HairColor::ConnectClient();
+}
+
+void DressShampooTask(ClientBuild& build, TaskDetails& td) {
+    td.tool = ToolTemplate(ToolType::Shampoo, td.taskType);
+    snip::SkinnedMeshRenderer* hair = build.hair ? build.hair : build.beard;
+    if (!hair) {
+        snip::Log::Warning("Client '" + build.spec.name + "' has a shampoo without hair to wash");
+        return;
+    }
+    const snip::Color colour =
+        ColouredBefore(build, hair == build.beard) ? build.spec.paint : NaturalColour(build);
+    auto* shampoo = hair->gameObject()->AddComponent<HairShampoo>();
+    shampoo->StartColor = colour;
+    shampoo->paintColor = kFoam;
+    shampoo->FinalColor = colour;
+    shampoo->WetMat = hair->material();
+    shampoo->hairPS = FoamBlob();
+    shampoo->WaterTool = WaterToolFor(ToolTemplate(ToolType::Water, TaskType::Shampoo));
+    // Under the neck, not the hair: the hair's children are its foam blobs.
+    snip::GameObject* sparkle = build.world.CreateGameObject("Sparkle", build.neck);
+    sparkle->transform()->SetLocalPosition(build.headInNeck);
+    auto* ps = sparkle->AddComponent<snip::ParticleSystem>();
+    ps->main.playOnAwake = false;
+    shampoo->Sparkle = ps;
+    SwitchWithTask(build, shampoo);
+
+    // The bottle starts the task's presentation when the task starts, then hides.
+    snip::GameObject* bottle = build.world.CreateGameObject("ShampooBottle", build.root->transform());
+    bottle->AddComponent<ShampooBottle>();
+    bottle->SetActive(false);
+    SwitchOf(build)->shows.emplace_back(bottle);
+    td.ExtraSMesh = WorkShell(build, *hair, "ShampooArea");
+    HairColor::ConnectClient();
+}
+
+void DressColourTask(ClientBuild& build, TaskDetails& td) {
+    const bool beard = td.taskType == TaskType::BeardColor;
+    td.tool = ToolTemplate(ToolType::HairSpray, td.taskType);
+    // After a cut the hair that was cut away is hidden; what is left to colour is the style under it.
+    snip::SkinnedMeshRenderer* hair = beard ? build.beard : build.hair;
+    if (CutBefore(build, beard)) {
+        snip::SkinnedMeshRenderer* after = beard ? build.client->AfterBeardSM.Get() : build.afterHair;
+        if (after) hair = after;
+    }
+    if (!hair) {
+        snip::Log::Warning("Client '" + build.spec.name + "' has a colour task without " +
+                           (beard ? "a beard" : "hair") + " to colour");
+        return;
+    }
+    auto* colour = hair->gameObject()->AddComponent<HairColor>();
+    colour->StartColor = ColouredBefore(build, beard) ? build.spec.paint : NaturalColour(build);
+    colour->paintColor = build.spec.paint;
+    SwitchWithTask(build, colour);
+    build.client->PaintSMR = hair;
+    td.ExtraSMesh = WorkShell(build, *hair, beard ? "BeardColourArea" : "HairColourArea");
+    HairColor::ConnectClient();
+}
 
 }  // namespace snipwell::content

@@ -1,5 +1,6 @@
 #include "content/scenes/scenes.h"
 
+#include "content/scenes/gameplay_hud.h"
 #include "content/scenes/salon_room.h"
 #include "content/scenes/scene_kit.h"
 #include "content/scenes/spa_panel.h"
@@ -16,8 +17,11 @@
 #include "engine/ui/text.h"
 #include "game/data_assets.h"
 #include "game/game_manager.h"
+#include "game/gameplay_screen.h"
+#include "game/ui_manager.h"
+#include "grooming/chair_controller.h"
+#include "monetisation/real_ads_manager.h"
 #include "game/onboard_screen.h"
-#include "game/record_loader.h"
 #include "game/rotator.h"
 #include "game/task_sequence.h"
 #include "progression/decor_data.h"
@@ -130,11 +134,11 @@ void BuildBarberScene(snip::World& w, snip::Scene&) {
     auto* probe = probeObject->AddComponent<snip::ReflectionProbe>();
 
     snip::GameObject* managers = MakeEmpty(w, nullptr, "Managers");
-    // The progress record is loaded when the scene's components are made, before any start.
-    managers->AddComponent<RecordLoader>();
     auto* gm = managers->AddComponent<GameManager>();
     // Turns the progress the tools report into Next and completion; the gameplay screen joins it.
     managers->AddComponent<TaskSequence>();
+    // The game's door to the SDK's ads: rewarded skips and claims, level-end interstitials, the banner.
+    managers->AddComponent<RealAdsManager>();
     gm->Data = DataAssets::Get<GameData>(GameData::kAssetName);
     gm->ChairDData = DataAssets::Get<DecorData>("BarberChair");
     gm->ChairDData->LoadData();
@@ -155,6 +159,10 @@ void BuildBarberScene(snip::World& w, snip::Scene&) {
     gm->BeforeCam = beforeCam;
     gm->CurrentCam = currentCam;
 
+    UIManager* ui = BuildGameplayHud(w, *managers, *gm);
+    // Both chairs follow the gameplay screen's rotation slider.
+    for (snip::GameObject* chair : {room.oldChair, room.newChair})
+        chair->AddComponent<ChairController>()->rSlider = ui->gameplayScreen->rSlider;
     BuildOnboarding(w, *gm);
     BuildSpaPanel(w, *gm);
 }

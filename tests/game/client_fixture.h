@@ -21,7 +21,6 @@
 #include "game/game_data.h"
 #include "game/game_manager.h"
 #include "game/level_screens.h"
-#include "game/record_loader.h"
 #include "game/rotator.h"
 #include "game/save_data.h"
 #include "game/task_sequence.h"
@@ -138,7 +137,8 @@ inline Salon BuildClientSalon(snip::World& w, bool withScreens = true) {
     s.scene = &w.CreateScene("Barber", 2);
     w.SetActiveScene(*s.scene);
     w.BeginBuild();
-    w.CreateGameObject("Records")->AddComponent<RecordLoader>();
+    // The UI manager loads the record as the scene is made; these salons have none.
+    DataAssets::Get<GameData>(GameData::kAssetName)->LoadData();
 
     snip::GameObject* pivot = w.CreateGameObject("MainCamParent");
     pivot->transform()->SetLocalPosition({-2.36f, 2.0f, 2.5f});

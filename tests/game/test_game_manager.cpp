@@ -26,7 +26,6 @@
 #include "game/game_data.h"
 #include "game/game_manager.h"
 #include "game/loop_threshold_listener.h"
-#include "game/record_loader.h"
 #include "game/rotator.h"
 #include "game/save_data.h"
 #include "grooming/render_cam_pos.h"
@@ -157,7 +156,8 @@ Salon BuildSalon(World& w, const std::string& sceneName = "Barber") {
     s.scene = &w.CreateScene(sceneName, 2);
     w.SetActiveScene(*s.scene);
     w.BeginBuild();
-    w.CreateGameObject("Records")->AddComponent<RecordLoader>();
+    // The UI manager loads the record as the scene is made; these salons have none.
+    DataAssets::Get<GameData>(GameData::kAssetName)->LoadData();
 
     GameObject* pivot = w.CreateGameObject("MainCamParent");
     pivot->transform()->SetLocalEulerAngles({0, 30, 0});

@@ -1,0 +1,273 @@
+#include "grooming/hair_cut.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/anim/particle_system.h"
+#include "engine/core/game_object.h"
+#include "engine/core/input.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/physics/collider.h"
+#include "game/client.h"
+#include "game/game_manager.h"
+#include "grooming/hair_sweep.h"
+#include "grooming/hair_task_ui.h"
+#include "grooming/nice_vibration_manager.h"
+#include "grooming/tool.h"
+#include "monetisation/firebase_remote_parameters.h"
+
+namespace snipwell {
+namespace {
+
+// Below this alpha a vertex is bare and is never cut again.
+constexpr float kCutFloor = 0.01f;
+// Below this alpha a vertex counts as cut for progress.
+constexpr float kCutDone = 0.1f;
+
+}  // namespace
+
+HairCut::~HairCut() = default;
+
+void HairCut::Start() {
+    PaintVerticesLoops = 0;
+    snip::GameObject* g = gameObject();
+    if (auto* skinned = g->GetComponent<snip::SkinnedMeshRenderer>()) {
+        meshF = skinned;
+        IsMeshFilter = false;
+        hairMesh = skinned->sharedMesh();
+        mT = skinned->transform();
+    } else if (auto* filter = g->GetComponent<snip::MeshFilter>()) {
+        meshFil = filter;
+        IsMeshFilter = true;
+        hairMesh = filter->mesh();
+        mT = filter->transform();
+    }
+    if (!hairMesh) {
+        snip::Log::Error("HairCut on '" + g->name + "' has no mesh to cut; it does nothing");
+        SetEnabled(false);
+        return;
+    }
+    vertCount = hairMesh->vertexCount();
+    vert.assign(hairMesh->vertices().begin(), hairMesh->vertices().end());
+    ReadColors();
+    const Client* client = g->transform()->root()->gameObject()->GetComponent<Client>();
+    if (!client)
+        snip::Log::Warning("HairCut on '" + g->name +
+                           "' finds no client on its root; cutting uses the defaults");
+    const int32_t holdCut = client ? client->HoldCutCount : 0;
+    // Truncated toward zero, as the remote multiplier may be fractional.
+    HoldCount =
+        static_cast<int32_t>(std::trunc(FirebaseRemoteParameters::Cut_Count * static_cast<float>(holdCut)));
+    PaintWhite();
+    ReadColors();
+    if (client) mi = client->CuttingRatio;
+    // Every later slice and write fits in storage made now.
+    vertHoldList.reserve(static_cast<size_t>(vertCount));
+    started = true;
+}
+
+void HairCut::OnEnable() {
+    if (subscribed) return;
+    snip::Handle<HairCut> self(this);
+    restartToken = GameManager::OnRestart.Add([self] {
+        if (HairCut* h = self.Get()) h->OnRestart();
+    });
+    subscribed = true;
+}
+
+void HairCut::OnDisable() {
+    if (subscribed) GameManager::OnRestart.Remove(restartToken);
+    subscribed = false;
+}
+
+void HairCut::OnRestart() {
+    if (!hairMesh) return;
+    PaintWhite();
+    ReadColors();
+}
+
+Tool* HairCut::CurrentToolOfManager() const {
+    GameManager* m = GameManager::Instance.Get();
+    if (!m) return nullptr;
+    return IsJustHairCut ? m->tool1.Get() : m->CurrentTool.Get();
+}
+
+void HairCut::SetTool() {
+    Tool* t = CurrentToolOfManager();
+    IsToolSet = true;
+    tool = t;
+    detect = t ? t->DetectMesh : snip::Handle<snip::Renderer>{};
+    hairPS = t ? t->HairPs : snip::Handle<snip::ParticleSystem>{};
+    HairTaskUi::HideTutorials();
+    GameManager* m = GameManager::Instance.Get();
+    const int32_t size = m ? HairSliceSize(vertCount, m->ToolLoop1, m->ToolLoop2, m->ToolLoop3)
+                           : HairSliceSize(vertCount, 500, 800, 1100);
+    PaintVerticesLoops = vertCount / size;
+    CurrentPaintVerticesLoop = 0;
+    loopThreshold = size;
+}
+
+void HairCut::SetLoopThreshold() {
+    GameManager* m = GameManager::Instance.Get();
+    if (!m) return;
+    const int32_t size = HairSliceSize(vertCount, m->ToolLoop1, m->ToolLoop2, m->ToolLoop3);
+    loopThreshold = size;
+    // The index stays: past the new last slice it examines nothing once and wraps to 0.
+    PaintVerticesLoops = vertCount / size;
+}
+
+void HairCut::Update() {
+    if (!started || !CurrentToolOfManager()) return;
+    if (snip::Input::GetMouseButtonDown(0)) {
+        if (!IsToolSet) SetTool();
+        if (IsJustHairCut)
+            if (Tool* t = tool.Get(); t && t->IsCanCut) ReadColors();
+    }
+    if (snip::Input::GetMouseButton(0)) {
+        if (!IsToolSet) {
+            SetTool();
+            return;
+        }
+        Tool* t = tool.Get();
+        if (t && t->IsCanCut) {
+            if (IsJustHairCut) {
+                ReadColors();
+                JustPaintVerts();
+            } else if (IsAfterHair) {
+                PaintVertsFinalHair();
+            } else {
+                PaintVerts();
+            }
+        }
+        if (IsParticle) {
+            pTime += snip::Time::deltaTime();
+            if (pTime > 1.0f) {
+                if (auto* ps = hairPS.Get()) ps->Stop();
+                pTime = 0.0f;
+                IsParticle = false;
+            }
+        }
+    }
+    if (snip::Input::GetMouseButtonUp(0)) {
+        if (IsJustHairCut) HairTaskUi::SurpriseAction(false);
+        if (auto* ps = hairPS.Get()) ps->Stop();
+        IsParticle = false;
+        if (Tool* t = tool.Get())
+            if (auto* skin = t->SkinDistrotion.Get()) skin->Stop();
+    }
+}
+
+void HairCut::OnTriggerStay(snip::Collider& other) {
+    if (!IsToolSet || !started) return;
+    snip::Log::Info(other.gameObject()->name);
+    PaintVerts();
+}
+
+void HairCut::Cut(snip::Color& c, const snip::Color& to) {
+    cutCount += (to.a < kCutDone ? 1 : 0) - (c.a < kCutDone ? 1 : 0);
+    c = to;
+}
+
+void HairCut::StartParticles() {
+    if (auto* ps = hairPS.Get(); ps && !ps->isPlaying()) ps->Play();
+    pTime = 0.0f;
+    IsParticle = true;
+}
+
+bool HairCut::Sweep(Mode mode) {
+    const HairSlice slice = HairSliceAt(CurrentPaintVerticesLoop, loopThreshold, vertCount);
+    CurrentPaintVerticesLoop = NextHairSlice(CurrentPaintVerticesLoop, PaintVerticesLoops);
+    const snip::Renderer* box = detect.Get();
+    const snip::Transform* holder = mT.Get();
+    if (!box || !holder) return false;
+    const HairInsideTest inside(holder->localToWorldMatrix(), box->bounds());
+    const int32_t end =
+        std::min({slice.end, static_cast<int32_t>(vColors.size()), static_cast<int32_t>(vert.size())});
+    const bool holds = mode == Mode::FinalHair && vertHoldList.size() >= static_cast<size_t>(end);
+    bool changed = false;
+    bool particles = false;
+    for (int32_t i = slice.begin; i < end; ++i) {
+        if (!inside(vert[static_cast<size_t>(i)])) continue;
+        snip::Color& c = vColors[static_cast<size_t>(i)];
+        if (holds && vertHoldList[static_cast<size_t>(i)] != 0) {
+            --vertHoldList[static_cast<size_t>(i)];
+            continue;
+        }
+        if (c.a < kCutFloor) continue;
+        if (mode == Mode::FinalHair) {
+            Cut(c, fc);
+        } else {
+            snip::Color to = c;
+            // Colours stay in 0..1: a pass larger than what is left leaves the vertex bare.
+            to.a = std::max(0.0f, c.a - mi);
+            Cut(c, to);
+        }
+        changed = true;
+        particles = true;
+    }
+    if (particles) StartParticles();
+    return changed;
+}
+
+void HairCut::PaintVerts() {
+    if (!hairMesh) return;
+    if (Sweep(Mode::Plain))
+        if (auto* h = NiceVibrationManager::Instance.Get()) h->TriggerMediumImpact();
+    WriteColors();
+    CheckProgress();
+}
+
+void HairCut::PaintVertsFinalHair() {
+    if (!hairMesh) return;
+    if (Sweep(Mode::FinalHair))
+        if (auto* h = NiceVibrationManager::Instance.Get()) h->TriggerMediumImpact();
+    WriteColors();
+    CheckProgress();
+}
+
+void HairCut::JustPaintVerts() {
+    if (!hairMesh) return;
+    if (Sweep(Mode::Just))
+        if (auto* h = NiceVibrationManager::Instance.Get()) h->TriggerMediumImpact();
+    if (Tool* t = tool.Get())
+        if (auto* skin = t->SkinDistrotion.Get(); skin && !skin->isPlaying()) skin->Play();
+    WriteColors();
+    HairTaskUi::SurpriseAction(true);
+}
+
+void HairCut::CheckProgress() {
+    prog = vertCount > 0
+               ? std::clamp(static_cast<float>(cutCount) / static_cast<float>(vertCount), 0.0f, 1.0f)
+               : 0.0f;
+    if (prog > 0.0f) HairTaskUi::Progress(IsAfterHair ? -prog : prog);
+}
+
+void HairCut::PaintWhite() {
+    if (!hairMesh) return;
+    ReadColors();
+    vertHoldList.clear();
+    for (snip::Color& c : vColors) {
+        c = StartColor;
+        if (IsAfterHair) vertHoldList.push_back(HoldCount);
+    }
+    cutCount = StartColor.a < kCutDone ? static_cast<int32_t>(vColors.size()) : 0;
+    WriteColors();
+}
+
+void HairCut::ReadColors() {
+    if (!hairMesh) return;
+    hairMesh->GetColors(vColors);
+    // A mesh without colours (or with a short list) gets opaque white, so every index is valid.
+    if (vColors.size() != static_cast<size_t>(vertCount))
+        vColors.resize(static_cast<size_t>(vertCount), snip::Color::White());
+    cutCount = 0;
+    for (const snip::Color& c : vColors) cutCount += c.a < kCutDone ? 1 : 0;
+}
+
+void HairCut::WriteColors() {
+    if (hairMesh && !vColors.empty()) hairMesh->SetColors(vColors);
+}
+
+}  // namespace snipwell
