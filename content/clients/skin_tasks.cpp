@@ -315,14 +315,14 @@ void DressPimpleTask(ClientBuild& build, TaskDetails& td) {
     Client& client = *build.client;
     GameObject& task = *td.Task.Get();
     td.IsNeckMovementNeed = false;
-    const TaskSpec& spec = build.CurrentTask();
-    const size_t count = static_cast<size_t>(spec.count > 0 ? spec.count : kUsualPimples);
+    const TaskSpec& design = build.CurrentTask();
+    const size_t count = static_cast<size_t>(design.count > 0 ? design.count : kUsualPimples);
     const Color skin = build.head->skin;
     auto* cams = build.root->GetComponent<PimpleCamPos>();
     if (!cams) cams = build.root->AddComponent<PimpleCamPos>();
     for (size_t k = 0; k < count; ++k) {
         const std::string n = std::to_string(k);
-        const SkinPlace place = PimplePlace(build, spec.area, k);
+        const SkinPlace place = PimplePlace(build, design.area, k);
         snip::SkinnedMeshRenderer* pimple =
             SkinnedProp(build, task.transform(), "Pimple " + n, BuildPimple(kPimpleRadius, skin), "Standard",
                         Color::White());
@@ -355,7 +355,7 @@ void DressPimpleTask(ClientBuild& build, TaskDetails& td) {
         // Each pimple after the first: the rig turns a little toward a face pimple; the body
         // work keeps the chair's turn.
         if (k > 0) {
-            const float yaw = spec.area == WorkArea::Face
+            const float yaw = design.area == WorkArea::Face
                                   ? (place.euler.y > 180.0f ? place.euler.y - 360.0f : place.euler.y)
                                   : 0.0f;
             cams->camPos.push_back({client.CamYEular - yaw * 0.4f, client.CamYPos});
