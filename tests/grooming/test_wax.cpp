@@ -4,13 +4,17 @@
 #include <memory>
 #include <vector>
 
+#include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/skinned_mesh_renderer.h"
 #include "game/task_sequence.h"
 #include "grooming/wax_script.h"
+#include "grooming/wax_strip_peel.h"
 #include "grooming/wax_swipe.h"
+#include "tests/engine/render/allocation_counter.h"
 #include "tests/grooming/skin_fixture.h"
 
 namespace snipwell::test {
@@ -137,6 +141,25 @@ TEST_F(WaxTest, ThreeQuartersWaxedHandsTheTaskToTheStrip) {
     EXPECT_EQ(s.screens->Count("WaxDone"), 0);
 }
 
+TEST_F(WaxTest, SpreadingFramesAllocateNothing) {
+    std::vector<Vector3> grid;
+    for (int k = 0; k < 400; ++k)
+        grid.emplace_back(0.001f * static_cast<float>(k % 20), 0.001f * static_cast<float>(k / 20), 0.0f);
+    Spread(grid);
+    HoldAt({500, 900});
+    // The pulses and the bars are other components' work; the spreading itself is measured.
+    NiceVibrationManager::Instance.Reset();
+    UIManager::Instance.Reset();
+    size_t allocations = 0;
+    {
+        snip::test::AllocationCounter counter;
+        for (int k = 0; k < 20; ++k) wax->Update();
+        allocations = counter.Count();
+    }
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_GT(wax->progress[0], 0.0f);
+}
+
 TEST_F(WaxTest, ShapesThatDoNotPairVertexByVertexAreRefused) {
     Spread(kThree, 1);
     EXPECT_FALSE(wax->initialized);
@@ -147,6 +170,33 @@ TEST_F(WaxTest, ShapesThatDoNotPairVertexByVertexAreRefused) {
 }
 
 // ---------------------------------------------------------------- the strip
+
+TEST_F(SkinTest, TheStripShowsItsPeelValueOnItsBlendShapes) {
+    AtWork({TaskType::Wax});
+    snip::GameObject* g = world->CreateGameObject("Strip");
+    auto* strip = g->AddComponent<snip::SkinnedMeshRenderer>();
+    strip->SetSharedMesh(BoxMesh("Strip", 4));
+    auto* animator = g->AddComponent<snip::Animator>();
+    auto* peel = g->AddComponent<WaxStripPeel>();
+    peel->source = animator;
+    peel->strip = strip;
+    struct Case {
+        float value;
+        float lift, peel1, peel2, peel3;
+    };
+    for (const Case& c : std::vector<Case>{{0.0f, 0, 0, 0, 0},
+                                           {0.05f, 50, 15, 0, 0},
+                                           {0.5f, 100, 100, 50, 0},
+                                           {0.9f, 100, 100, 100, 70},
+                                           {1.4f, 100, 100, 100, 100}}) {
+        animator->SetFloat("value", c.value);
+        Tick();
+        EXPECT_NEAR(strip->GetBlendShapeWeight(0), c.lift, 1e-3f) << c.value;
+        EXPECT_NEAR(strip->GetBlendShapeWeight(1), c.peel1, 1e-3f) << c.value;
+        EXPECT_NEAR(strip->GetBlendShapeWeight(2), c.peel2, 1e-3f) << c.value;
+        EXPECT_NEAR(strip->GetBlendShapeWeight(3), c.peel3, 1e-3f) << c.value;
+    }
+}
 
 class WaxStripTest : public SkinTest {
   protected:
