@@ -17,6 +17,7 @@
 #include "content/tools/tool_templates.h"
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
+#include "engine/physics/mesh_collider.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/skinned_mesh_renderer.h"
@@ -270,6 +271,11 @@ OutfitColours ColoursFor(const ClientSpec& s) {
     return c;
 }
 
+// The finger's ray and the tool's tip ray land on what the player sees of the client.
+void Touchable(snip::Component* part) {
+    if (part) part->gameObject()->AddComponent<snip::MeshCollider>();
+}
+
 snip::GameObject* BuildClient(snip::World& w, snip::Transform* parent, const ClientSpec& s) {
     snip::GameObject* root = w.CreateGameObject(s.name, parent);
     root->layer = kClientLayer;
@@ -298,6 +304,8 @@ snip::GameObject* BuildClient(snip::World& w, snip::Transform* parent, const Cli
     neck->transform()->SetLocalPosition(body.rig.neckTop);
     snip::Vector3 inNeck = headAt - body.rig.neckTop;
     auto* face = Skinned(w, neck->transform(), "Face", head.mesh, SharedMaterial("Standard", snip::Color::White()), inNeck);
+    Touchable(face);
+    Touchable(bodyObject->transform());
     ClientBuild build(w, s);
     build.root = root;
     build.neck = neck->transform();
@@ -342,6 +350,7 @@ snip::GameObject* BuildClient(snip::World& w, snip::Transform* parent, const Cli
         hair.head = ho.shape;
         hair.color = HairColour(s.hair.colour);
         build.hair = Skinned(w, neck->transform(), "Hair", BuildHairCap(hair), SharedMaterial("Hair", snip::Color::White()), inNeck);
+        Touchable(build.hair);
         // Body clients keep their hair as it is; only chair clients have a target style.
         if (s.cut == CutType::Face) {
             auto* after = Skinned(w, neck->transform(), "AfterHair", BuildAfterHair(hair),
@@ -357,10 +366,12 @@ snip::GameObject* BuildClient(snip::World& w, snip::Transform* parent, const Cli
         beard.head = ho.shape;
         beard.color = HairColour(s.hair.present ? s.hair.colour : 1);
         client->BeardSM = Skinned(w, neck->transform(), "Beard", BuildBeard(beard), SharedMaterial("Hair", snip::Color::White()), inNeck);
+        Touchable(client->BeardSM.Get());
         build.beard = client->BeardSM.Get();
     }
     if (s.cut == CutType::Body) {
         client->towel = Skinned(w, t, "Towel", BuildTowel(bo), SharedMaterial("Standard", {0.96f, 0.96f, 0.94f, 1}), {0, 0, 0});
+        Touchable(client->towel.Get());
         if (s.bodyHair) {
             // Body hair is thin: seen from the camera it darkens the skin rather than covering it.
             const snip::Color hairTone = snip::Color::Lerp(HairColour(s.hair.present ? s.hair.colour : 1), bo.skin, 0.3f);

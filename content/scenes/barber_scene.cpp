@@ -7,6 +7,7 @@
 #include "content/sounds/sound_manager_prefab.h"
 #include "content/ui_factory.h"
 #include "engine/core/game_object.h"
+#include "grooming/camera_look_at.h"
 #include "grooming/nice_vibration_manager.h"
 #include "engine/render/camera.h"
 #include "engine/render/reflection_probe.h"
@@ -108,6 +109,9 @@ void BuildBarberScene(snip::World& w, snip::Scene&) {
     main->transform()->SetLocalEulerAngles({0, 0, 0});
     main->gameObject()->tag = "MainCamera";
     main->cullingMask = ~(1 << kToolLayer);
+    // The finger orbits the main camera a little about the touched point; the client switches it off.
+    auto* orbit = main->gameObject()->AddComponent<CameraLookAt>();
+    orbit->SetPoint = MakeEmpty(w, nullptr, "SetPoint")->transform();
     snip::GameObject* toolCamObject = w.CreateGameObject("ToolCamera", main->transform());
     auto* toolCam = toolCamObject->AddComponent<snip::Camera>();
     toolCam->SetFieldOfView(60.0f);
@@ -158,6 +162,7 @@ void BuildBarberScene(snip::World& w, snip::Scene&) {
     gm->AfterCam = afterCam;
     gm->BeforeCam = beforeCam;
     gm->CurrentCam = currentCam;
+    gm->mainCamLookAt = orbit;
 
     UIManager* ui = BuildGameplayHud(w, *managers, *gm);
     // Both chairs follow the gameplay screen's rotation slider.

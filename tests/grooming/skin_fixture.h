@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -125,6 +127,19 @@ class SkinTest : public ClientTest {
     /// Places `tool` so that `part` (below it) is at world `at`.
     static void Bring(Tool& tool, const snip::Transform& part, snip::Vector3 at) {
         tool.transform()->SetPosition(at - (part.position() - tool.transform()->position()));
+    }
+
+    /// Frames until the physics has stepped once more, where trigger contacts are found (one or
+    /// two frames at this step).
+    void PhysicsTick() {
+        const double step = world->FixedDeltaTime();
+        const auto steps = [&] {
+            return static_cast<int64_t>(std::floor(world->TimeSeconds() / step + 1e-6));
+        };
+        const int64_t before = steps();
+        do {
+            Tick();
+        } while (steps() == before);
     }
 
     /// Patterns played on the haptics service so far.

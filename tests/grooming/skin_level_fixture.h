@@ -155,7 +155,7 @@ class SkinLevelTest : public SkinTest {
             snip::GameObject* hair = Part("Thread " + std::to_string(k));
             ASSERT_NE(hair, nullptr);
             Bring(*tool, *plucker->transform(), hair->transform()->position());
-            Tick();
+            PhysicsTick();
             ASSERT_TRUE(tool->IsPlucking) << "hair " << k;
             EXPECT_FALSE(client->Outline->activeSelf());
             snip::Vector2 p{540, 1200};
@@ -187,7 +187,7 @@ class SkinLevelTest : public SkinTest {
             ASSERT_TRUE(RunUntil([&] { return tool->gameObject()->activeSelf(); }, 5.0)) << "pimple " << c;
             snip::SkinnedMeshRenderer* pimple = client->Pimple[c].Get();
             Bring(*tool, *collider->transform(), pimple->transform()->position());
-            Tick();
+            PhysicsTick();
             ASSERT_TRUE(tool->IsPlucking) << "pimple " << c;
             AdvanceSeconds(0.6);
             tool->OpenPimpleTool();  // the clip lets go

@@ -44,7 +44,7 @@ class PimpleTest : public SkinTest {
     /// Brings the head onto the pimple at world `at`.
     void Touch(Vector3 at) {
         tool->transform()->SetPosition(at - (HeadT()->position() - tool->transform()->position()));
-        Tick();
+        PhysicsTick();
     }
 
     const Vector3 kStartPos{0, 0.02f, 0.1f};

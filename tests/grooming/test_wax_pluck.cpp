@@ -38,7 +38,7 @@ class PluckTest : public SkinTest {
 
 TEST_F(PluckTest, TouchingAHairTakesItAlongClosesTheTweezersAndFreezesTheTool) {
     snip::GameObject* hair = Thread("Hair", kSpot);
-    Tick();
+    PhysicsTick();
     EXPECT_EQ(plucker->Firsthair.Get(), hair);
     EXPECT_EQ(hair->transform()->parent(), tweezers->transform());
     EXPECT_FALSE(hair->transform()->GetChild(0)->gameObject()->activeSelf());
@@ -57,7 +57,7 @@ TEST_F(PluckTest, TouchingAHairTakesItAlongClosesTheTweezersAndFreezesTheTool) {
 
 TEST_F(PluckTest, ASecondHairIsIgnoredWhileTheTweezersAreClosed) {
     snip::GameObject* first = Thread("Hair", kSpot);
-    Tick();
+    PhysicsTick();
     snip::GameObject* second = Thread("Hair 2", kSpot + Vector3{0.002f, 0, 0});
     Tick(10);
     EXPECT_EQ(plucker->Firsthair.Get(), first);
@@ -102,7 +102,7 @@ TEST_F(PluckTest, DownwardFramesPullTheHairOutAndTheSecondHairCompletesTheTask) 
     EXPECT_EQ(tool->transform()->localPosition(), Vector3(0, 0, 0.5f)) << "nothing held, nothing pulled";
 
     Thread("Hair", plucker->transform()->position());
-    Tick();
+    PhysicsTick();
     ASSERT_TRUE(tool->IsPlucking);
     swipe(+10, 4);
     swipe(0, 4);
@@ -129,7 +129,7 @@ TEST_F(PluckTest, DownwardFramesPullTheHairOutAndTheSecondHairCompletesTheTask) 
     // The finger brings the tool back up; the second hair out completes the task.
     tool->transform()->SetLocalPosition({0, 0, 0.5f});
     Thread("Hair 2", plucker->transform()->position());
-    Tick();
+    PhysicsTick();
     ASSERT_TRUE(tool->IsPlucking);
     swipe(-10, 14);
     EXPECT_EQ(tool->pluckCount, 2);
