@@ -4,6 +4,7 @@
 #include "content/scenes/home_screens.h"
 #include "content/scenes/salon_room.h"
 #include "content/scenes/scene_kit.h"
+#include "content/scenes/spa_panel.h"
 #include "content/sounds/sound_manager_prefab.h"
 #include "content/ui_factory.h"
 #include "engine/core/game_object.h"
@@ -170,6 +171,7 @@ void BuildBarberScene(snip::World& w, snip::Scene&) {
         chair->AddComponent<ChairController>()->rSlider = ui->gameplayScreen->rSlider;
     BuildOnboarding(w, *gm);
     BuildHomeScreens(w, *gm);
+    BuildSpaPanel(w, *gm);
 }
 
 }  // namespace snipwell::content
