@@ -27,6 +27,7 @@
 #include "grooming/hair_color.h"
 #include "grooming/hair_cut.h"
 #include "grooming/hair_shampoo.h"
+#include "grooming/spa_tool_controller.h"
 #include "grooming/tool.h"
 
 namespace snipwell::content {
@@ -583,28 +584,35 @@ void Bot::Squeeze(snip::World& world, double) {
 }
 
 void Bot::PulseSpa(snip::World& world, double) {
-    // Hold to drive the needle up into the band, then short lifts and presses keep it there.
-    const Vector2 p{kScreenW * 0.5f, kScreenH * 0.45f};
     if (work != Work::Spa) {
         Lift(world);
         work = Work::Spa;
         spaFrame = 0;
+        // Anywhere off the buttons does: the panel reads the finger, not where it is.
+        spaAt = {kScreenW * 0.5f, kScreenH * 0.45f};
+        for (int i = 0; i < 12 && OverUi(world, spaAt); ++i) spaAt.y = kScreenH * (0.3f + 0.05f * static_cast<float>(i));
         return;
     }
-    ++spaFrame;
-    if (spaFrame <= 36) {
-        if (!fingerDown) Press(world, p);
-        work = Work::Spa;
-        return;
+    // The needle and its band as the panel shows them; without a panel the finger pulses blind.
+    SpaToolController* spa = world.FindObjectOfType<SpaToolController>();
+    snip::RectTransform* needle = spa ? spa->Arrow.Get() : nullptr;
+    bool hold;
+    if (needle && spa->GreenBar && spa->RedBar) {
+        const float lo = (1.0f - spa->GreenBar->fillAmount()) * 700.0f;
+        const float hi = (1.0f - spa->RedBar->fillAmount()) * 700.0f;
+        hold = SpaHold(needle->anchoredPosition().x, lo, hi, fingerDown ? spaFrame : 0);
+    } else {
+        hold = spaFrame % 44 < 36;
     }
-    const int phase = (spaFrame - 36) % 8;
-    if (phase < 2) {
+    spaFrame = fingerDown ? spaFrame + 1 : 0;
+    if (hold && !fingerDown) {
+        Press(world, spaAt);
+        spaFrame = 1;
+    } else if (!hold && fingerDown) {
         Lift(world);
-        work = Work::Spa;
-    } else if (!fingerDown) {
-        Press(world, p);
-        work = Work::Spa;
+        spaFrame = 0;
     }
+    work = Work::Spa;
 }
 
 void Bot::WorkTask(snip::World& world, Client& client, double now) {

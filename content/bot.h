@@ -142,6 +142,7 @@ private:
     snip::Vector2 turnAt{0, 0};
     int turnFrame = 0;
     int spaFrame = 0;
+    snip::Vector2 spaAt{0, 0};
     int squeezeFrame = 0;
     bool wantNext = false;
     double claimSeenAt = -1.0;
