@@ -27,6 +27,7 @@
 #include "grooming/hair_color.h"
 #include "grooming/hair_cut.h"
 #include "grooming/hair_shampoo.h"
+#include "grooming/wax_script.h"
 #include "grooming/spa_tool_controller.h"
 #include "grooming/tool.h"
 
@@ -363,6 +364,18 @@ int Bot::PendingOnScreen(Client& client, const TaskDetails& task, const snip::Ca
                     const float red = c->currentColor.r;
                     AddPending(cam, c->transform(), c->hairMesh, c->vert, c->vColors,
                                [red](const snip::Color& k) { return k.r != red; }, out, hidden);
+                }
+            }
+            break;
+        case TaskType::Wax:
+            // The spread: the wax layer's vertices not yet fully waxed.
+            for (WaxScript* c : root->GetComponentsInChildren<WaxScript>()) {
+                snip::Transform* t = c->myTrans.Get();
+                if (!c->isActiveAndEnabled() || !t || c->progress.size() < c->vert.size()) continue;
+                for (size_t i = 0; i < c->vert.size(); ++i) {
+                    if (c->progress[i] > 1.0f) continue;
+                    const Vector3 sp = cam.WorldToScreenPoint(t->TransformPoint(c->vert[i]));
+                    if (sp.z > 0) out.push_back({sp.x, sp.y});
                 }
             }
             break;
