@@ -170,12 +170,17 @@ TEST_F(PlaythroughTest, RestartedGameResumesTheSavedLevel) {
     EXPECT_EQ(LevelClears().size(), 3u) << "a level was cleared again";
 }
 
-// The whole game. Disabled: the bot cannot finish it yet. Level 1 ends disliked for the perfect
-// bot (the after-hair cap lies under the hair, inside the trimmer's working volume, so any sweep
-// cuts it); the shampoo of level 2 stays below the 80 % lather for minutes of game time; the wax
-// spread, the pluck, the pimple squeeze and the spa panel have no task components on the client
-// yet; and a debug build plays about 4 game seconds a wall second (a level takes 40 to 70), so 47
-// levels would take some ten minutes.
+// The whole game. Disabled: the bot cannot finish it yet.
+// - Surprise levels (10, 20, 30, 40): no surprise screen is built, so no finish button is ever
+//   offered and the level never ends.
+// - Brow plucks (Brow_Wax, Glow_Up, Brow_Spa): the tweezers never close on a hair under the bot's
+//   sweep of the hair's trigger (Tool::IsPlucking stays false), so no pull can start.
+// - Level 1 ends disliked for the perfect bot: the after-hair cap lies under the hair, inside the
+//   trimmer's working volume, so the sweeps that cut the hair cut it too.
+// - The shampoo of level 2 stays below the 80 % lather for minutes of game time.
+// - A debug build plays about 4 game seconds a wall second and a level takes 40 to 70, so the 47
+//   levels would take some ten minutes.
+// Spa, pimple, wax-strip, beard and special-client levels each play through on their own.
 TEST_F(PlaythroughTest, DISABLED_BotPlaysEveryLevel) {
     const int n = ClientCount();
     std::string out = Play(n, "perfect", "end.json");
