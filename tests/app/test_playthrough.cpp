@@ -180,7 +180,7 @@ TEST_F(PlaythroughTest, RestartedGameResumesTheSavedLevel) {
 // - The shampoo of level 2 stays below the 80 % lather for minutes of game time.
 // - A debug build plays about 4 game seconds a wall second and a level takes 40 to 70, so the 47
 //   levels would take some ten minutes.
-// Spa, pimple, wax-strip, beard and special-client levels each play through on their own.
+// Spa, pimple, wax-strip and special-client (beard colour) levels each play through on their own.
 TEST_F(PlaythroughTest, DISABLED_BotPlaysEveryLevel) {
     const int n = ClientCount();
     std::string out = Play(n, "perfect", "end.json");
