@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "content/game_content.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/skinned_mesh_renderer.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/ui/rect_transform.h"
+#include "game/client.h"
+#include "game/data_asset.h"
+#include "game/game_data.h"
+#include "game/save_data.h"
+#include "game/game_manager.h"
+#include "game/gameplay_screen.h"
+#include "game/ui_manager.h"
+#include "grooming/plucker.h"
+#include "grooming/tool.h"
+#include "grooming/wax_script.h"
+#include "monetisation/real_ads_manager.h"
+#include "tests/game/game_fixture.h"
+
+namespace snipwell::test {
+namespace {
+
+// A shipped skin level in the barber scene as the game builds it, played by the scripted finger
+// alone: the tool is the task's own template, placed and moved by the press and the drag.
+class SkinInSalonTest : public GameTest {
+  protected:
+    void TearDown() override {
+        UIManager::ResetStatics();
+        RealAdsManager::ResetStatics();
+        GameTest::TearDown();
+    }
+    bool RunUntil(const std::function<bool()>& done, double seconds) {
+        const double end = world->TimeSeconds() + seconds;
+        while (!done()) {
+            if (world->TimeSeconds() > end) return false;
+            Tick();
+        }
+        return true;
+    }
+    void Tap(snip::GameObject* g) {
+        const snip::Vector2 at = static_cast<snip::RectTransform*>(g->transform())->ScreenRect().center();
+        Press(at);
+        Tick();
+        Release(at);
+        Tick(2);
+    }
+
+    /// Loads the shipped client `name` and brings it to work; the start hint is dismissed.
+    void Play(const std::string& name) {
+        content::InstallGame(*world);
+        const std::vector<snip::Prefab>& clients = DataAssets::Get<GameData>(GameData::kAssetName)->Clients;
+        int32_t index = -1;
+        for (size_t k = 0; k < clients.size(); ++k)
+            if (clients[k].name == name) index = static_cast<int32_t>(k);
+        ASSERT_GE(index, 0) << name;
+        SaveData record = GameData::NewPlayerRecord();
+        record.IsOnBoard = true;
+        record.Client = index;
+        SaveRecord(GameData().SAVE_KEY, record);
+        ASSERT_TRUE(world->GetSystem<snip::SceneManager>().LoadScene(2));
+        ASSERT_TRUE(RunUntil([] { return GameManager::Instance && GameManager::Instance->currentClient; }, 5.0));
+        client = GameManager::Instance->currentClient;
+        ASSERT_EQ(client->gameObject()->name.rfind(name, 0), 0u);
+        ASSERT_TRUE(RunUntil([&] { return client->State() == LevelState::Waiting; }, 30.0));
+        client->GoToChair();
+        ASSERT_TRUE(RunUntil([&] { return client->State() == LevelState::Working; }, 30.0));
+        Tick();
+        GameplayScreen* hud = UIManager::Instance->gameplayScreen.Get();
+        ASSERT_NE(hud, nullptr);
+        if (hud->MatchThisStyleGO->activeInHierarchy())
+            for (int k = 0; k < hud->MatchThisStyleGO->transform()->childCount(); ++k)
+                if (snip::GameObject* g = hud->MatchThisStyleGO->transform()->GetChild(k)->gameObject();
+                    g->name == "BtnOK")
+                    Tap(g);
+    }
+
+    Tool* CurrentTool() {
+        if (!RunUntil([] { return static_cast<bool>(GameManager::Instance->CurrentTool); }, 6.0)) return nullptr;
+        Tick();
+        return GameManager::Instance->CurrentTool.Get();
+    }
+
+    /// Where `at` is on the screen, through the camera the finger's ray leaves.
+    snip::Vector2 OnScreen(const Tool& tool, snip::Vector3 at) const {
+        const snip::Vector3 p = tool.cam->WorldToScreenPoint(at);
+        return {p.x, p.y};
+    }
+
+    /// A press on `at`, held until the tool works (the hold ring's time and a little more).
+    void PressAndHold(const Tool& tool, snip::Vector2 at) {
+        Press(at);
+        Tick();
+        EXPECT_TRUE(tool.IsTrimmerSelect) << "the press landed on the client";
+        AdvanceSeconds(1.5);
+        EXPECT_TRUE(tool.IsCanCut) << "the tool works after the hold";
+    }
+
+    snip::Handle<Client> client;
+};
+
+TEST_F(SkinInSalonTest, TheBackIsWaxedByDraggingTheSpatulaThenPeeledByFourSwipes) {
+    Play("Back_Wax");
+    Tool* tool = CurrentTool();
+    ASSERT_NE(tool, nullptr);
+    snip::GameObject* layer = client->WaxMesh.Get();
+    ASSERT_NE(layer, nullptr);
+    const snip::Bounds patch = layer->GetComponent<snip::MeshRenderer>()->bounds();
+    // The patch's span on the screen, a little inside its edges.
+    const snip::Vector2 a = OnScreen(*tool, patch.min()), b = OnScreen(*tool, patch.max());
+    const snip::Vector2 lo{std::min(a.x, b.x), std::min(a.y, b.y)}, hi{std::max(a.x, b.x), std::max(a.y, b.y)};
+    const snip::Vector2 middle = (lo + hi) * 0.5f;
+    PressAndHold(*tool, middle);
+    EXPECT_LT(snip::math::Distance(tool->transform()->position(), patch.ClosestPoint(tool->transform()->position())),
+              0.02f)
+        << "the spatula sits on the patch";
+    // The patch's outward normal is its object's +z; the tool aims into the skin under it.
+    const snip::Vector3 outward = layer->transform()->parent()->forward();
+    EXPECT_LT(glm::dot(tool->transform()->forward(), outward), -0.7f) << "the spatula faces the skin";
+
+    // Spread: the finger sweeps the patch row by row until the wax hands over to the strip.
+    float worst = 0.0f;
+    int frame = 0;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            const int rows = 6, stepsPerRow = 90;
+            const int row = (frame / stepsPerRow) % rows, step = frame % stepsPerRow;
+            const float u = static_cast<float>(row % 2 == 0 ? step : stepsPerRow - step) / stepsPerRow;
+            const float v = (static_cast<float>(row) + 0.5f) / rows;
+            ++frame;
+            Move({lo.x + (hi.x - lo.x) * (0.1f + 0.8f * u), lo.y + (hi.y - lo.y) * (0.1f + 0.8f * v)});
+            if (frame > 30 && layer->activeSelf()) {
+                const snip::Vector3 at = tool->transform()->position();
+                worst = std::max(worst, snip::math::Distance(at, patch.ClosestPoint(at)));
+            }
+            return !layer->activeSelf();
+        },
+        180.0))
+        << "the wax never reached the strip phase";
+    EXPECT_LT(worst, 0.03f) << "the spatula stays on the skin while dragged";
+    Release(middle);
+    Tick(2);
+
+    // Four leftward swipes on the strip pull it off and end the level.
+    ASSERT_TRUE(client->OutSideWaxMesh->gameObject()->activeInHierarchy());
+    for (int k = 0; k < 4; ++k) {
+        snip::Vector2 p{hi.x, middle.y};
+        Press(p);
+        Tick();
+        for (int f = 0; f < 20; ++f) {
+            p.x -= 15.0f;
+            Move(p);
+            Tick();
+        }
+        Release(p);
+        Tick(3);
+    }
+    EXPECT_GE(client->waxValue, 1.0f);
+    EXPECT_FALSE(client->OutSideWaxMesh->gameObject()->activeSelf());
+    EXPECT_TRUE(RunUntil([&] { return !client || client->State() != LevelState::Working; }, 8.0))
+        << "the level ends after the strip";
+}
+
+}  // namespace
+}  // namespace snipwell::test
