@@ -10,6 +10,7 @@
 #include "content/meshes/tools.h"
 #include "content/scenes/scene_kit.h"
 #include "content/tools/hold_ring.h"
+#include "content/tools/press_reset.h"
 #include "content/ui_factory.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
@@ -228,6 +229,7 @@ snip::GameObject* BuildTool(snip::World& w, snip::Transform* parent, ToolType ki
     auto* animator = root->AddComponent<snip::Animator>();
     animator->runtimeAnimatorController = PressController(kind);
     tool->toolAnim = animator;
+    root->AddComponent<ToolPressReset>()->animator = animator;
 
     // The pimple tool's push moves the head's holder along z; under a small grip the push is a
     // nudge of 5 mm rather than a jump.

@@ -20,7 +20,6 @@
 #include "game/ui_manager.h"
 #include "grooming/plucker.h"
 #include "grooming/tool.h"
-#include "grooming/wax_script.h"
 #include "monetisation/real_ads_manager.h"
 #include "tests/game/game_fixture.h"
 
@@ -166,6 +165,77 @@ TEST_F(SkinInSalonTest, TheBackIsWaxedByDraggingTheSpatulaThenPeeledByFourSwipes
     EXPECT_TRUE(RunUntil([&] { return !client || client->State() != LevelState::Working; }, 8.0))
         << "the level ends after the strip";
 }
+
+TEST_F(SkinInSalonTest, TheBrowHairsArePluckedByTheTweezersAndDownwardSwipes) {
+    Play("Brow_Wax");
+    Tool* tool = CurrentTool();
+    ASSERT_NE(tool, nullptr);
+    ASSERT_EQ(tool->toolType, ToolType::Plucker);
+    for (int k = 0; k < 2; ++k) {
+        snip::GameObject* hair = nullptr;
+        for (snip::Transform* t : client->gameObject()->GetComponentsInChildren<snip::Transform>())
+            if (t->gameObject()->name == "Thread " + std::to_string(k)) hair = t->gameObject();
+        ASSERT_NE(hair, nullptr) << k;
+        snip::Vector2 p = OnScreen(*tool, hair->transform()->position());
+        Press(p);
+        ASSERT_TRUE(RunUntil([&] { return tool->IsPlucking; }, 3.0)) << "the tweezers never took hair " << k;
+        AdvanceSeconds(1.5);
+        const Plucker* plucker = tool->MainTool->gameObject()->GetComponentInChildren<Plucker>();
+        ASSERT_NE(plucker, nullptr);
+        EXPECT_EQ(plucker->pluckerSkin->GetBlendShapeWeight(0), 100.0f) << "the tweezers closed on the hair";
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                p.y -= 8.0f;
+                Move(p);
+                return tool->pluckCount == k + 1;
+            },
+            10.0))
+            << "hair " << k << " never came out";
+        Release(p);
+        Tick(3);
+    }
+    EXPECT_TRUE(RunUntil([&] { return !client || client->State() != LevelState::Working; }, 8.0))
+        << "the level ends after the second hair";
+}
+
+// Each pimple: a press on it locks the head on, the clip lets go, the held finger rubbing on it
+// squeezes it until it pops, and the lifted finger puts the head back for the next.
+class PimplesInSalonTest : public SkinInSalonTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PimplesInSalonTest, ThePimplesArePoppedOneByOne) {
+    Play(GetParam());
+    Tool* tool = CurrentTool();
+    ASSERT_NE(tool, nullptr);
+    ASSERT_EQ(tool->toolType, ToolType::Pimple);
+    ASSERT_FALSE(client->Pimple.empty());
+    for (size_t c = 0; c < client->Pimple.size(); ++c) {
+        ASSERT_TRUE(RunUntil([&] { return tool->gameObject()->activeInHierarchy(); }, 5.0)) << "pimple " << c;
+        snip::SkinnedMeshRenderer* pimple = client->Pimple[c].Get();
+        ASSERT_NE(pimple, nullptr);
+        // The camera turns to each next pimple; the player aims once it has.
+        AdvanceSeconds(1.0);
+        const snip::Vector2 at = OnScreen(*tool, pimple->transform()->position());
+        Press(at);
+        ASSERT_TRUE(RunUntil([&] { return tool->IsPlucking; }, 3.0)) << "the head never locked on pimple " << c;
+        ASSERT_TRUE(RunUntil([&] { return !tool->IsPlucking; }, 3.0)) << "the clip never let go of pimple " << c;
+        int frame = 0;
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                const float wiggle = (++frame % 2 == 0) ? 3.0f : -3.0f;
+                Move({at.x + wiggle, at.y});
+                return !pimple->gameObject()->activeSelf();
+            },
+            10.0))
+            << "pimple " << c << " never popped";
+        Release(at);
+        Tick(3);
+    }
+    EXPECT_TRUE(RunUntil([&] { return !client || client->State() != LevelState::Working; }, 8.0))
+        << "the level ends after the last pimple";
+}
+
+// The face and the back: the back's tool aims at the torso.
+INSTANTIATE_TEST_SUITE_P(FaceAndBack, PimplesInSalonTest, ::testing::Values("Teen_Spots", "Back_Spots"));
 
 }  // namespace
 }  // namespace snipwell::test
