@@ -14,9 +14,9 @@
 #include "game/client.h"
 #include "game/data_asset.h"
 #include "game/game_data.h"
-#include "game/save_data.h"
 #include "game/game_manager.h"
 #include "game/gameplay_screen.h"
+#include "game/save_data.h"
 #include "game/ui_manager.h"
 #include "grooming/plucker.h"
 #include "grooming/tool.h"
@@ -64,7 +64,8 @@ class SkinInSalonTest : public GameTest {
         record.Client = index;
         SaveRecord(GameData().SAVE_KEY, record);
         ASSERT_TRUE(world->GetSystem<snip::SceneManager>().LoadScene(2));
-        ASSERT_TRUE(RunUntil([] { return GameManager::Instance && GameManager::Instance->currentClient; }, 5.0));
+        ASSERT_TRUE(
+            RunUntil([] { return GameManager::Instance && GameManager::Instance->currentClient; }, 5.0));
         client = GameManager::Instance->currentClient;
         ASSERT_EQ(client->gameObject()->name.rfind(name, 0), 0u);
         ASSERT_TRUE(RunUntil([&] { return client->State() == LevelState::Waiting; }, 30.0));
@@ -81,7 +82,8 @@ class SkinInSalonTest : public GameTest {
     }
 
     Tool* CurrentTool() {
-        if (!RunUntil([] { return static_cast<bool>(GameManager::Instance->CurrentTool); }, 6.0)) return nullptr;
+        if (!RunUntil([] { return static_cast<bool>(GameManager::Instance->CurrentTool); }, 6.0))
+            return nullptr;
         Tick();
         return GameManager::Instance->CurrentTool.Get();
     }
@@ -104,8 +106,10 @@ class SkinInSalonTest : public GameTest {
     snip::Handle<Client> client;
 };
 
-TEST_F(SkinInSalonTest, TheBackIsWaxedByDraggingTheSpatulaThenPeeledByFourSwipes) {
-    Play("Back_Wax");
+class WaxInSalonTest : public SkinInSalonTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(WaxInSalonTest, TheWaxIsSpreadByDraggingTheSpatulaThenPeeledByFourSwipes) {
+    Play(GetParam());
     Tool* tool = CurrentTool();
     ASSERT_NE(tool, nullptr);
     snip::GameObject* layer = client->WaxMesh.Get();
@@ -113,10 +117,12 @@ TEST_F(SkinInSalonTest, TheBackIsWaxedByDraggingTheSpatulaThenPeeledByFourSwipes
     const snip::Bounds patch = layer->GetComponent<snip::MeshRenderer>()->bounds();
     // The patch's span on the screen, a little inside its edges.
     const snip::Vector2 a = OnScreen(*tool, patch.min()), b = OnScreen(*tool, patch.max());
-    const snip::Vector2 lo{std::min(a.x, b.x), std::min(a.y, b.y)}, hi{std::max(a.x, b.x), std::max(a.y, b.y)};
+    const snip::Vector2 lo{std::min(a.x, b.x), std::min(a.y, b.y)},
+        hi{std::max(a.x, b.x), std::max(a.y, b.y)};
     const snip::Vector2 middle = (lo + hi) * 0.5f;
     PressAndHold(*tool, middle);
-    EXPECT_LT(snip::math::Distance(tool->transform()->position(), patch.ClosestPoint(tool->transform()->position())),
+    EXPECT_LT(snip::math::Distance(tool->transform()->position(),
+                                   patch.ClosestPoint(tool->transform()->position())),
               0.02f)
         << "the spatula sits on the patch";
     // The patch's outward normal is its object's +z; the tool aims into the skin under it.
@@ -165,6 +171,9 @@ TEST_F(SkinInSalonTest, TheBackIsWaxedByDraggingTheSpatulaThenPeeledByFourSwipes
     EXPECT_TRUE(RunUntil([&] { return !client || client->State() != LevelState::Working; }, 8.0))
         << "the level ends after the strip";
 }
+
+// The back and the chest: a body client's tools aim at the torso.
+INSTANTIATE_TEST_SUITE_P(BackAndChest, WaxInSalonTest, ::testing::Values("Back_Wax", "Chest_Wax"));
 
 TEST_F(SkinInSalonTest, TheBrowHairsArePluckedByTheTweezersAndDownwardSwipes) {
     Play("Brow_Wax");
@@ -216,8 +225,10 @@ TEST_P(PimplesInSalonTest, ThePimplesArePoppedOneByOne) {
         AdvanceSeconds(1.0);
         const snip::Vector2 at = OnScreen(*tool, pimple->transform()->position());
         Press(at);
-        ASSERT_TRUE(RunUntil([&] { return tool->IsPlucking; }, 3.0)) << "the head never locked on pimple " << c;
-        ASSERT_TRUE(RunUntil([&] { return !tool->IsPlucking; }, 3.0)) << "the clip never let go of pimple " << c;
+        ASSERT_TRUE(RunUntil([&] { return tool->IsPlucking; }, 3.0))
+            << "the head never locked on pimple " << c;
+        ASSERT_TRUE(RunUntil([&] { return !tool->IsPlucking; }, 3.0))
+            << "the clip never let go of pimple " << c;
         int frame = 0;
         ASSERT_TRUE(RunUntil(
             [&] {
