@@ -18,6 +18,7 @@
 #include "engine/storage/data_folder.h"
 #include "engine/storage/json_utility.h"
 #include "engine/storage/player_prefs.h"
+#include "game/game_data.h"
 #include "game/save_data.h"
 #include "idle/idle_currency.h"
 
@@ -156,8 +157,30 @@ void BM_SaveRecord_PlayerPrefs(benchmark::State& state) {
     snip::DataFolder::SetOverride({});
 }
 
+// A level claim as the level-end screen makes it: the record is saved when the amount is claimed
+// (balance and level index changed), again when the new day starts 2 s later and again when the
+// next client is loaded, both unchanged. Counted as three saves, like three floor upserts.
+void BM_LevelClaim_GameData(benchmark::State& state) {
+    constexpr int64_t kClaimSaves = 3;
+    TempFolder folder("storage-claim");
+    snip::DataFolder::SetOverride(folder.path);
+    snipwell::GameData data;
+    data.MyData.IsOnBoard = true;
+    data.MyData.money = IdleCurrency(0.125, 4);
+    data.SaveData();  // opens and checks the database outside the timing
+    for (auto _ : state) {
+        data.MyData.money += IdleCurrency(200.0, 0);
+        data.MyData.Client = (data.MyData.Client + 1) % 47;
+        for (int64_t i = 0; i < kClaimSaves; ++i) data.SaveData();
+    }
+    SetSaveCounters(state, kClaimSaves);
+    snip::PlayerPrefs::Close();
+    snip::DataFolder::SetOverride({});
+}
+
 BENCHMARK(BM_SaveRecord_Sqlite)->Arg(100)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveRecord_PlayerPrefs)->Arg(100)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelClaim_GameData)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

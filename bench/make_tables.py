@@ -233,7 +233,8 @@ def currency_block(suite, peer, texts):
 
 def storage_block(suite):
     rows = [("BM_SaveRecord_Sqlite", "SQLite directly: prepared upsert (floor)"),
-            ("BM_SaveRecord_PlayerPrefs", "`PlayerPrefs::SetString` of the record")]
+            ("BM_SaveRecord_PlayerPrefs", "`PlayerPrefs::SetString` of the record"),
+            ("BM_LevelClaim_GameData", "A level claim's three record saves (`GameData::SaveData`), per save")]
     found = {}
     for name, _ in rows:
         match = [b for key, b in suite.runs.items() if key.split("/")[0] == name]

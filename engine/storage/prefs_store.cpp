@@ -379,8 +379,17 @@ bool PrefsStore::IsPersistent() const {
     return db != nullptr && pending.empty() && !removeAllPending && sqlite3_db_readonly(db, "main") == 0;
 }
 
+size_t PrefsStore::CommittedWrites() const {
+    std::lock_guard lock(mutex);
+    return writes;
+}
+
 void PrefsStore::Put(const std::string& key, Value value) {
     std::lock_guard lock(mutex);
+    // A value already on the disk is not written again: the game saves its record at several
+    // steps of a level's end, often unchanged, and each commit waits for the disk.
+    auto known = values.find(key);
+    if (known != values.end() && known->second == value && !pending.count(key) && !removeAllPending && db) return;
     values[key] = value;
     pending[key] = std::move(value);
     Flush();
@@ -435,6 +444,7 @@ bool PrefsStore::Flush() {
         if (batch && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         return false;
     }
+    writes += pending.size() + (removeAllPending ? 1 : 0);
     pending.clear();
     removeAllPending = false;
     if (failing) {

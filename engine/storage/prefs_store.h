@@ -74,6 +74,9 @@ public:
     const std::filesystem::path& File() const { return file; }
     /// True when the database is open and no write is waiting to reach it.
     bool IsPersistent() const;
+    /// Changes committed to the database since it was opened (a value set again unchanged is
+    /// not written, so it does not count).
+    size_t CommittedWrites() const;
 
 private:
     enum class OpenResult { Ok, Damaged, Unavailable };
@@ -107,6 +110,7 @@ private:
     std::map<std::string, std::optional<Value>, std::less<>> pending;
     bool removeAllPending = false;
     bool failing = false;
+    size_t writes = 0;
     std::string lastError;
 };
 

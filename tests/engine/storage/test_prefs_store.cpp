@@ -132,6 +132,35 @@ TEST_F(PrefsStoreTest, DeletionsAreWrittenToo) {
     EXPECT_EQ(s.Keys(), (std::vector<std::string>{"d"}));
 }
 
+TEST_F(PrefsStoreTest, AValueSetAgainUnchangedIsNotWrittenAgain) {
+    PrefsStore s(db);
+    s.SetString("record", "a");
+    s.SetString("record", "a");
+    s.SetInt("level", 3);
+    s.SetInt("level", 3);
+    EXPECT_EQ(s.CommittedWrites(), 2u);
+    // The same text under another kind, and a real change, are written.
+    s.SetInt("record", 0);
+    s.SetString("record", "b");
+    EXPECT_EQ(s.CommittedWrites(), 4u);
+    {
+        RawDb other(db);
+        EXPECT_EQ(other.One("SELECT value FROM prefs WHERE key = 'record'"), "b");
+    }
+
+    // A change that failed to reach the disk is retried even when it is set again unchanged.
+    PrefsStore locked(db, PrefsOptions{20});
+    {
+        RawDb other(db);
+        ASSERT_TRUE(other.Exec("BEGIN IMMEDIATE"));
+        locked.SetString("record", "c");
+        ASSERT_TRUE(other.Exec("COMMIT"));
+    }
+    locked.SetString("record", "c");
+    EXPECT_TRUE(locked.IsPersistent());
+    EXPECT_EQ(PrefsStore(db).GetString("record"), "c");
+}
+
 TEST_F(PrefsStoreTest, DatabaseHasExactlyTheTableInWalMode) {
     {
         PrefsStore s(db);
