@@ -23,7 +23,10 @@ snip::BoxCollider* Plucker::Box() const {
 
 void Plucker::Awake() {
     Tool::OpenPlucker = [](snip::Transform& mainTool) {
-        if (Plucker* plucker = mainTool.gameObject()->GetComponentInChildren<Plucker>(true)) {
+        // Each variant of the tweezers carries its own; the one shown holds the hair.
+        Plucker* plucker = mainTool.gameObject()->GetComponentInChildren<Plucker>();
+        if (!plucker) plucker = mainTool.gameObject()->GetComponentInChildren<Plucker>(true);
+        if (plucker) {
             plucker->Open();
         } else {
             snip::Log::Warning("The tool head '" + mainTool.gameObject()->name + "' has no Plucker to open");

@@ -329,6 +329,17 @@ snip::GameObject* BuildClient(snip::World& w, snip::Transform* parent, const Cli
     client->faceSkin = face;
     client->Neck = neck->transform();
     client->LookMeTras = face->transform();
+    if (s.cut == CutType::Body) {
+        // A body client's work is on the chest or the back: the tools aim at the middle of the
+        // torso, so that their tip rays go into the skin under the finger rather than up to the face.
+        constexpr float kWorkHeight = 0.67f;
+        const snip::Vector3 front = body.rig.Torso(0.0f, kWorkHeight);
+        const snip::Vector3 back = body.rig.Torso(snip::math::kPi, kWorkHeight);
+        snip::GameObject* aim = w.CreateGameObject("LookMe", t);
+        aim->layer = kClientLayer;
+        aim->transform()->SetLocalPosition((front + back) * 0.5f);
+        client->LookMeTras = aim->transform();
+    }
     client->TaskDetails = s.request;
     client->PaintColor = s.paint;
     client->HoldCutCount = s.holdCutCount;

@@ -371,14 +371,6 @@ UIManager* BuildGameplayHud(snip::World& w, snip::GameObject& managers, GameMana
     hud->SwipePimpleTut = Hint(w, root, "SwipePimpleTut", hintAt, "Press and hold to squeeze");
     hud->SpaTut = Hint(w, root, "SpaTut", hintAt, "Use the treatments one by one");
 
-    snip::Image* spa = MakePanel(w, root, "SpaController", UiPlace::At({0.5f, 0.0f}, {1000, 200}, {0, 420}),
-                                 palette::kPanel, "shape:round:40");
-    MakeLabel(w, spa->transform(), "Title", UiPlace::At({0.5f, 1.0f}, {600, 50}, {0, -40}), "Spa", 40,
-              palette::kInk);
-    spa->gameObject()->SetActive(false);
-    hud->SpaController = spa->gameObject();
-    gm.spaController = spa->gameObject();
-
     // The closer view: the client as they are now, large, with a way back.
     snip::Image* view = MakePanel(w, root, "CloseViewGO", UiPlace::Fill(0), {0.0f, 0.0f, 0.0f, 0.6f});
     MakeRawImage(w, view->transform(), "CurrentPicture", UiPlace::At({0.5f, 0.55f}, {860, 860}),

@@ -10,20 +10,26 @@
 #include "content/meshes/tools.h"
 #include "content/scenes/scene_kit.h"
 #include "content/tools/hold_ring.h"
+#include "content/tools/press_reset.h"
 #include "content/ui_factory.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
 #include "engine/anim/particle_system.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/skinned_mesh_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "grooming/look_at.h"
+#include "grooming/pimple_collider.h"
+#include "grooming/plucker.h"
 #include "grooming/tool.h"
 
 namespace snipwell::content {
@@ -36,6 +42,9 @@ using snip::Vector3;
 // Where the colour can's head rests below the tool's place (the tool raises it by the same amount
 // to put the nozzle on the hair), as the tool moves it between (0, -0.127, 0) and (0, -0.127, -0.1).
 constexpr float kColourHeadDrop = 0.127f;
+// The sensors about the tweezers' tips and the pimple tool's loop (in their head's space).
+const Vector3 kTipsBox{0.012f, 0.012f, 0.012f};
+const Vector3 kLoopBox{0.01f, 0.01f, 0.01f};
 
 struct Look {
     const char* name;      // the object's name and the tool set's name
@@ -121,6 +130,22 @@ snip::ParticleSystem* Spray(snip::World& w, snip::Transform* parent, Color colou
     return ps;
 }
 
+// The grip's sensor: a trigger box about the tip that notices a hair or a pimple. The kinematic
+// body lets the physics report its contacts with the client's trigger boxes while the tool moves.
+template <typename T>
+T* GripBox(snip::World& w, snip::Transform* parent, const char* name, Vector3 size, Tool& tool) {
+    snip::GameObject* g = Child(w, parent, name);
+    auto* box = g->AddComponent<snip::BoxCollider>();
+    box->isTrigger = true;
+    box->size = size;
+    auto* body = g->AddComponent<snip::Rigidbody>();
+    body->isKinematic = true;
+    body->useGravity = false;
+    T* grip = g->AddComponent<T>();
+    grip->tool = &tool;
+    return grip;
+}
+
 // The press as a state machine: idle, pressed while "Press" holds. The pimple tool's clips push
 // its head in, let the player squeeze once it is locked on a pimple, and put the head back when
 // the finger lifts.
@@ -204,6 +229,7 @@ snip::GameObject* BuildTool(snip::World& w, snip::Transform* parent, ToolType ki
     auto* animator = root->AddComponent<snip::Animator>();
     animator->runtimeAnimatorController = PressController(kind);
     tool->toolAnim = animator;
+    root->AddComponent<ToolPressReset>()->animator = animator;
 
     // The pimple tool's push moves the head's holder along z; under a small grip the push is a
     // nudge of 5 mm rather than a jump.
@@ -225,14 +251,27 @@ snip::GameObject* BuildTool(snip::World& w, snip::Transform* parent, ToolType ki
     for (int v = 0; v < look.variants; ++v) {
         ToolModel model = look.build(v);
         if (v == 0) first = model;
-        snip::MeshRenderer* r = Drawn(w, head->transform(), "Option " + std::to_string(v), model.mesh, body, modelAt);
-        r->gameObject()->SetActive(false);
-        tool->toolsOption.emplace_back(r->gameObject());
+        snip::GameObject* option = nullptr;
+        if (kind == ToolType::Plucker) {
+            // The tweezers close by their blend shape, so each variant is skinned and carries its
+            // own Plucker (the one shown is the one that grips).
+            option = Child(w, head->transform(), "Option " + std::to_string(v), modelAt);
+            auto* skin = option->AddComponent<snip::SkinnedMeshRenderer>();
+            skin->SetSharedMesh(model.mesh);
+            skin->SetSharedMaterial(body);
+            GripBox<Plucker>(w, option->transform(), "Tips", kTipsBox, *tool);
+        } else {
+            option = Drawn(w, head->transform(), "Option " + std::to_string(v), model.mesh, body, modelAt)->gameObject();
+        }
+        option->SetActive(false);
+        tool->toolsOption.emplace_back(option);
     }
     if (look.variants > 0) tool->ItemKey = std::string(look.name) + "_item";
     // The working volume is measured, not seen.
     tool->DetectMesh = Drawn(w, head->transform(), "DetectMesh", first.detect, SharedMaterial("Transparent", {1, 1, 1, 0}), modelAt);
     tool->raypoint = Child(w, root->transform(), "RayPoint", first.rayStart)->transform();
+    // The pimple head's sensor rides on the head, which it moves onto the pimple it finds.
+    if (kind == ToolType::Pimple) GripBox<PimpleCollider>(w, head->transform(), "Loop", kLoopBox, *tool);
     if (look.cutHair) {
         tool->HairPs = CutHair(w, head->transform());
         tool->ChangeParticleColor = true;

@@ -1,9 +1,9 @@
 #pragma once
 // A shipped level (a client of content/data/clients.json, dressed by content/clients) played in
-// the test salon with the spa panel of the barber scene. The content's tool templates carry no
-// working volume or head yet, so the tests give the tool its working volume and head (tweezers,
-// pimple head) and play its part of the finger; everything else (the task props, the components
-// on them, the level's moments) is the game's.
+// the test salon with the spa panel of the barber scene. The tests give the tool a working volume
+// and head of their own (tweezers, pimple head) and play its part of the finger, to reach each
+// moment exactly; everything else (the task props, the components on them, the level's moments)
+// is the game's. test_skin_in_salon.cpp plays the same levels with the templates and the finger.
 
 #include <gtest/gtest.h>
 

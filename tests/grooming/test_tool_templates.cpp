@@ -5,10 +5,15 @@
 
 #include "content/tools/tool_templates.h"
 #include "engine/anim/animator.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/skinned_mesh_renderer.h"
 #include "engine/scene/prefab.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "grooming/pimple_collider.h"
+#include "grooming/plucker.h"
 #include "tests/grooming/tool_fixture.h"
 
 namespace snipwell::test {
@@ -92,6 +97,50 @@ TEST_F(ToolTemplateTest, EveryTemplateCarriesWhatTheToolReads) {
     EXPECT_EQ(log.Count("has no handler"), 0);
 }
 
+// The grips sense a hair or a pimple by a trigger box that the physics moves with the tool.
+void ExpectGripBox(const snip::GameObject& g, const std::string& what) {
+    const auto* box = g.GetComponent<snip::BoxCollider>();
+    ASSERT_NE(box, nullptr) << what;
+    EXPECT_TRUE(box->isTrigger) << what;
+    EXPECT_LT(box->size.x, 0.03f) << what << ": a box about the tip";
+    const auto* body = g.GetComponent<snip::Rigidbody>();
+    ASSERT_NE(body, nullptr) << what;
+    EXPECT_TRUE(body->isKinematic) << what;
+}
+
+TEST_F(ToolTemplateTest, TheTweezersAndThePimpleToolCarryTheirGrips) {
+    Tool* tweezers = FromTemplate(ToolType::Plucker, TaskType::Wax);
+    ASSERT_NE(tweezers, nullptr);
+    for (const auto& option : tweezers->toolsOption) {
+        const std::string what = "tweezers " + option->name;
+        ASSERT_EQ(option->transform()->parent(), tweezers->MainTool.Get()) << what;
+        const auto* model = option->GetComponent<snip::SkinnedMeshRenderer>();
+        ASSERT_NE(model, nullptr) << what;
+        EXPECT_EQ(model->sharedMesh()->GetBlendShapeName(0), "Close") << what;
+        const Plucker* plucker = option->GetComponentInChildren<Plucker>(true);
+        ASSERT_NE(plucker, nullptr) << what;
+        EXPECT_EQ(plucker->transform()->parent(), option->transform()) << what;
+        EXPECT_EQ(plucker->tool.Get(), tweezers) << what;
+        ExpectGripBox(*plucker->gameObject(), what);
+    }
+    // The variant shown found its model; the tool opens the Plucker it shows.
+    const Plucker* shown = tweezers->MainTool->gameObject()->GetComponentInChildren<Plucker>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->pluckerSkin);
+    world->DestroyImmediate(tweezers->gameObject());
+
+    Tool* pimple = FromTemplate(ToolType::Pimple, TaskType::Pimple);
+    ASSERT_NE(pimple, nullptr);
+    const PimpleCollider* head = pimple->MainTool->gameObject()->GetComponentInChildren<PimpleCollider>();
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->transform()->parent(), pimple->MainTool.Get());
+    EXPECT_EQ(head->tool.Get(), pimple);
+    EXPECT_EQ(head->Parent.Get(), pimple->MainTool->parent()) << "the head's place to return to";
+    ExpectGripBox(*head->gameObject(), "pimple head");
+    EXPECT_EQ(log.Count("Plucker"), 0);
+    EXPECT_EQ(log.Count("PimpleCollider"), 0);
+}
+
 TEST_F(ToolTemplateTest, TheTrimmerShowsItsRingBesideTheFingerAndWorksWhileDragged) {
     Tool* t = FromTemplate(ToolType::Trimmer, TaskType::HairCut);
     ASSERT_NE(t, nullptr);
@@ -126,11 +175,12 @@ TEST_F(ToolTemplateTest, TheTrimmerShowsItsRingBesideTheFingerAndWorksWhileDragg
 }
 
 TEST_F(ToolTemplateTest, ThePimpleToolsClipPushesLetsGoAndPutsTheHeadBack) {
+    Tool* t = FromTemplate(ToolType::Pimple, TaskType::Pimple);
+    ASSERT_NE(t, nullptr);
+    // Watched in place of the head's own connections, which its Awake has made.
     std::vector<std::string> calls;
     Tool::OpenPimpleCollider = [&](snip::Transform&) { calls.push_back("Open@" + std::to_string(world->FrameCount())); };
     Tool::DonePimpleCollider = [&](snip::Transform&) { calls.push_back("Done@" + std::to_string(world->FrameCount())); };
-    Tool* t = FromTemplate(ToolType::Pimple, TaskType::Pimple);
-    ASSERT_NE(t, nullptr);
     snip::Transform* holder = t->MainTool->parent();
     const float rest = holder->localPosition().z;
     PressAndHold(kOnHead, 1);
