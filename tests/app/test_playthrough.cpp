@@ -173,14 +173,13 @@ TEST_F(PlaythroughTest, RestartedGameResumesTheSavedLevel) {
 // The whole game. Disabled: the bot cannot finish it yet.
 // - Surprise levels (10, 20, 30, 40): no surprise screen is built, so no finish button is ever
 //   offered and the level never ends.
-// - Brow plucks (Brow_Wax, Glow_Up, Brow_Spa): the tweezers never close on a hair under the bot's
-//   sweep of the hair's trigger (Tool::IsPlucking stays false), so no pull can start.
 // - Level 1 ends disliked for the perfect bot: the after-hair cap lies under the hair, inside the
 //   trimmer's working volume, so the sweeps that cut the hair cut it too.
 // - The shampoo of level 2 stays below the 80 % lather for minutes of game time.
 // - A debug build plays about 4 game seconds a wall second and a level takes 40 to 70, so the 47
 //   levels would take some ten minutes.
-// Spa, pimple, wax-strip and special-client (beard colour) levels each play through on their own.
+// Spa, pimple, wax-strip, brow-pluck and special-client (beard colour) levels each play through
+// on their own.
 TEST_F(PlaythroughTest, DISABLED_BotPlaysEveryLevel) {
     const int n = ClientCount();
     std::string out = Play(n, "perfect", "end.json");
