@@ -57,7 +57,7 @@ nlohmann::ordered_json DescribeWorld(snip::World& world, const GameHooks& hooks)
     return j;
 }
 
-int RunHeadless(const RunnerOptions& o, const GameHooks& hooks) {
+int RunHeadless(const RunnerOptions& o, const GameHooks& hooks, const std::function<bool(snip::World&)>& finished) {
     InputScript script;
     if (!o.scriptFile.empty()) {
         std::string error;
@@ -79,23 +79,25 @@ int RunHeadless(const RunnerOptions& o, const GameHooks& hooks) {
 
     const float dt = static_cast<float>(o.dt);
     const long long maxFrames = o.frames ? *o.frames : -1;
-    const double maxSeconds = o.seconds ? *o.seconds : (o.frames ? -1.0 : 10.0);
-    double nextProgress = 1.0;
+    // A run for a number of levels gives each of them ample time before it counts as stuck.
+    const double defaultSeconds = o.levels ? 600.0 * *o.levels : 10.0;
+    const double maxSeconds = o.seconds ? *o.seconds : (o.frames ? -1.0 : defaultSeconds);
     for (long long frame = 0;; ++frame) {
         if (maxFrames >= 0 && frame >= maxFrames) break;
         if (maxSeconds >= 0 && world->TimeSeconds() + 1e-9 >= maxSeconds) break;
         script.Feed(world->TimeSeconds(), world->InputEvents());
         if (o.bot && hooks.botStep) hooks.botStep(*world);
         world->Step(dt);
-        if (hooks.drainReports)
-            for (const std::string& line : hooks.drainReports(*world)) std::printf("%s\n", line.c_str());
-        if (o.progress && world->TimeSeconds() + 1e-9 >= nextProgress) {
-            nextProgress += 1.0;
-            std::string line = hooks.progressLine ? hooks.progressLine(*world) : std::string();
-            std::printf("t=%.0fs frame=%lld scene=%d %s\n", world->TimeSeconds(), static_cast<long long>(world->FrameCount()),
-                        world->ActiveScene().BuildIndex(), line.c_str());
-            std::fflush(stdout);
+        // The lines of a finished level (with --progress) and the bot's come through here.
+        if (hooks.drainReports) {
+            bool any = false;
+            for (const std::string& line : hooks.drainReports(*world)) {
+                std::printf("%s\n", line.c_str());
+                any = true;
+            }
+            if (any) std::fflush(stdout);
         }
+        if (finished && finished(*world)) break;
     }
 
     nlohmann::ordered_json state = DescribeWorld(*world, hooks);

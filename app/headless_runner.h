@@ -5,14 +5,18 @@
 #include "app/game_hooks.h"
 #include "app/runner_options.h"
 
+#include <functional>
+
 namespace snipwell::app {
 
 /// Sets up the data folder, the log file and the service settings for a run of either kind.
 /// Returns false (with a message on stderr) when something the flags name cannot be used.
 bool PrepareRun(const RunnerOptions& options);
 
-/// Runs the game headless; returns the process status (0, or 2 for unusable input).
-int RunHeadless(const RunnerOptions& options, const GameHooks& hooks);
+/// Runs the game headless; returns the process status (0, or 2 for unusable input). `finished`,
+/// when given, is asked after every frame and ends the run early by answering true.
+int RunHeadless(const RunnerOptions& options, const GameHooks& hooks,
+                const std::function<bool(snip::World&)>& finished = {});
 
 /// The state dump of a world: scene, frame and time, then what the game adds.
 nlohmann::ordered_json DescribeWorld(snip::World& world, const GameHooks& hooks);

@@ -1,7 +1,9 @@
 // snipwell: the desktop player, or with --headless the fixed-step runner.
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/headless_runner.h"
 #include "app/runner_options.h"
@@ -14,15 +16,33 @@
 
 namespace {
 
-snipwell::app::GameHooks Hooks(const snipwell::app::RunnerOptions& options) {
-    auto bot = std::make_shared<snipwell::content::Bot>(options.botSkill);
+struct Play {
+    std::shared_ptr<snipwell::content::Bot> bot;
+    std::shared_ptr<snipwell::content::LevelWatch> watch;
     snipwell::app::GameHooks hooks;
+};
+
+Play MakePlay(const snipwell::app::RunnerOptions& options) {
+    Play play;
+    play.bot = std::make_shared<snipwell::content::Bot>(options.botSkill);
+    play.watch = std::make_shared<snipwell::content::LevelWatch>();
+    auto bot = play.bot;
+    auto watch = play.watch;
+    const bool progress = options.progress;
+    snipwell::app::GameHooks& hooks = play.hooks;
     hooks.botStep = [bot](snip::World& world) { bot->Step(world); };
-    hooks.drainReports = [bot](snip::World&) { return bot->Drain(); };
+    // The bot's lines, then one line per level finished in this frame.
+    hooks.drainReports = [bot, watch, progress](snip::World& world) {
+        watch->Observe(world);
+        std::vector<std::string> lines = bot->Drain();
+        for (std::string& line : watch->Drain())
+            if (progress) lines.push_back(std::move(line));
+        return lines;
+    };
     hooks.install = snipwell::content::InstallGame;
     hooks.describe = snipwell::content::DescribeGame;
     hooks.progressLine = snipwell::content::ProgressLine;
-    return hooks;
+    return play;
 }
 
 }  // namespace
@@ -37,9 +57,16 @@ int main(int argc, char** argv) {
     if (!snipwell::app::PrepareRun(options)) return 2;
     try {
 #ifdef SNIPWELL_DESKTOP
-        if (!options.headless) return snipwell::player::RunDesktop(options, Hooks(options));
+        if (!options.headless) return snipwell::player::RunDesktop(options, MakePlay(options).hooks);
 #endif
-        return snipwell::app::RunHeadless(options, Hooks(options));
+        Play play = MakePlay(options);
+        std::function<bool(snip::World&)> finished;
+        if (options.levels) {
+            const size_t wanted = static_cast<size_t>(*options.levels);
+            auto watch = play.watch;
+            finished = [watch, wanted](snip::World&) { return watch->Levels().size() >= wanted; };
+        }
+        return snipwell::app::RunHeadless(options, play.hooks, finished);
     } catch (const snipwell::content::ContentError& e) {
         // The designer's data is unusable: say where, and do not start.
         std::fprintf(stderr, "snipwell: %s\n", e.what());

@@ -24,7 +24,8 @@ struct RunnerOptions {
     std::string remoteTemplate;    // remote-configuration template file for the stand-in
     int windowWidth = 720;
     int windowHeight = 1280;
-    bool progress = false;         // print a progress line once a game second
+    std::optional<int> levels;     // stop once this many levels have been finished
+    bool progress = false;         // print a line per finished level
     bool quiet = false;
 };
 

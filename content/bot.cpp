@@ -1,71 +1,781 @@
 #include "content/bot.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
 #include "engine/core/game_object.h"
+#include "engine/core/input.h"
+#include "engine/core/random.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
+#include "engine/render/skinned_mesh_renderer.h"
 #include "engine/ui/button.h"
-#include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
-#include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+#include "game/client.h"
+#include "game/data_assets.h"
+#include "game/game_data.h"
+#include "game/game_manager.h"
+#include "game/gameplay_screen.h"
+#include "game/ui_manager.h"
+#include "game/level_screens.h"
+#include "grooming/hair_color.h"
+#include "grooming/hair_cut.h"
+#include "grooming/hair_shampoo.h"
+#include "grooming/wax_script.h"
+#include "grooming/spa_tool_controller.h"
+#include "grooming/tool.h"
 
 namespace snipwell::content {
 namespace {
 
+using snip::Vector2;
+using snip::Vector3;
+
 // A person reads the screen before acting, and does not tap faster than this.
 constexpr double kLookInterval = 0.4;
+// Held past the tool's own hold time, so the start is never missed by a frame.
+constexpr double kHoldMargin = 0.15;
+// A press that has not started the tool by then missed the client: try another point.
+constexpr double kPressPatience = 1.0;
+// The video claim is taken only when no plain claim has been offered for this long.
+constexpr double kClaimPatience = 4.0;
+// The sloppy bot's early end of a task.
+constexpr float kEarlyEnd = 0.80f;
+// How far the straying sweep reaches past the work area, as a share of its size on each side.
+constexpr float kStrayReach = 0.6f;
+// Seconds between turns of the client on tasks that let the player turn it, and the turn's length.
+constexpr double kRotateEvery = 3.0;
+// Seconds without progress that count as the side in view being done.
+constexpr double kStall = 2.0;
+constexpr int kRotateFrames = 30;
+// How often the bot looks again for the hair still to do.
+constexpr double kFocusInterval = 0.5;
+// The finger that turns the client while the first one works.
+constexpr int kTurnPointer = 1;
+constexpr float kScreenW = 1080.0f;
+constexpr float kScreenH = 1920.0f;
 
-// Buttons in the order a player would press them when several are shown.
-const char* const kPreference[] = {"SureBtn", "PlayBtn", "BtnOK", "BtnNext", "ClaimBtn", "ContinueBtn"};
+// Buttons in the order a player would press them when several are shown. The Next button and
+// the video claim are pressed only when the bot chooses to (see FindButton).
+const char* const kPreference[] = {"SureBtn",     "PlayBtn",     "SpecialPlayBtn",     "BtnOK",           "FinishBtn", "TTCBtn",
+                                   "TTCbtn",      "TapToContinueBtn", "ContinueBtn", "NoThanksBtn", "ClaimBtn",
+                                   "BtnNext",     "LaterBtn",    "CloseBtn",        "OkBtn"};
+
+bool IsNamed(const std::string& name, const char* what) { return name == what; }
+
+snip::Camera* MainCamera(GameManager& gm) {
+    snip::Transform* cam = gm.MainCam.Get();
+    return cam ? cam->gameObject()->GetComponent<snip::Camera>() : nullptr;
+}
+
+// The first active object tagged "Thread" (a hair to pluck, a pimple) under the client.
+bool ThreadBounds(Client& client, snip::Bounds& out) {
+    if (client.pimpleCount >= 0 && static_cast<size_t>(client.pimpleCount) < client.Pimple.size())
+        if (snip::SkinnedMeshRenderer* p = client.Pimple[static_cast<size_t>(client.pimpleCount)].Get())
+            if (p->gameObject()->activeInHierarchy()) {
+                out = p->bounds();
+                return true;
+            }
+    // Hairs to pluck: their trigger volumes (a held hair has left the client for the tweezers).
+    for (snip::Collider* c : client.gameObject()->GetComponentsInChildren<snip::Collider>())
+        if (c->gameObject()->tag == "Thread" && c->isActiveAndEnabled()) {
+            out = c->bounds();
+            return true;
+        }
+    return false;
+}
+
+// The hair that must stay: the meshes of the client's after-hair cuts that are at work now.
+bool AfterHairBounds(Client& client, snip::Bounds& out) {
+    bool any = false;
+    for (HairCut* cut : client.gameObject()->GetComponentsInChildren<HairCut>()) {
+        if (!cut->IsAfterHair || !cut->isActiveAndEnabled()) continue;
+        snip::Renderer* r = cut->meshF.Get();
+        if (!r) r = cut->gameObject()->GetComponent<snip::Renderer>();
+        if (!r) continue;
+        if (!any) out = r->bounds();
+        else out.Encapsulate(r->bounds());
+        any = true;
+    }
+    return any;
+}
+
+// Adds the vertices of a hair mesh that still need work and face the camera, as screen points.
+template <typename Pending>
+void AddPending(const snip::Camera& cam, snip::Transform* mt, const std::shared_ptr<snip::Mesh>& mesh,
+                const std::vector<Vector3>& vert, const std::vector<snip::Color>& colours, Pending pending,
+                std::vector<Vector2>& out, int& hidden) {
+    if (!mt || vert.size() != colours.size()) return;
+    const std::vector<Vector3>* normals = mesh ? &mesh->normals() : nullptr;
+    if (normals && normals->size() != vert.size()) normals = nullptr;
+    const Vector3 eye = cam.transform()->position();
+    const float w = static_cast<float>(cam.pixelWidth()), h = static_cast<float>(cam.pixelHeight());
+    for (size_t i = 0; i < vert.size(); ++i) {
+        if (!pending(colours[i])) continue;
+        const Vector3 p = mt->TransformPoint(vert[i]);
+        if (normals && glm::dot(mt->TransformDirection((*normals)[i]), eye - p) <= 0.0f) {
+            ++hidden;
+            continue;
+        }
+        const Vector3 sp = cam.WorldToScreenPoint(p);
+        if (sp.z <= 0.0f || sp.x < 0 || sp.y < 0 || sp.x > w || sp.y > h) {
+            ++hidden;
+            continue;
+        }
+        out.push_back({sp.x, sp.y});
+    }
+}
+
+// The finger's ray from the main camera lands on the client.
+bool OnClient(const snip::Camera& cam, Client& client, Vector2 p) {
+    snip::RaycastHit hit;
+    if (!snip::Physics::Raycast(cam.ScreenPointToRay(p), hit)) return false;
+    snip::Collider* c = hit.collider.Get();
+    return c && c->transform()->IsChildOf(client.transform());
+}
+
+bool OverUi(snip::World& world, Vector2 p) {
+    return world.GetSystem<snip::EventSystem>().RaycastTop(p).gameObject.Get() != nullptr;
+}
 
 }  // namespace
 
-bool Bot::FindButton(snip::World& world, snip::Vector2& where, std::string& name) const {
+bool WorkAreaBounds(Client& client, const TaskDetails& task, snip::Bounds& out) {
+    if (snip::SkinnedMeshRenderer* s = task.ExtraSMesh.Get()) {
+        out = s->bounds();
+        return true;
+    }
+    if (snip::MeshFilter* f = task.ExtraMesh.Get())
+        if (auto* r = f->gameObject()->GetComponent<snip::Renderer>()) {
+            out = r->bounds();
+            return true;
+        }
+    if (snip::GameObject* props = task.Task.Get()) {
+        bool any = false;
+        for (snip::Renderer* r : props->GetComponentsInChildren<snip::Renderer>()) {
+            if (!any) out = r->bounds();
+            else out.Encapsulate(r->bounds());
+            any = true;
+        }
+        if (any) return true;
+    }
+    if (snip::SkinnedMeshRenderer* face = client.faceSkin.Get()) {
+        out = face->bounds();
+        return true;
+    }
+    return false;
+}
+
+bool ProjectBounds(const snip::Camera& camera, const snip::Bounds& b, ScreenBox& out) {
+    const Vector3 lo = b.min(), hi = b.max();
+    bool any = false;
+    Vector2 mn{0, 0}, mx{0, 0};
+    for (int i = 0; i < 8; ++i) {
+        Vector3 corner{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z};
+        Vector3 s = camera.WorldToScreenPoint(corner);
+        if (s.z <= 0.0f) continue;
+        Vector2 p{s.x, s.y};
+        if (!any) mn = mx = p;
+        mn = {std::min(mn.x, p.x), std::min(mn.y, p.y)};
+        mx = {std::max(mx.x, p.x), std::max(mx.y, p.y)};
+        any = true;
+    }
+    if (!any) return false;
+    const float w = static_cast<float>(camera.pixelWidth()), h = static_cast<float>(camera.pixelHeight());
+    mn = {std::clamp(mn.x, 0.0f, w), std::clamp(mn.y, 0.0f, h)};
+    mx = {std::clamp(mx.x, 0.0f, w), std::clamp(mx.y, 0.0f, h)};
+    if (mx.x <= mn.x || mx.y <= mn.y) return false;
+    out = {mn, mx};
+    return true;
+}
+
+Vector2 SweepPoint(const ScreenBox& box, double distance, float rowStep) {
+    const Vector2 size = box.size();
+    if (size.x <= 0.0f || size.y <= 0.0f) return box.center();
+    const float step = std::clamp(rowStep, 1.0f, size.y);
+    // One pass goes up row by row; the next comes down, shifted by half a row.
+    const int rows = static_cast<int>(std::floor(size.y / step)) + 1;
+    const double rowLength = size.x;
+    const double passLength = rows * rowLength + (rows - 1) * static_cast<double>(step);
+    distance = std::max(0.0, distance);
+    const long long pass = static_cast<long long>(distance / passLength);
+    double along = distance - static_cast<double>(pass) * passLength;
+    const bool up = pass % 2 == 0;
+    const float shift = (pass / 2) % 2 == 1 ? step * 0.5f : 0.0f;
+    const double segment = rowLength + step;
+    const int row = std::min(rows - 1, static_cast<int>(along / segment));
+    along -= row * segment;
+    auto rowY = [&](int r) {
+        float y = up ? box.min.y + r * step + shift : box.max.y - r * step - shift;
+        return std::clamp(y, box.min.y, box.max.y);
+    };
+    // Rows alternate direction across passes too, so the path never jumps sideways.
+    const bool leftToRight = (pass * rows + row) % 2 == 0;
+    if (along <= rowLength) {
+        float x = static_cast<float>(leftToRight ? box.min.x + along : box.max.x - along);
+        return {x, rowY(row)};
+    }
+    // Between rows: a short climb at the end of the row.
+    float t = static_cast<float>((along - rowLength) / step);
+    float x = leftToRight ? box.max.x : box.min.x;
+    return {x, rowY(row) + (rowY(row + 1) - rowY(row)) * std::clamp(t, 0.0f, 1.0f)};
+}
+
+bool SpaHold(float needle, float lo, float hi, int heldFrames) {
+    // Aim a little below the middle of the band: the held needle overshoots, the lifted one drops fast.
+    const float target = lo + (hi - lo) * 0.45f;
+    if (heldFrames == 0) return needle - 15.0f <= target;
+    const float nextStep = 1.0f + 0.5f * static_cast<float>(heldFrames + 1);
+    return needle + nextStep < hi - (hi - lo) * 0.2f;
+}
+
+bool ParseBotSkill(const std::string& text, BotSkill& out) {
+    if (text == "perfect") out = BotSkill::Perfect;
+    else if (text == "sloppy") out = BotSkill::Sloppy;
+    else return false;
+    return true;
+}
+
+Bot::Bot(const std::string& skillName) : skill(BotSkill::Perfect) {
+    if (!ParseBotSkill(skillName, skill)) reports.push_back("bot: unknown skill \"" + skillName + "\", playing perfectly");
+}
+
+void Bot::Press(snip::World& world, Vector2 p) {
+    world.Scripted().Press(p);
+    fingerDown = true;
+    fingerAt = p;
+}
+
+void Bot::MoveTo(snip::World& world, Vector2 p) {
+    if (!fingerDown) return;
+    if (p.x == fingerAt.x && p.y == fingerAt.y) return;
+    world.Scripted().Move(p);
+    fingerAt = p;
+}
+
+void Bot::Lift(snip::World& world) {
+    EndTurn(world);
+    if (!fingerDown) return;
+    world.Scripted().Release(fingerAt);
+    fingerDown = false;
+    work = Work::None;
+    workTool = {};
+}
+
+void Bot::NewLevel(Client& client) {
+    planFor = &client;
+    plan = Plan::Clean;
+    turning = false;
+    rotateFrames = 0;
+    pressTries = 0;
+    if (skill == BotSkill::Sloppy) {
+        // Drawn from the run's random numbers, so the same seed makes the same mistakes.
+        float r = snip::Random::value();
+        plan = r < 0.35f ? Plan::Stray : r < 0.7f ? Plan::EndEarly : Plan::Clean;
+        const char* names[] = {"clean", "stray", "end-early"};
+        reports.push_back(std::string("bot: plays ") + client.gameObject()->name + " " + names[static_cast<int>(plan)]);
+    }
+}
+
+float Bot::GoodShown(snip::World&) const {
+    UIManager* ui = UIManager::Instance.Get();
+    GameplayScreen* hud = ui ? ui->gameplayScreen.Get() : nullptr;
+    snip::Image* bar = hud ? hud->HappyProgressBar.Get() : nullptr;
+    return bar ? bar->fillAmount() : -1.0f;
+}
+
+bool Bot::FindButton(snip::World& world, Vector2& where, std::string& name) {
     snip::EventSystem& events = world.GetSystem<snip::EventSystem>();
+    const double now = world.UnscaledTimeSeconds();
     int bestRank = 1 << 30;
     bool found = false;
+    bool plainClaim = false, videoClaim = false;
     for (snip::Button* b : world.FindObjectsOfType<snip::Button>()) {
         if (!b->interactable || !b->isActiveAndEnabled()) continue;
         auto* rt = dynamic_cast<snip::RectTransform*>(b->transform());
         if (!rt) continue;
-        snip::Vector2 centre = rt->ScreenRect().center();
+        const std::string& n = b->gameObject()->name;
+        int rank = -1;
+        for (int i = 0; i < static_cast<int>(std::size(kPreference)); ++i)
+            if (IsNamed(n, kPreference[i])) rank = i;
+        if (rank < 0) continue;
+        Vector2 centre = rt->ScreenRect().center();
         // Only what is really on top under the finger can be pressed.
         snip::RaycastResult top = events.RaycastTop(centre);
         snip::GameObject* hit = top.gameObject.Get();
         if (!hit || (hit != b->gameObject() && !hit->transform()->IsChildOf(b->transform()))) continue;
-        int rank = 100;
-        for (int i = 0; i < static_cast<int>(std::size(kPreference)); ++i)
-            if (b->gameObject()->name == kPreference[i]) rank = i;
+        if (n == "NoThanksBtn") plainClaim = true;
+        if (n == "ClaimBtn") {
+            videoClaim = true;
+            if (claimSeenAt < 0) claimSeenAt = now;
+            if (now - claimSeenAt < kClaimPatience) continue;
+        }
+        if (n == "BtnNext" && !wantNext) continue;
         if (rank < bestRank) {
             bestRank = rank;
             where = centre;
-            name = b->gameObject()->name;
+            name = n;
             found = true;
         }
     }
+    if (!videoClaim || plainClaim) claimSeenAt = videoClaim ? claimSeenAt : -1.0;
     return found;
 }
 
-void Bot::Step(snip::World& world) {
-    snip::ScriptedInput finger = world.Scripted();
-    if (fingerDown) {
-        finger.Release(fingerAt);
-        fingerDown = false;
+int Bot::PendingOnScreen(Client& client, const TaskDetails& task, const snip::Camera& cam, std::vector<Vector2>& out) const {
+    int hidden = 0;
+    snip::GameObject* root = client.gameObject();
+    switch (task.taskType) {
+        case TaskType::HairCut:
+        case TaskType::BeardCut:
+            for (HairCut* c : root->GetComponentsInChildren<HairCut>())
+                if (c->isActiveAndEnabled() && !c->IsAfterHair && !c->IsJustHairCut && c->IsToolSet)
+                    AddPending(cam, c->mT.Get(), c->hairMesh, c->vert, c->vColors,
+                               [](const snip::Color& k) { return k.a >= 0.1f; }, out, hidden);
+            break;
+        case TaskType::HairColor:
+        case TaskType::BeardColor:
+            for (HairColor* c : root->GetComponentsInChildren<HairColor>())
+                if (c->isActiveAndEnabled() && !c->IsAfterHair && !c->IsJustColor && c->IsToolSet) {
+                    const float red = c->paintColor.r;
+                    AddPending(cam, c->mT.Get(), c->hairMesh, c->vert, c->vColors,
+                               [red](const snip::Color& k) { return k.r != red; }, out, hidden);
+                }
+            break;
+        case TaskType::Shampoo:
+            for (HairShampoo* c : root->GetComponentsInChildren<HairShampoo>()) {
+                if (!c->isActiveAndEnabled() || !c->IsToolSet) continue;
+                if (c->IsRubDone) {
+                    // The rinse: the foam blobs still on the hair.
+                    snip::Transform* t = c->transform();
+                    for (int k = 0; k < t->childCount(); ++k) {
+                        snip::GameObject* blob = t->GetChild(k)->gameObject();
+                        if (blob->tag != "SP" || !blob->activeInHierarchy()) continue;
+                        const Vector3 sp = cam.WorldToScreenPoint(blob->transform()->position());
+                        if (sp.z > 0) out.push_back({sp.x, sp.y});
+                    }
+                } else {
+                    const float red = c->currentColor.r;
+                    AddPending(cam, c->transform(), c->hairMesh, c->vert, c->vColors,
+                               [red](const snip::Color& k) { return k.r != red; }, out, hidden);
+                }
+            }
+            break;
+        case TaskType::Wax:
+            // The spread: the wax layer's vertices not yet fully waxed.
+            for (WaxScript* c : root->GetComponentsInChildren<WaxScript>()) {
+                snip::Transform* t = c->myTrans.Get();
+                if (!c->isActiveAndEnabled() || !t || c->progress.size() < c->vert.size()) continue;
+                for (size_t i = 0; i < c->vert.size(); ++i) {
+                    if (c->progress[i] > 1.0f) continue;
+                    const Vector3 sp = cam.WorldToScreenPoint(t->TransformPoint(c->vert[i]));
+                    if (sp.z > 0) out.push_back({sp.x, sp.y});
+                }
+            }
+            break;
+        default: break;
+    }
+    return hidden;
+}
+
+bool Bot::TargetBox(snip::World& world, Client& client, Tool* tool, const TaskDetails& task, ScreenBox& box) {
+    GameManager* gm = GameManager::Instance.Get();
+    snip::Camera* cam = gm ? MainCamera(*gm) : nullptr;
+    if (!cam) return false;
+    snip::Bounds area;
+    const bool grips = tool && (tool->toolType == ToolType::Plucker || tool->toolType == ToolType::Pimple);
+    if (!(grips && ThreadBounds(client, area)) && !WorkAreaBounds(client, task, area)) return false;
+    if (plan == Plan::Stray) {
+        snip::Bounds after;
+        if (AfterHairBounds(client, after)) area.Encapsulate(after);
+        area.extents = area.extents * (1.0f + kStrayReach);
+        return ProjectBounds(*cam, area, box);
+    }
+    if (!ProjectBounds(*cam, area, box)) return false;
+    // A player looks at what is left: the sweep closes in on the nearest hair still to do, a few
+    // tool widths around it, looked at again twice a second.
+    if (tool && tool->DetectMesh && !grips) {
+        const double now = world.UnscaledTimeSeconds();
+        if (now >= nextFocusAt) {
+            nextFocusAt = now + kFocusInterval;
+            pending.clear();
+            pendingHidden = PendingOnScreen(client, task, *cam, pending);
+            hasFocus = false;
+            ScreenBox footprint;
+            if (!pending.empty() && ProjectBounds(*cam, tool->DetectMesh->bounds(), footprint)) {
+                // The nearest hair left, or now and then any of it, so one spot the tool cannot
+                // reach does not hold the finger.
+                Vector2 from = fingerDown ? fingerAt : box.center();
+                Vector2 best = pending[static_cast<size_t>(snip::Random::Range(0, static_cast<int>(pending.size())))];
+                if (snip::Random::value() < 0.5f) {
+                    float bestD = 1e30f;
+                    for (const Vector2& p : pending) {
+                        float d = glm::dot(p - from, p - from);
+                        if (d < bestD) bestD = d, best = p;
+                    }
+                }
+                const Vector2 half = glm::max(footprint.size(), Vector2{60, 60}) * 1.2f;
+                focus = {glm::max(best - half, Vector2{0, 0}), glm::min(best + half, Vector2{kScreenW, kScreenH})};
+                hasFocus = true;
+            }
+        }
+        if (hasFocus) box = focus;
+    }
+    return true;
+}
+
+void Bot::Sweep(snip::World& world, Client& client, Tool* tool, const TaskDetails& task, double now) {
+    ScreenBox box;
+    if (!TargetBox(world, client, tool, task, box)) {
+        Lift(world);
         return;
     }
-    if (world.TimeSeconds() < nextLook) return;
-    nextLook = world.TimeSeconds() + kLookInterval;
-    snip::Vector2 where;
-    std::string name;
-    if (FindButton(world, where, name)) {
-        finger.Press(where);
-        fingerAt = where;
-        fingerDown = true;
-        reports.push_back("bot: tapped " + name);
+    const bool fresh = work != Work::Sweep || workTool.Get() != tool || workTask != client.currentTask;
+    if (fresh || !fingerDown) {
+        if (fingerDown) {
+            Lift(world);
+            return;
+        }
+        // Press where the client is and no button covers it: the centre, else along the sweep.
+        Vector2 p = box.center();
+        for (int i = 0; i < 24 && (OverUi(world, p) || pressTries > 0); ++i) {
+            p = SweepPoint(box, (pressTries * 7 + i) * 97.0, box.size().y * rowShare);
+            if (!OverUi(world, p)) break;
+        }
+        Press(world, p);
+        work = Work::Sweep;
+        workTool = tool;
+        workTask = client.currentTask;
+        lastGood = std::max(0.0f, GoodShown(world));
+        pressedAt = now;
+        sweepDistance = 0.0;
+        lastRotateAt = now;
+        lastGain = now + tool->loadTime;
+        return;
     }
+    const double hold = tool->loadTime + kHoldMargin;
+    if (now - pressedAt < hold) return;
+    if (!tool->IsCanCut && now - pressedAt > hold + kPressPatience) {
+        // The press missed the client (or landed where the tool cannot start): try elsewhere.
+        ++pressTries;
+        Lift(world);
+        return;
+    }
+    if (tool->IsCanCut) pressTries = 0;
+    // Progress is watched so that the client is turned only when the side in view is done.
+    const float good = GoodShown(world);
+    if (good > lastGood + 0.02f) {
+        lastGood = good;
+        lastGain = now;
+    }
+    // The far side of the head is reached by turning the client: with the rotate slider when the
+    // screen shows one, else a finger held beside the client turns the camera rig.
+    const bool nothingInView = (pending.empty() && pendingHidden > 0) || now - lastGain > kStall;
+    if (task.IsNeedToRotate && !turning && rotateFrames == 0 && nothingInView && now - lastRotateAt > kRotateEvery) {
+        if (ShownSlider()) {
+            turning = true;
+            turnFrame = 0;
+        } else {
+            rotateFrames = kRotateFrames;
+        }
+    }
+    if (turning) TurnClient(world, now);
+    if (rotateFrames > 0) {
+        --rotateFrames;
+        lastRotateAt = now;
+        MoveTo(world, {std::max(4.0f, box.min.x - 120.0f), box.center().y});
+        return;
+    }
+    // The finger keeps to the client: stretches of the sweep that would leave it are skipped
+    // (off the client the tool stops, and on a turning task the rig turns instead).
+    const float rowStep = std::max(8.0f, box.size().y * rowShare);
+    GameManager* gm = GameManager::Instance.Get();
+    snip::Camera* cam = gm ? MainCamera(*gm) : nullptr;
+    Vector2 p;
+    int tries = 0;
+    do {
+        sweepDistance += sweepSpeed;
+        p = SweepPoint(box, sweepDistance, rowStep);
+    } while (cam && !OnClient(*cam, client, p) && ++tries < 60);
+    MoveTo(world, p);
+}
+
+snip::Slider* Bot::ShownSlider() const {
+    UIManager* ui = UIManager::Instance.Get();
+    GameplayScreen* hud = ui ? ui->gameplayScreen.Get() : nullptr;
+    snip::Slider* slider = hud ? hud->rSlider.Get() : nullptr;
+    return slider && slider->isActiveAndEnabled() && slider->interactable ? slider : nullptr;
+}
+
+void Bot::TurnClient(snip::World& world, double now) {
+    snip::Slider* slider = ShownSlider();
+    auto* rt = slider ? dynamic_cast<snip::RectTransform*>(slider->transform()) : nullptr;
+    if (!rt || turnFrame > kRotateFrames) {
+        EndTurn(world);
+        lastRotateAt = now;
+        lastGain = now;
+        nextFocusAt = 0.0;
+        return;
+    }
+    // A second finger drags the slider's knob to the right from the middle a little every frame
+    // (each change of value turns the client a step) while the first keeps the tool at work.
+    const Vector2 mid = rt->ScreenRect().center();
+    if (turnFrame == 0) {
+        world.Scripted().Press(mid, kTurnPointer);
+        turnDown = true;
+    } else {
+        turnAt = {mid.x + 6.0f * static_cast<float>(turnFrame), mid.y};
+        world.Scripted().Move(turnAt, kTurnPointer);
+    }
+    ++turnFrame;
+}
+
+void Bot::EndTurn(snip::World& world) {
+    if (turnDown) world.Scripted().Release(turnAt, kTurnPointer);
+    turnDown = false;
+    turning = false;
+}
+
+void Bot::SwipeStrip(snip::World& world, Client& client, const TaskDetails& task, double now) {
+    GameManager* gm = GameManager::Instance.Get();
+    snip::Camera* cam = gm ? MainCamera(*gm) : nullptr;
+    snip::Bounds area;
+    ScreenBox box{{kScreenW * 0.25f, kScreenH * 0.4f}, {kScreenW * 0.75f, kScreenH * 0.6f}};
+    if (cam && WorkAreaBounds(client, task, area)) ProjectBounds(*cam, area, box);
+    if (work != Work::Strip) {
+        Lift(world);
+        work = Work::Strip;
+        swipes = 0;
+        nextSwipeAt = now + 0.3;
+        return;
+    }
+    // Four strokes to the left, each a press at the right of the strip and a drag across it.
+    if (!fingerDown) {
+        if (now < nextSwipeAt) return;
+        Press(world, {box.max.x, box.center().y});
+        work = Work::Strip;
+        pressedAt = now;
+        return;
+    }
+    const float t = static_cast<float>((now - pressedAt) / 0.5);
+    if (t < 1.0f) {
+        MoveTo(world, {box.max.x + (box.min.x - box.max.x) * t, box.center().y});
+        return;
+    }
+    Lift(world);
+    work = Work::Strip;
+    ++swipes;
+    nextSwipeAt = now + 0.35;
+}
+
+void Bot::PullDown(snip::World& world, double now) {
+    // The tweezers hold a hair: drag the finger down the screen until it comes out.
+    if (!fingerDown) {
+        Press(world, {fingerAt.x, kScreenH * 0.7f});
+        pressedAt = now;
+        return;
+    }
+    if (fingerAt.y < 60.0f) {
+        Lift(world);
+        work = Work::Pull;
+        return;
+    }
+    MoveTo(world, {fingerAt.x, fingerAt.y - 6.0f});
+}
+
+void Bot::Squeeze(snip::World& world, double) {
+    // A squeeze is a held finger whose point keeps moving on the pimple.
+    ++squeezeFrame;
+    const float a = static_cast<float>(squeezeFrame) * 0.9f;
+    MoveTo(world, {fingerAt.x + std::cos(a) * 3.0f, fingerAt.y + std::sin(a) * 3.0f});
+}
+
+void Bot::PulseSpa(snip::World& world, double) {
+    if (work != Work::Spa) {
+        Lift(world);
+        work = Work::Spa;
+        spaFrame = 0;
+        // Anywhere off the buttons does: the panel reads the finger, not where it is.
+        spaAt = {kScreenW * 0.5f, kScreenH * 0.45f};
+        for (int i = 0; i < 12 && OverUi(world, spaAt); ++i) spaAt.y = kScreenH * (0.3f + 0.05f * static_cast<float>(i));
+        return;
+    }
+    // The needle and its band as the panel shows them; without a panel the finger pulses blind.
+    SpaToolController* spa = world.FindObjectOfType<SpaToolController>();
+    snip::RectTransform* needle = spa ? spa->Arrow.Get() : nullptr;
+    bool hold;
+    if (needle && spa->GreenBar && spa->RedBar) {
+        const float lo = (1.0f - spa->GreenBar->fillAmount()) * 700.0f;
+        const float hi = (1.0f - spa->RedBar->fillAmount()) * 700.0f;
+        hold = SpaHold(needle->anchoredPosition().x, lo, hi, fingerDown ? spaFrame : 0);
+    } else {
+        hold = spaFrame % 44 < 36;
+    }
+    spaFrame = fingerDown ? spaFrame + 1 : 0;
+    if (hold && !fingerDown) {
+        Press(world, spaAt);
+        spaFrame = 1;
+    } else if (!hold && fingerDown) {
+        Lift(world);
+        spaFrame = 0;
+    }
+    work = Work::Spa;
+}
+
+void Bot::WorkTask(snip::World& world, Client& client, double now) {
+    GameManager* gm = GameManager::Instance.Get();
+    const TaskDetails* task = client.CurrentTaskDetails();
+    if (!gm || !task) {
+        Lift(world);
+        return;
+    }
+    if (task->taskType == TaskType::Spa) {
+        PulseSpa(world, now);
+        return;
+    }
+    Tool* tool = gm->CurrentTool.Get();
+    if (client.IsSurpriseMeLevel && (!tool || !tool->isActiveAndEnabled())) {
+        Tool* t1 = gm->tool1.Get();
+        Tool* t2 = gm->tool2.Get();
+        tool = t1 && t1->gameObject()->activeInHierarchy() ? t1 : t2;
+    }
+    const bool toolShown = tool && tool->gameObject()->activeInHierarchy();
+    if (task->taskType == TaskType::Wax && !toolShown) {
+        SwipeStrip(world, client, *task, now);
+        return;
+    }
+    if (!toolShown) {
+        // Between pimples (or while a tool is being made) there is nothing to hold.
+        Lift(world);
+        return;
+    }
+    if (tool->IsPlucking) {
+        wasPlucking = true;
+        if (tool->toolType == ToolType::Plucker) PullDown(world, now);
+        // A pimple grip holds still until the tool lets go.
+        return;
+    }
+    if (wasPlucking) {
+        wasPlucking = false;
+        if (tool->toolType == ToolType::Plucker || !fingerDown) {
+            // The hair is out: start over with a fresh press for the next one.
+            Lift(world);
+            return;
+        }
+        work = Work::Squeeze;
+        squeezeFrame = 0;
+    }
+    if (work == Work::Squeeze && fingerDown && workTool.Get() == tool) {
+        Squeeze(world, now);
+        return;
+    }
+    Sweep(world, client, tool, *task, now);
+}
+
+void Bot::Step(snip::World& world) {
+    const double now = world.UnscaledTimeSeconds();
+    if (tapping) {
+        Lift(world);
+        tapping = false;
+        lastFrame = now;
+        return;
+    }
+    GameManager* gm = GameManager::Instance.Get();
+    Client* client = gm ? gm->currentClient.Get() : nullptr;
+    if (client && planFor.Get() != client) NewLevel(*client);
+    const bool working = client && client->State() == LevelState::Working;
+
+    // Next is the sloppy end of a task; the perfect bot lets every task complete itself.
+    wantNext = false;
+    if (working && plan == Plan::EndEarly) {
+        float good = GoodShown(world);
+        wantNext = good >= kEarlyEnd;
+    }
+
+    if (now >= nextLook || wantNext) {
+        nextLook = now + kLookInterval;
+        Vector2 where;
+        std::string name;
+        if (FindButton(world, where, name)) {
+            if (fingerDown) {
+                Lift(world);
+            } else {
+                Press(world, where);
+                tapping = true;
+                reports.push_back("bot: tapped " + name);
+            }
+            lastFrame = now;
+            return;
+        }
+    }
+    if (working) WorkTask(world, *client, now);
+    else Lift(world);
+    lastFrame = now;
 }
 
 std::vector<std::string> Bot::Drain() {
     std::vector<std::string> out;
     out.swap(reports);
+    return out;
+}
+
+// ---- LevelWatch ----
+
+std::string LevelWatch::Line(const FinishedLevel& l) {
+    char buf[256];
+    std::snprintf(buf, sizeof buf, "level=%d client=%s verdict=%s coins=%.0f balance=%.0f", l.level, l.client.c_str(),
+                  !l.verdictKnown ? "unknown" : l.liked ? "liked" : "disliked", static_cast<double>(l.coins),
+                  static_cast<double>(l.balance));
+    return buf;
+}
+
+void LevelWatch::Observe(snip::World& world) {
+    auto data = DataAssets::Get<GameData>(GameData::kAssetName);
+    if (!data) return;
+    const SaveData& save = data->MyData;
+    GameManager* gm = GameManager::Instance.Get();
+    Client* c = gm ? gm->currentClient.Get() : nullptr;
+    if (!gm) return;  // the record is live only in the salon
+    if (!started) {
+        started = true;
+        lastIndex = save.Client;
+        lastBalance = save.money;
+    }
+    if (c && c != client.Get()) {
+        client = c;
+        clientName = c->gameObject()->name;
+        verdictKnown = false;
+    }
+    // The verdict as the screens decide it, taken while the client shows it and up to the claim.
+    if (c && (c->State() == LevelState::Verdict || c->State() == LevelState::Finishing))
+        if (ILevelScreens* screens = FindLevelScreens(world)) {
+            liked = screens->IsSucess();
+            verdictKnown = true;
+        }
+    if (save.Client != lastIndex) {
+        FinishedLevel f;
+        f.level = lastIndex + 1;
+        f.client = clientName;
+        f.verdictKnown = verdictKnown;
+        f.liked = liked;
+        f.coins = save.money - lastBalance;
+        f.balance = save.money;
+        levels.push_back(f);
+        lastIndex = save.Client;
+        lastBalance = save.money;
+        verdictKnown = false;
+    }
+}
+
+std::vector<std::string> LevelWatch::Drain() {
+    std::vector<std::string> out;
+    for (; drained < levels.size(); ++drained) out.push_back(Line(levels[drained]));
     return out;
 }
 

@@ -1,34 +1,192 @@
 #pragma once
 // The built-in player: looks at the screen as a person would and acts through the real input
 // path (the world's input queue), never by calling the game's code. It taps the buttons the game
-// shows in order of what a player wants next, and grows with what the game lets a player do.
+// shows in order of what a player wants next, and works each task with one finger: press on the
+// work area, hold until the tool starts, then sweep the area row by row (its world box seen
+// through the main camera); swipe the wax strip off, pull plucked hairs down, squeeze pimples,
+// pulse the spa needle into the green zone.
+//
+// LevelWatch reads the saved progress and the level in play after every frame and writes one
+// line per finished level.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/core/handle.h"
 #include "engine/core/world.h"
+#include "engine/math/math.h"
+#include "engine/render/bounds.h"
+#include "idle/idle_currency.h"
+
+namespace snip {
+class Camera;
+class Slider;
+class Transform;
+}  // namespace snip
+
+namespace snipwell {
+class Client;
+class Tool;
+struct TaskDetails;
+}  // namespace snipwell
 
 namespace snipwell::content {
 
+/// A box on the logical screen, in pixels (origin bottom left, y up).
+struct ScreenBox {
+    snip::Vector2 min{0, 0};
+    snip::Vector2 max{0, 0};
+
+    snip::Vector2 center() const { return (min + max) * 0.5f; }
+    snip::Vector2 size() const { return max - min; }
+    bool Contains(snip::Vector2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+};
+
+/// The screen box of a world box seen through `camera`, clipped to the screen; false when no
+/// corner is in front of the camera or nothing of it is on the screen.
+bool ProjectBounds(const snip::Camera& camera, const snip::Bounds& world, ScreenBox& out);
+
+/// The point `distance` pixels along a sweep of `box`: rows `rowStep` apart, left to right, then
+/// right to left one row up, to the top and back down, each return pass shifted half a row so
+/// that the gaps of one pass are the middle of the next. Any distance gives a point of the box.
+snip::Vector2 SweepPoint(const ScreenBox& box, double distance, float rowStep);
+
+/// The world box of a task's work area: its skinned mesh, else its plain mesh, else the task's
+/// props, else the client's face; false when the client has none of them.
+bool WorkAreaBounds(Client& client, const TaskDetails& task, snip::Bounds& out);
+
+/// The spa needle's finger: whether to hold the finger down next frame, given the needle's
+/// position, the green band (lo, hi) and how many frames the finger has been held (0 when up).
+/// Held, the needle gains 0.5 units of speed a frame from 1; lifted, it falls 15 a frame.
+bool SpaHold(float needle, float lo, float hi, int heldFrames);
+
+enum class BotSkill { Perfect, Sloppy };
+
+/// "perfect" or "sloppy"; false for anything else.
+bool ParseBotSkill(const std::string& text, BotSkill& out);
+
 class Bot {
 public:
-    /// How well it plays: "perfect" or "sloppy".
-    explicit Bot(std::string skill = "perfect") : skillName(std::move(skill)) {}
+    /// How well it plays. The sloppy bot decides per level, from the world's random numbers, to
+    /// play cleanly, to stray over the hair that must stay, or to end each task at 80 %.
+    explicit Bot(BotSkill how = BotSkill::Perfect) : skill(how) {}
+    explicit Bot(const std::string& skillName);
 
-    /// Looks at the current frame and queues the finger's next move.
+    /// Looks at the current frame and queues the finger's next move. Call before every frame.
     void Step(snip::World& world);
     /// Lines worth printing (what it did), drained by the runner.
     std::vector<std::string> Drain();
 
-private:
-    /// The centre of the button the bot would press now, if any.
-    bool FindButton(snip::World& world, snip::Vector2& where, std::string& name) const;
+    /// Finger speed of a sweep in pixels a frame (the tools work frame by frame, so coverage
+    /// follows frames, not seconds), and the row spacing as a share of the box height.
+    float sweepSpeed = 15.0f;
+    float rowShare = 0.16f;
 
-    std::string skillName;
+    /// What the sloppy bot decided for the level in play.
+    enum class Plan { Clean, Stray, EndEarly };
+    Plan CurrentPlan() const { return plan; }
+
+private:
+    enum class Work { None, Sweep, Strip, Pull, Squeeze, Spa };
+
+    /// The centre of the button the bot would press now, if any.
+    bool FindButton(snip::World& world, snip::Vector2& where, std::string& name);
+    /// Works the current task of `client`; false when there is nothing to do this frame.
+    void WorkTask(snip::World& world, Client& client, double now);
+    void Sweep(snip::World& world, Client& client, Tool* tool, const TaskDetails& task, double now);
+    void SwipeStrip(snip::World& world, Client& client, const TaskDetails& task, double now);
+    void PullDown(snip::World& world, double now);
+    void Squeeze(snip::World& world, double now);
+    void PulseSpa(snip::World& world, double now);
+    void TurnClient(snip::World& world, double now);
+    void EndTurn(snip::World& world);
+    /// The gameplay screen's rotate slider when it is shown and usable.
+    snip::Slider* ShownSlider() const;
+    /// The screen box the finger should cover now, from the task's work area.
+    bool TargetBox(snip::World& world, Client& client, Tool* tool, const TaskDetails& task, ScreenBox& box);
+    /// Screen points of what is still to do on the task's hair (uncut, uncoloured, unfoamed
+    /// vertices facing the camera; foam blobs in the rinse); returns how many face away.
+    int PendingOnScreen(Client& client, const TaskDetails& task, const snip::Camera& cam, std::vector<snip::Vector2>& out) const;
+    /// The good share of the task in play as the mood bar shows it, or -1 when it cannot be read.
+    float GoodShown(snip::World& world) const;
+    /// Fresh start of a level: the sloppy plan is drawn.
+    void NewLevel(Client& client);
+
+    void Press(snip::World& world, snip::Vector2 p);
+    void MoveTo(snip::World& world, snip::Vector2 p);
+    void Lift(snip::World& world);
+
+    BotSkill skill;
+    Plan plan = Plan::Clean;
+    snip::Handle<Client> planFor;
     double nextLook = 0.5;
+    bool tapping = false;
     bool fingerDown = false;
     snip::Vector2 fingerAt{0, 0};
+
+    Work work = Work::None;
+    snip::Handle<Tool> workTool;
+    int workTask = -1;
+    double pressedAt = 0.0;
+    double lastFrame = 0.0;
+    double sweepDistance = 0.0;
+    int pressTries = 0;
+    int swipes = 0;
+    double nextSwipeAt = 0.0;
+    bool wasPlucking = false;
+    double lastRotateAt = 0.0;
+    int rotateFrames = 0;
+    bool turning = false;
+    bool turnDown = false;
+    snip::Vector2 turnAt{0, 0};
+    int turnFrame = 0;
+    int spaFrame = 0;
+    snip::Vector2 spaAt{0, 0};
+    int squeezeFrame = 0;
+    bool wantNext = false;
+    double claimSeenAt = -1.0;
+    double nextFocusAt = 0.0;
+    float lastGood = 0.0f;
+    double lastGain = 0.0;
+    bool hasFocus = false;
+    ScreenBox focus;
+    std::vector<snip::Vector2> pending;
+    int pendingHidden = 0;
     std::vector<std::string> reports;
+};
+
+/// One finished level as the saved progress and the level in play show it.
+struct FinishedLevel {
+    int level = 0;            // 1-based level number
+    std::string client;       // the client template's name
+    bool verdictKnown = false;
+    bool liked = false;
+    IdleCurrency coins;       // what the level paid
+    IdleCurrency balance;     // the balance after it
+};
+
+/// Watches the saved level index: when it moves on, the level before it has been claimed.
+class LevelWatch {
+public:
+    /// Call after every frame.
+    void Observe(snip::World& world);
+    /// "level=3 client=Man_Beard verdict=liked coins=200 balance=600" for each level finished since the last call.
+    std::vector<std::string> Drain();
+    const std::vector<FinishedLevel>& Levels() const { return levels; }
+    /// The line of one finished level.
+    static std::string Line(const FinishedLevel& level);
+
+private:
+    bool started = false;
+    int32_t lastIndex = 0;
+    IdleCurrency lastBalance;
+    snip::Handle<Client> client;
+    std::string clientName;
+    bool verdictKnown = false;
+    bool liked = false;
+    size_t drained = 0;
+    std::vector<FinishedLevel> levels;
 };
 
 }  // namespace snipwell::content
