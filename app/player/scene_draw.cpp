@@ -28,8 +28,12 @@ void ApplyShader(const snip::Material& m, dk::MeshDraw& draw) {
         // Cut hair is hair whose alpha fell: those vertices must vanish.
         draw.alphaMode = dk::AlphaMode::Cutoff;
         draw.alphaCutoff = m.HasProperty("_Cutoff") ? m.GetFloat("_Cutoff") : 0.5f;
-    } else if (shader == "Transparent" || shader == "Fade" || shader == "Foam") {
+    } else if (shader == "Transparent" || shader == "Fade") {
         draw.alphaMode = dk::AlphaMode::Blend;
+    } else if (shader == "Foam") {
+        // Lather is opaque until its colour fades: blended, the heaped blobs would be drawn
+        // without depth and show through one another.
+        if (m.HasProperty("_Color") && m.GetColor("_Color").a < 1.0f) draw.alphaMode = dk::AlphaMode::Blend;
     } else if (shader == "Unlit") {
         draw.lit = false;
     }

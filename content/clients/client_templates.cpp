@@ -23,6 +23,7 @@
 #include "engine/render/skinned_mesh_renderer.h"
 #include "game/client.h"
 #include "game/task_cam_pos.h"
+#include "grooming/render_cam_pos.h"
 
 namespace snipwell::content {
 namespace {
@@ -353,6 +354,14 @@ snip::GameObject* BuildClient(snip::World& w, snip::Transform* parent, const Cli
     client->CamYEular = s.camera.yaw;
     client->CamFOV = s.camera.fov;
     client->NeckAngle = s.camera.neck;
+    if (s.cut == CutType::Face) {
+        // The three pictures (the target style, as it came in, and now) frame the seated head
+        // alike. An adult sits at the chair's foot; a kid is lifted onto its own spot.
+        constexpr float kKidSeatLift = 0.45f;
+        auto* pictures = root->AddComponent<RenderCamPos>();
+        pictures->oSize = kid ? 0.15f : 0.18f;
+        pictures->yPos = headAt.y + (kid ? kKidSeatLift : 0.0f) + 0.01f - kPictureRigHeight;
+    }
 
     if (s.hair.present) {
         HairOptions hair;

@@ -110,10 +110,10 @@ snip::Prefab FoamBlob() {
             trigger->radius = 0.02f;
             blob->AddComponent<snip::Rigidbody>()->isKinematic = true;
             auto* look = blob->AddComponent<ShampooParticle>();
-            const float sizes[] = {0.018f, 0.024f, 0.03f};
+            const float sizes[] = {0.016f, 0.021f, 0.026f};
             for (int k = 0; k < 3; ++k) {
                 snip::GameObject* g =
-                    MakeProp(w, blob->transform(), "Look" + std::to_string(k), BuildSphere(sizes[k], 10, 6),
+                    MakeProp(w, blob->transform(), "Look" + std::to_string(k), BuildSphere(sizes[k], 16, 10),
                              {0, 0, 0}, {0, 0, 0}, SharedMaterial("Foam", kFoam));
                 g->SetActive(false);
                 look->Particles.emplace_back(g);

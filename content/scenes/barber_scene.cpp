@@ -33,12 +33,11 @@ namespace {
 
 using snip::Vector3;
 
-// Where the chair stands, and the head height of a seated client; the cameras frame it.
+// Where the chair stands; the cameras frame the client on it.
 constexpr float kChairX = -2.36f;
 constexpr float kChairZ = 1.0f;
 // The main camera sits this far behind the pivot, so turning the pivot orbits the seated head.
 constexpr float kCameraBack = 0.62f;
-constexpr float kHeadY = 1.25f;
 
 snip::Camera* PictureCamera(snip::World& w, snip::Transform* parent, const std::string& name, const std::string& picture) {
     snip::GameObject* g = w.CreateGameObject(name, parent);
@@ -122,7 +121,8 @@ void BuildBarberScene(snip::World& w, snip::Scene&) {
     toolCam->depth = 1.0f;
 
     // Pictures of the client: the target style, as it came in, and now.
-    snip::GameObject* pictures = MakeEmpty(w, nullptr, "PictureRig", {kChairX, kHeadY + 0.24f, kChairZ + 1.2f}, {0, 180, 0});
+    snip::GameObject* pictures =
+        MakeEmpty(w, nullptr, "PictureRig", {kChairX, kPictureRigHeight, kChairZ + 1.2f}, {0, 180, 0});
     snip::Camera* afterCam = PictureCamera(w, pictures->transform(), "AfterCam", "AfterPicture");
     MakeEmpty(w, afterCam->transform(), "AfterFrame", {0, 0, 1.2f})->transform()->SetLocalScale({0.13f, 0.13f, 0.13f});
     snip::Camera* beforeCam = PictureCamera(w, pictures->transform(), "BeforeCam", "BeforePicture");

@@ -214,8 +214,11 @@ void BuildTrimmerSizes(snip::World& w, snip::Transform* root, GameplayScreen& hu
     snip::Button* open = MakeButton(w, popup, "TrimmerSizeBtn",
                                     UiPlace::At({0.5f, 0.0f}, {160, 160}, {0, 80}), "", palette::kPanel);
     OnClick(open, &hud, &GameplayScreen::BtnTrimmerSize);
+    // The chosen width over its name, so the button does not read as a blank square.
     snip::Image* selected = MakePanel(w, open->transform(), "SelectedTrimmerSize",
-                                      UiPlace::At({0.5f, 0.5f}, {110, 110}), palette::kInk);
+                                      UiPlace::At({0.5f, 0.6f}, {96, 96}), palette::kInk);
+    MakeLabel(w, open->transform(), "Caption", UiPlace::At({0.5f, 0.0f}, {160, 40}, {0, 24}), "Size", 30,
+              palette::kInk);
     selected->sprite = hud.TrimmerSizesSprites[2];
     selected->preserveAspect = true;
     selected->raycastTarget = false;
@@ -287,8 +290,12 @@ UIManager* BuildGameplayHud(snip::World& w, snip::GameObject& managers, GameMana
     ui->tMoney = MakeLabel(w, money->transform(), "tMoney", UiPlace::At({0.5f, 0.5f}, {200, 80}, {35, 0}),
                            "0", 48, palette::kInk);
 
-    ui->SucessSpeechBubble = Speech(w, troot, "SucessSpeechBubble", {0.9f, 1.0f, 0.9f, 0.97f}, ui->tSucess);
-    ui->FailSpeechBubble = Speech(w, troot, "FailSpeechBubble", {1.0f, 0.9f, 0.88f, 0.97f}, ui->tFail);
+    // The client's verdict bubble sits over the gameplay but under the level-end card (sorting
+    // 12), which would otherwise have it over its before and after pictures; the card shows
+    // the same line.
+    snip::Transform* speech = MakeCanvas(w, "SpeechCanvas", 11)->transform();
+    ui->SucessSpeechBubble = Speech(w, speech, "SucessSpeechBubble", {0.9f, 1.0f, 0.9f, 0.97f}, ui->tSucess);
+    ui->FailSpeechBubble = Speech(w, speech, "FailSpeechBubble", {1.0f, 0.9f, 0.88f, 0.97f}, ui->tFail);
     snip::Image* outline = MakePanel(w, troot, "OutlineRed", UiPlace::Fill(0), {0.93f, 0.2f, 0.2f, 0.35f});
     outline->raycastTarget = false;
     outline->gameObject()->SetActive(false);

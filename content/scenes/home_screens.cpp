@@ -145,7 +145,8 @@ void BuildMainScreen(snip::World& w, GameManager& gm, snip::Transform* effects) 
     screen->DecorateBtnGO = decorate->gameObject();
     screen->SparkleDecPS = Burst(w, effects, "SparkleDecPS", palette::kGold, 25);
 
-    snip::Button* tools = MakeButton(w, root, "ToolsBtn", UiPlace::At({0.16f, 0.40f}, {300, 130}), "Tools",
+    // Clear of the decorating hint, which shows just above the Decorate button.
+    snip::Button* tools = MakeButton(w, root, "ToolsBtn", UiPlace::At({0.16f, 0.47f}, {300, 130}), "Tools",
                                      palette::kSky, palette::kInk);
     OnClick(tools, screen, &MainScreen::BtnTools);
     tools->gameObject()->SetActive(false);

@@ -20,6 +20,9 @@ std::shared_ptr<snip::Material> Baked() { return SharedMaterial("Standard", Colo
 
 // Pieces face +z in their own space; the salon's furniture mostly faces the room's middle (-z).
 constexpr Vector3 kFacingRoom{0, 180, 0};
+// The waiting sofa backs onto the back wall under the shelf, where the camera at the chair sees it
+// between the reception desk and the plant.
+constexpr Vector3 kSofaAt{-2.9f, 0, -4.5f};
 
 snip::GameObject* Mirror(snip::World& w, const std::string& name, int level) {
     // Before the chair, its glass toward the client.
@@ -60,14 +63,16 @@ SalonRoom BuildSalonRoom(snip::World& w) {
     room.oldSaloon = MakeEmpty(w, nullptr, "OldSaloon");
     MakeProp(w, room.oldSaloon->transform(), "Shelf", BuildShelf(8, 2), {-2.4f, 1.3f, -4.97f}, {}, Baked());
     MakeProp(w, room.oldSaloon->transform(), "Plant", BuildPottedPlant(0, 1), {4.2f, 0, -4.3f}, {}, Baked());
-    MakeProp(w, room.oldSaloon->transform(), "PlantByDesk", BuildPottedPlant(1, 6), {-3.9f, 0, -4.4f}, {}, Baked());
-    MakeProp(w, room.oldSaloon->transform(), "Sofa", BuildSofa(0), {3.9f, 0, -1.6f}, {0, 270, 0}, Baked());
+    MakeProp(w, room.oldSaloon->transform(), "PlantByDesk", BuildPottedPlant(1, 6), {-4.3f, 0, -4.4f}, {},
+             Baked());
+    MakeProp(w, room.oldSaloon->transform(), "Sofa", BuildSofa(0), kSofaAt, {}, Baked());
     MakeProp(w, room.oldSaloon->transform(), "Desk", BuildReceptionDesk(0), {-1.4f, 0, -2.3f}, {}, Baked());
     room.newSaloon = MakeEmpty(w, nullptr, "NewSaloon");
     MakeProp(w, room.newSaloon->transform(), "Shelf", BuildShelf(12, 5), {-2.4f, 1.3f, -4.97f}, {}, Baked());
     MakeProp(w, room.newSaloon->transform(), "PlantBig", BuildPottedPlant(2, 3), {4.2f, 0, -4.3f}, {}, Baked());
-    MakeProp(w, room.newSaloon->transform(), "PlantSmall", BuildPottedPlant(1, 4), {-3.9f, 0, -4.4f}, {}, Baked());
-    MakeProp(w, room.newSaloon->transform(), "Sofa", BuildSofa(2), {3.9f, 0, -1.6f}, {0, 270, 0}, Baked());
+    MakeProp(w, room.newSaloon->transform(), "PlantSmall", BuildPottedPlant(1, 4), {-4.3f, 0, -4.4f}, {},
+             Baked());
+    MakeProp(w, room.newSaloon->transform(), "Sofa", BuildSofa(2), kSofaAt, {}, Baked());
     MakeProp(w, room.newSaloon->transform(), "Desk", BuildReceptionDesk(2), {-1.4f, 0, -2.3f}, {}, Baked());
     room.newSaloon->SetActive(false);
 

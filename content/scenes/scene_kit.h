@@ -20,6 +20,10 @@ inline constexpr int kDefaultLayer = 0;
 inline constexpr int kToolLayer = 8;
 inline constexpr int kClientLayer = 9;
 
+/// Height of the barber scene's picture rig (the before, current and after cameras hang from
+/// it); a client frames its own pictures as an offset from it.
+inline constexpr float kPictureRigHeight = 1.49f;
+
 /// A shared material of `shader` with `_Color` = colour (one per shader and colour).
 std::shared_ptr<snip::Material> SharedMaterial(const std::string& shader, snip::Color colour);
 
