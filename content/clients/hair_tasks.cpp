@@ -104,7 +104,9 @@ snip::Prefab FoamBlob() {
         "FoamBlob", [](snip::World& w, snip::Transform* parent) {
             snip::GameObject* blob = w.CreateGameObject("FoamBlob", parent);
             blob->tag = "SP";
-            blob->layer = kClientLayer;
+            // Out of the rays' way: the tool's rays would stop on the foam and lift the tool off
+            // the hair, each new blob landing on the last one, the heap growing toward the camera.
+            blob->layer = kIgnoreRaycastLayer;
             auto* trigger = blob->AddComponent<snip::SphereCollider>();
             trigger->isTrigger = true;
             trigger->radius = 0.02f;

@@ -200,10 +200,11 @@ void BuildSlider(snip::World& w, snip::Transform* root, GameplayScreen& hud) {
     hint->gameObject()->SetActive(false);
 }
 
-/// The size button on the left, with its list of three sizes above it.
+/// The size button on the left, with its list of three sizes above it; the button stands just
+/// above the hints' cards.
 void BuildTrimmerSizes(snip::World& w, snip::Transform* root, GameplayScreen& hud) {
     snip::RectTransform* popup =
-        MakeRect(w, root, "TrimmerSizePopup", UiPlace::At({0.0f, 0.5f}, {170, 700}, {110, -40}));
+        MakeRect(w, root, "TrimmerSizePopup", UiPlace::At({0.0f, 0.5f}, {170, 700}, {110, 70}));
     hud.TrimmerSizePopup = popup->gameObject();
     // Narrow to wide: the cut the trimmer leaves.
     const Vector2 sizes[3] = {{40, 110}, {75, 110}, {110, 110}};
@@ -263,8 +264,16 @@ void BuildEmoji(snip::World& w, snip::Transform* root, const std::string& name, 
         MakePanel(w, t, "iEmoji", UiPlace::At({0.5f, 1.0f}, {220, 220}, {0, -110}), colour, "shape:circle");
     face->raycastTarget = false;
     image = face;
-    text =
-        MakeLabel(w, t, "tEmojiText", UiPlace::At({0.5f, 0.0f}, {300, 80}, {0, 40}), "", 50, Color::White());
+    // The label covers the disc and the space under it: its text (the reaction's sprite name, see
+    // Reaction) puts the face on the disc and the word below.
+    text = MakeLabel(w, t, "tEmojiText", UiPlace::Fill(0), "", 50, Color::White());
+}
+
+/// A reaction's sprite: a disc, named by the face drawn on it and the word said.
+snip::Sprite Reaction(const std::string& word, bool happy, Vector2 size) {
+    const char* face = happy ? "\xE2\x98\xBA" : "\xE2\x98\xB9";  // smiling and frowning faces
+    return ShapeSprite("<size=170><color=#3B2B20>" + std::string(face) + "</color></size>\n" + word,
+                       "shape:circle", size);
 }
 
 }  // namespace
@@ -393,18 +402,18 @@ UIManager* BuildGameplayHud(snip::World& w, snip::GameObject& managers, GameMana
     BuildEmoji(w, root, "EmojiTrans", kBoyEmoji, hud->EmojiTrans, hud->iEmoji, hud->tEmojiText);
     BuildEmoji(w, root, "GEmojiTrans", kGirlEmoji, hud->GEmojiTrans, hud->GiEmoji, hud->GtEmojiText);
     const Vector2 face{220, 220};
-    hud->Positive25 = ShapeSprite("Nice!", "shape:circle", face);
-    hud->Positive50 = ShapeSprite("Great!", "shape:circle", face);
-    hud->Positive75 = ShapeSprite("Amazing!", "shape:circle", face);
-    hud->Nagative5 = ShapeSprite("Ouch!", "shape:circle", face);
-    hud->Nagative15 = ShapeSprite("Careful!", "shape:circle", face);
-    hud->Nagative30 = ShapeSprite("Oh no!", "shape:circle", face);
-    hud->GPositive25 = ShapeSprite("Lovely!", "shape:circle", face);
-    hud->GPositive50 = ShapeSprite("So pretty!", "shape:circle", face);
-    hud->GPositive75 = ShapeSprite("Gorgeous!", "shape:circle", face);
-    hud->GNagative5 = ShapeSprite("Ow!", "shape:circle", face);
-    hud->GNagative15 = ShapeSprite("Gently!", "shape:circle", face);
-    hud->GNagative30 = ShapeSprite("Not that!", "shape:circle", face);
+    hud->Positive25 = Reaction("Nice!", true, face);
+    hud->Positive50 = Reaction("Great!", true, face);
+    hud->Positive75 = Reaction("Amazing!", true, face);
+    hud->Nagative5 = Reaction("Ouch!", false, face);
+    hud->Nagative15 = Reaction("Careful!", false, face);
+    hud->Nagative30 = Reaction("Oh no!", false, face);
+    hud->GPositive25 = Reaction("Lovely!", true, face);
+    hud->GPositive50 = Reaction("So pretty!", true, face);
+    hud->GPositive75 = Reaction("Gorgeous!", true, face);
+    hud->GNagative5 = Reaction("Ow!", false, face);
+    hud->GNagative15 = Reaction("Gently!", false, face);
+    hud->GNagative30 = Reaction("Not that!", false, face);
     ui->PositivePerList = {25, 50, 75};
     ui->NagativePerList = {5, 15, 25};
 

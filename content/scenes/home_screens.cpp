@@ -225,8 +225,10 @@ void BuildGameCompleteScreen(snip::World& w, snip::Transform* effects) {
     screen->canvas = canvas;
 
     MakePanel(w, root, "Dim", UiPlace::Fill(), {0.1f, 0.08f, 0.14f, 0.55f});
+    // Opaque: the client's verdict bubble waits under it.
     snip::Image* card =
-        MakePanel(w, root, "Card", UiPlace::At({0.5f, 0.5f}, {980, 1700}), palette::kPanel, "shape:round:60");
+        MakePanel(w, root, "Card", UiPlace::At({0.5f, 0.5f}, {980, 1700}),
+                  {palette::kPanel.r, palette::kPanel.g, palette::kPanel.b, 1.0f}, "shape:round:60");
     snip::Transform* c = card->transform();
     MakeLabel(w, c, "Title", UiPlace::At({0.5f, 0.955f}, {900, 110}), "<b>Level complete!</b>", 76,
               palette::kAccentDark);

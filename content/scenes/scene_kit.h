@@ -17,6 +17,7 @@ namespace snipwell::content {
 
 /// Layers the scenes use.
 inline constexpr int kDefaultLayer = 0;
+inline constexpr int kIgnoreRaycastLayer = 2;
 inline constexpr int kToolLayer = 8;
 inline constexpr int kClientLayer = 9;
 

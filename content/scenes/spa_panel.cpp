@@ -71,20 +71,22 @@ void BuildSpaPanel(snip::World& w, GameManager& manager) {
     snip::ParticleSystem* dark = Smoke(w, nozzle->transform(), "DarkSteam", Color(0.25f, 0.22f, 0.22f, 0.7f));
     machine->SetActive(false);
 
-    // The panel, low on the screen so the client stays in view.
+    // The panel, low on the screen so the client stays in view: above the banner (the bottom
+    // 160 px) and below the row of the Look and Next buttons.
     snip::Canvas* canvas = MakeCanvas(w, "SpaCanvas", 6);
-    snip::Image* panel = MakePanel(w, canvas->transform(), "SpaPanel", UiPlace::At({0.5f, 0.16f}, {920, 300}),
-                                   palette::kPanel, "shape:round:40");
-    MakeLabel(w, panel->transform(), "Hint", UiPlace::At({0.5f, 1.0f}, {860, 80}, {0, -60}),
-              "Hold to steam. Keep the needle in the green!", 40, palette::kInk);
-    snip::Image* gauge = MakePanel(w, panel->transform(), "Gauge", UiPlace::At({0.5f, 0.45f}, {700, 60}),
+    snip::Image* panel =
+        MakePanel(w, canvas->transform(), "SpaPanel", UiPlace::At({0.5f, 0.0f}, {920, 196}, {0, 266}),
+                  palette::kPanel, "shape:round:40");
+    MakeLabel(w, panel->transform(), "Hint", UiPlace::At({0.5f, 1.0f}, {880, 70}, {0, -46}),
+              "Hold to steam. Keep the needle in the green!", 38, palette::kInk);
+    snip::Image* gauge = MakePanel(w, panel->transform(), "Gauge", UiPlace::At({0.5f, 0.32f}, {700, 52}),
                                    Color(0.86f, 0.86f, 0.9f, 1));
     snip::Image* green = Zone(w, gauge->transform(), "GreenBar", palette::kGood);
     snip::Image* red = Zone(w, gauge->transform(), "RedBar", palette::kBad);
     UiPlace needle;
     needle.anchorMin = needle.anchorMax = {0.0f, 0.5f};
     needle.pivot = {0.5f, 0.5f};
-    needle.size = {18, 60};
+    needle.size = {18, 52};
     snip::Image* arrow = MakePanel(w, gauge->transform(), "Arrow", needle, palette::kInk, "shape:round:8");
     arrow->raycastTarget = false;
 
