@@ -133,8 +133,13 @@ ChairCamera UsualCamera(const ClientSpec& s) {
     if (s.cut == CutType::Body) {
         c.y = s.special ? -0.3f : -0.05f;
         c.fov = 45.0f;
+    } else if (kid) {
+        // A kid sits on its own spot, lifted and closer to the camera than the chair: the camera
+        // stays at head height and opens wide to take the head in.
+        c.y = -0.1f;
+        c.fov = 75.0f;
     } else {
-        c.y = kid ? -0.35f : -0.2f;
+        c.y = -0.2f;
         c.fov = 38.0f;
     }
     return c;

@@ -106,6 +106,8 @@ snip::Prefab FoamBlob() {
             blob->tag = "SP";
             // Out of the rays' way: the tool's rays would stop on the foam and lift the tool off
             // the hair, each new blob landing on the last one, the heap growing toward the camera.
+            // The looks share the layer, which the picture cameras do not draw: the target
+            // picture shows the washed hair.
             blob->layer = kIgnoreRaycastLayer;
             auto* trigger = blob->AddComponent<snip::SphereCollider>();
             trigger->isTrigger = true;
@@ -117,12 +119,14 @@ snip::Prefab FoamBlob() {
                 snip::GameObject* g =
                     MakeProp(w, blob->transform(), "Look" + std::to_string(k), BuildSphere(sizes[k], 16, 10),
                              {0, 0, 0}, {0, 0, 0}, SharedMaterial("Foam", kFoam));
+                g->layer = kIgnoreRaycastLayer;
                 g->SetActive(false);
                 look->Particles.emplace_back(g);
             }
             snip::GameObject* bubble =
                 MakeProp(w, blob->transform(), "Bubble", BuildSphere(0.012f, 10, 6), {0.02f, 0.015f, 0},
                          {0, 0, 0}, SharedMaterial("Transparent", {0.85f, 0.92f, 1.0f, 0.5f}));
+            bubble->layer = kIgnoreRaycastLayer;
             bubble->SetActive(false);
             look->bubble = bubble;
             return blob;
