@@ -112,7 +112,8 @@ snip::Prefab FoamBlob() {
             auto* trigger = blob->AddComponent<snip::SphereCollider>();
             trigger->isTrigger = true;
             trigger->radius = 0.02f;
-            blob->AddComponent<snip::Rigidbody>()->isKinematic = true;
+            // No body of its own: the water tool's body meets the blobs, and a heap of blobs with
+            // bodies would touch one another, hundreds of contacts every step.
             auto* look = blob->AddComponent<ShampooParticle>();
             const float sizes[] = {0.016f, 0.021f, 0.026f};
             for (int k = 0; k < 3; ++k) {
