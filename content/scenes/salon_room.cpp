@@ -17,6 +17,8 @@ const Color kGlass{0.70f, 0.84f, 0.92f, 1};
 
 // Furniture carries its colours in its vertices, so it is drawn with a white material.
 std::shared_ptr<snip::Material> Baked() { return SharedMaterial("Standard", Color::White()); }
+// Baked colours shown unlit, darkened by `shade`.
+std::shared_ptr<snip::Material> Shown(float shade) { return SharedMaterial("Unlit", {shade, shade, shade, 1}); }
 
 // Pieces face +z in their own space; the salon's furniture mostly faces the room's middle (-z).
 constexpr Vector3 kFacingRoom{0, 180, 0};
@@ -47,9 +49,12 @@ SalonRoom BuildSalonRoom(snip::World& w) {
              SharedMaterial("Unlit", Color::White()));
     MakeProp(w, t, "BackWall", BuildWall(10, 3.4f, kWall), {0, 0, -5.0f}, {}, Baked());
     MakeProp(w, t, "AccentStripe", BuildBox({10, 0.8f, 0.02f}, kWallAccent), {0, 1.0f, -4.98f}, {}, Baked());
-    MakeProp(w, t, "LeftWall", BuildWall(9, 3.4f, kWall), {-5, 0, -0.5f}, {0, 90, 0}, Baked());
-    MakeProp(w, t, "RightWall", BuildWall(9, 3.4f, kWall), {5, 0, -0.5f}, {0, 270, 0}, Baked());
-    MakeProp(w, t, "FrontWall", BuildWall(10, 3.4f, kWall), {0, 0, 4.0f}, kFacingRoom, Baked());
+    // The light falls toward the back wall, so the others would stand in the dark (a grey
+    // backdrop whenever the camera turns with the client): they show their own colour, a shade
+    // apart so the corners still read.
+    MakeProp(w, t, "LeftWall", BuildWall(9, 3.4f, kWall), {-5, 0, -0.5f}, {0, 90, 0}, Shown(0.9f));
+    MakeProp(w, t, "RightWall", BuildWall(9, 3.4f, kWall), {5, 0, -0.5f}, {0, 270, 0}, Shown(0.9f));
+    MakeProp(w, t, "FrontWall", BuildWall(10, 3.4f, kWall), {0, 0, 4.0f}, kFacingRoom, Shown(0.96f));
     MakeProp(w, t, "Door", BuildDoor(), {0.8f, 0, -4.97f}, {}, Baked());
     MakeProp(w, t, "Window", BuildWindow(1.6f, 1.1f), {3.0f, 1.9f, -4.97f}, {}, Baked());
     MakeProp(w, t, "Lamp", BuildCeilingLamp(0), {-2.36f, 3.4f, 0.2f}, {}, Baked());
