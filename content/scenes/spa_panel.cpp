@@ -64,8 +64,13 @@ void BuildSpaPanel(snip::World& w, GameManager& manager) {
     snip::GameObject* arm = MakeEmpty(w, machine->transform(), "SpaRotate", {0, 1.38f, 0});
     MakeProp(w, arm->transform(), "Arm", BuildBox({0.04f, 0.04f, 0.34f}), {0, 0, 0.17f}, {},
              SharedMaterial("Standard", metal));
-    MakeProp(w, arm->transform(), "Hood", BuildSphere(0.12f), {0, -0.04f, 0.36f}, {},
+    // A bell-shaped hood with a metal rim and the spout the steam leaves by.
+    MakeProp(w, arm->transform(), "Hood", BuildCone(0.11f, 0.15f, 32), {0, -0.02f, 0.36f}, {},
              SharedMaterial("Standard", shell));
+    MakeProp(w, arm->transform(), "Rim", BuildCylinder(0.114f, 0.02f, 32), {0, -0.095f, 0.36f}, {},
+             SharedMaterial("Standard", metal));
+    MakeProp(w, arm->transform(), "Spout", BuildCylinder(0.025f, 0.04f, 16), {0, -0.115f, 0.36f}, {},
+             SharedMaterial("Standard", metal));
     snip::GameObject* nozzle = MakeEmpty(w, arm->transform(), "Nozzle", {0, -0.12f, 0.36f});
     snip::ParticleSystem* smoke = Smoke(w, nozzle->transform(), "Steam", Color(1, 1, 1, 0.55f));
     snip::ParticleSystem* dark = Smoke(w, nozzle->transform(), "DarkSteam", Color(0.25f, 0.22f, 0.22f, 0.7f));
