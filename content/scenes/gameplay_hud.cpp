@@ -142,8 +142,11 @@ void BuildMatchStyle(snip::World& w, snip::Transform* root, GameplayScreen& hud,
                   Color::White(), "shape:round:30");
     slot->raycastTarget = false;
     MakeRawImage(w, slot->transform(), "AfterPicture", UiPlace::Fill(10), picture);
-    MakeLabel(w, slot->transform(), "Caption", UiPlace::At({0.5f, 0.0f}, {300, 44}, {0, -26}), "Target", 30,
-              Color::White());
+    // On a dark tag: under the picture is the salon, often a light wall.
+    snip::Image* tag = MakePanel(w, slot->transform(), "CaptionTag", UiPlace::At({0.5f, 0.0f}, {150, 46}, {0, -30}),
+                                 kHintPanel, "shape:round:23");
+    tag->raycastTarget = false;
+    MakeLabel(w, tag->transform(), "Caption", UiPlace::Fill(0), "Target", 30, Color::White());
     slot->gameObject()->SetActive(false);
     hud.AfterImageRef = slot->transform();
 
