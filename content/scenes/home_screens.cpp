@@ -122,16 +122,17 @@ void BuildMainScreen(snip::World& w, GameManager& gm, snip::Transform* effects) 
     badge->gameObject()->SetActive(false);
     screen->SpecialClientBadge = badge->transform();
 
-    // Play for a normal client; play after a video, or skip, for a special one.
+    // Play for a normal client; play after a video, or skip, for a special one. All below the
+    // seated client's chin.
     snip::Button* play =
         MakeButton(w, root, "PlayBtn", UiPlace::At({0.5f, 0.11f}, {620, 180}), "<b>PLAY</b>", palette::kGood);
     OnClick(play, screen, &MainScreen::BtnPlayNow);
     screen->StartBtnGO = play->gameObject();
-    snip::Button* special = MakeButton(w, root, "SpecialPlayBtn", UiPlace::At({0.5f, 0.20f}, {620, 170}),
+    snip::Button* special = MakeButton(w, root, "SpecialPlayBtn", UiPlace::At({0.5f, 0.125f}, {620, 170}),
                                        "\xE2\x96\xB6 <b>Play</b> (video)", palette::kGood);
     OnClick(special, screen, &MainScreen::btnPlaySpecialClient);
     screen->SpecialCleintBtnGO = special->gameObject();
-    snip::Button* skip = MakeButton(w, root, "SkipClientBtn", UiPlace::At({0.5f, 0.09f}, {440, 130}),
+    snip::Button* skip = MakeButton(w, root, "SkipClientBtn", UiPlace::At({0.5f, 0.045f}, {440, 130}),
                                     "Next client", palette::kShadow);
     OnClick(skip, screen, &MainScreen::btnSkipLevel);
     screen->SpecialSkinBtn = skip->gameObject();
