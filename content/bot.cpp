@@ -65,7 +65,9 @@ constexpr float kScreenH = 1920.0f;
 // the video claim are pressed only when the bot chooses to (see FindButton).
 const char* const kPreference[] = {"SureBtn",     "PlayBtn",     "SpecialPlayBtn",     "BtnOK",           "FinishBtn", "TTCBtn",
                                    "TTCbtn",      "TapToContinueBtn", "ContinueBtn", "NoThanksBtn", "ClaimBtn",
-                                   "BtnNext",     "LaterBtn",    "CloseBtn",        "OkBtn"};
+                                   "BtnNext",     "LaterBtn",    "CloseBtn",        "OkBtn",
+                                   // The review prompt: five stars.
+                                   "Star5"};
 
 bool IsNamed(const std::string& name, const char* what) { return name == what; }
 

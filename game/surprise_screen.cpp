@@ -192,6 +192,8 @@ void SurpriseScreen::btnFinish() {
             if (Tool* t = tool->Get()) gameObject()->world()->Destroy(t->gameObject());
     }
     IsScale = false;
+    // The work is over: a flag left by the last painted frame must not count on, nor pulse again.
+    IsAction = false;
     StopPulse();
 }
 

@@ -20,7 +20,10 @@
 #include "game/game_data.h"
 #include "game/game_manager.h"
 #include "game/main_screen.h"
+#include "game/popup_screen.h"
+#include "game/review_screen.h"
 #include "game/save_data.h"
+#include "game/setting_screen.h"
 #include "game/surprise_screen.h"
 #include "game/ui_manager.h"
 #include "grooming/hair_color.h"
@@ -210,6 +213,26 @@ TEST_F(SurpriseInSalonTest, TheBotPlaysASurpriseLevelToTheClaim) {
     EXPECT_EQ(screen->currentColorPick, 1);
     EXPECT_EQ(data->MyData.money - balance, IdleCurrency(200));
     EXPECT_EQ(data->MyData.Client, index + 1);
+}
+
+// The salon's home screen opens the settings, the level-complete screen the review prompt; the
+// consent button stays hidden while no consent check is connected.
+TEST_F(SurpriseInSalonTest, TheSalonOpensItsSmallScreensThroughTheirHooks) {
+    Load("Surprise_Lena");
+    Tick();
+    UIManager* ui = UIManager::Instance.Get();
+    ASSERT_TRUE(ui->settingScreen && ui->reviewScreen && ui->popupScreen);
+    EXPECT_FALSE(ui->settingScreen->canvas->enabled());
+    ASSERT_TRUE(MainScreen::OpenSettings);
+    MainScreen::OpenSettings();
+    EXPECT_TRUE(ui->settingScreen->canvas->enabled());
+    EXPECT_FALSE(ui->settingScreen->ConsentButton->activeSelf());
+    ASSERT_TRUE(GameCompleteScreen::ShowReview);
+    GameCompleteScreen::ShowReview();
+    EXPECT_TRUE(ui->reviewScreen->canvas->enabled());
+    EXPECT_FALSE(ui->reviewScreen->NoThanksBtn->activeSelf());
+    ui->popupScreen->ShowPopup("Hello");
+    EXPECT_TRUE(ui->popupScreen->canvas->enabled());
 }
 
 }  // namespace
