@@ -11,6 +11,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/services/url_opener.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
@@ -45,6 +46,8 @@ class SurpriseInSalonTest : public GameTest {
         GameCompleteScreen::ResetStatics();
         MainScreen::ResetStatics();
         HairTaskUi::Reset();
+        SettingScreen::ResetStatics();
+        snip::UrlOpener::Reset();
         RealAdsManager::ResetStatics();
         GameTest::TearDown();
     }
@@ -231,6 +234,22 @@ TEST_F(SurpriseInSalonTest, TheSalonOpensItsSmallScreensThroughTheirHooks) {
     GameCompleteScreen::ShowReview();
     EXPECT_TRUE(ui->reviewScreen->canvas->enabled());
     EXPECT_FALSE(ui->reviewScreen->NoThanksBtn->activeSelf());
+    // The bot closes the settings and answers the prompt with five stars: the store page is opened
+    // and the prompt closes.
+    content::Bot bot;
+    std::vector<std::string> said;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            bot.Step(*world);
+            for (std::string& line : bot.Drain()) said.push_back(std::move(line));
+            return !ui->reviewScreen->canvas->enabled();
+        },
+        3.0));
+    EXPECT_NE(std::find(said.begin(), said.end(), "bot: tapped CloseBtn"), said.end());
+    EXPECT_NE(std::find(said.begin(), said.end(), "bot: tapped Star5"), said.end());
+    EXPECT_FALSE(ui->settingScreen->canvas->enabled());
+    ASSERT_EQ(snip::UrlOpener::Requests().size(), 1u);
+    EXPECT_EQ(snip::UrlOpener::Requests()[0].url, ReviewScreen::StoreUrl());
     ui->popupScreen->ShowPopup("Hello");
     EXPECT_TRUE(ui->popupScreen->canvas->enabled());
 }
