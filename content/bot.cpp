@@ -671,6 +671,7 @@ bool Bot::SurpriseTurn(snip::World& world, Tool* tool, double now) {
     constexpr double kTrimSeconds = 3.0;
     // A panel that has not opened by then is asked for again.
     constexpr double kPanelPatience = 1.5;
+    constexpr double kPanelOpen = 0.4;
     switch (surpriseStage) {
         case 0:
             if (fingerDown && tool && tool->IsCanCut) surpriseWork += now - lastFrame;
@@ -692,6 +693,8 @@ bool Bot::SurpriseTurn(snip::World& world, Tool* tool, double now) {
                 Lift(world);
                 return true;
             }
+            // The panel opens over 0.3 s; a player waits for it.
+            if (now - surpriseStageAt < kPanelOpen) return true;
             // A colour other than the level's first, one further on each surprise level.
             const std::string pick = "ColorPick" + std::to_string(1 + surprisesPlayed % 4);
             if (TapNamed(world, pick)) {

@@ -156,9 +156,10 @@ SurpriseScreen* BuildSurpriseScreen(snip::World& w) {
     finish->gameObject()->SetActive(false);
     screen->NextBtn = finish->gameObject();
 
+    // Beside the target picture's slot at the top left, which a surprise level shows empty.
     snip::Image* bubble =
-        MakePanel(w, root, "SurpriseSpeechBubble", UiPlace::At({0.5f, 0.74f}, {760, 200}), palette::kPanel,
-                  "shape:round:60");
+        MakePanel(w, root, "SurpriseSpeechBubble", UiPlace::At({0.5f, 0.74f}, {640, 200}, {150, 0}),
+                  palette::kPanel, "shape:round:60");
     bubble->raycastTarget = false;
     auto* layout = bubble->gameObject()->AddComponent<snip::HorizontalLayoutGroup>();
     layout->padding = {40, 40, 30, 30};
