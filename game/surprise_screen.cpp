@@ -159,6 +159,19 @@ void SurpriseScreen::BtnTrimmer() {
 }
 
 void SurpriseScreen::Update() {
+    // A level can end without Finish (the rewarded skip): the screen and its tools go with the
+    // level's work instead of staying over the level's end.
+    if (snip::Canvas* c = canvas.Get(); c && c->enabled()) {
+        const Client* client = CurrentClient();
+        if (client && client->State() > LevelState::Working) {
+            c->SetEnabled(false);
+            DestroyTools();
+            IsAction = false;
+            IsScale = false;
+            StopPulse();
+            return;
+        }
+    }
     if (!IsAction) return;
     timer += snip::Time::deltaTime();
     if (timer <= kWorkSeconds) return;
@@ -187,14 +200,18 @@ void SurpriseScreen::btnFinish() {
     else
         snip::Log::Warning("SurpriseScreen: no gameplay screen to end the level with");
     if (snip::Canvas* c = canvas.Get()) c->SetEnabled(false);
-    if (GameManager* m = Manager()) {
-        for (snip::Handle<Tool>* tool : {&m->tool1, &m->tool2})
-            if (Tool* t = tool->Get()) gameObject()->world()->Destroy(t->gameObject());
-    }
+    DestroyTools();
     IsScale = false;
     // The work is over: a flag left by the last painted frame must not count on, nor pulse again.
     IsAction = false;
     StopPulse();
+}
+
+void SurpriseScreen::DestroyTools() {
+    GameManager* m = Manager();
+    if (!m) return;
+    for (snip::Handle<Tool>* tool : {&m->tool1, &m->tool2})
+        if (Tool* t = tool->Get()) gameObject()->world()->Destroy(t->gameObject());
 }
 
 void SurpriseScreen::UpdateTimer(bool action) {

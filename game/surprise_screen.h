@@ -58,6 +58,7 @@ class SurpriseScreen : public snip::Behaviour {
     /// Colours the pictures and puts the tick mark on the picked one.
     void Awake() override;
     /// Counts the work time while IsAction; past five seconds the finish button shows and pulses.
+    /// Closes the screen and destroys both tools once the level has left its work without Finish.
     void Update() override;
 
     /// The start of a surprise level: the timer from zero, the canvas shown, the client's paint
@@ -81,6 +82,7 @@ class SurpriseScreen : public snip::Behaviour {
     void TweenPanel(float height);
     void RefitSpeechBubble();
     void StopPulse();
+    void DestroyTools();
 };
 
 }  // namespace snipwell

@@ -218,6 +218,23 @@ TEST_F(SurpriseInSalonTest, TheBotPlaysASurpriseLevelToTheClaim) {
     EXPECT_EQ(data->MyData.Client, index + 1);
 }
 
+// A rewarded skip ends a surprise level without Finish: the screen closes with the level's work
+// and takes both tools with it, so neither stays over the level's end.
+TEST_F(SurpriseInSalonTest, ASkippedSurpriseLevelClosesTheScreenAndItsTools) {
+    Load("Surprise_Zoe");
+    ASSERT_TRUE(RunUntil([&] { return client->State() == LevelState::Waiting; }, 30.0));
+    client->GoToChair();
+    ASSERT_TRUE(RunUntil([] { return static_cast<bool>(GameManager::Instance->tool1); }, 40.0));
+    Tick();
+    ASSERT_TRUE(CanvasShown());
+    UIManager::Instance->SkipLevel();
+    ASSERT_TRUE(RunUntil([&] { return client->State() != LevelState::Working; }, 5.0));
+    Tick(2);
+    EXPECT_FALSE(CanvasShown());
+    EXPECT_FALSE(GameManager::Instance->tool1);
+    EXPECT_FALSE(GameManager::Instance->tool2);
+}
+
 // The salon's home screen opens the settings, the level-complete screen the review prompt; the
 // consent button stays hidden while no consent check is connected.
 TEST_F(SurpriseInSalonTest, TheSalonOpensItsSmallScreensThroughTheirHooks) {
