@@ -29,12 +29,14 @@ Play MakePlay(const snipwell::app::RunnerOptions& options) {
     auto bot = play.bot;
     auto watch = play.watch;
     const bool progress = options.progress;
+    const bool quiet = options.quiet;
     snipwell::app::GameHooks& hooks = play.hooks;
     hooks.botStep = [bot](snip::World& world) { bot->Step(world); };
-    // The bot's lines, then one line per level finished in this frame.
-    hooks.drainReports = [bot, watch, progress](snip::World& world) {
+    // The bot's lines (not under --quiet), then one line per level finished in this frame.
+    hooks.drainReports = [bot, watch, progress, quiet](snip::World& world) {
         watch->Observe(world);
         std::vector<std::string> lines = bot->Drain();
+        if (quiet) lines.clear();
         for (std::string& line : watch->Drain())
             if (progress) lines.push_back(std::move(line));
         return lines;

@@ -65,7 +65,9 @@ constexpr float kScreenH = 1920.0f;
 // the video claim are pressed only when the bot chooses to (see FindButton).
 const char* const kPreference[] = {"SureBtn",     "PlayBtn",     "SpecialPlayBtn",     "BtnOK",           "FinishBtn", "TTCBtn",
                                    "TTCbtn",      "TapToContinueBtn", "ContinueBtn", "NoThanksBtn", "ClaimBtn",
-                                   "BtnNext",     "LaterBtn",    "CloseBtn",        "OkBtn"};
+                                   "BtnNext",     "LaterBtn",    "CloseBtn",        "OkBtn",
+                                   // The review prompt: five stars.
+                                   "Star5"};
 
 bool IsNamed(const std::string& name, const char* what) { return name == what; }
 
@@ -130,6 +132,19 @@ void AddPending(const snip::Camera& cam, snip::Transform* mt, const std::shared_
         }
         out.push_back({sp.x, sp.y});
     }
+}
+
+// A surprise level's hair: the free-styled cut's mesh.
+bool SurpriseHairBounds(Client& client, snip::Bounds& out) {
+    for (HairCut* cut : client.gameObject()->GetComponentsInChildren<HairCut>()) {
+        if (!cut->IsJustHairCut || !cut->isActiveAndEnabled()) continue;
+        snip::Renderer* r = cut->meshF.Get();
+        if (!r) r = cut->gameObject()->GetComponent<snip::Renderer>();
+        if (!r) continue;
+        out = r->bounds();
+        return true;
+    }
+    return false;
 }
 
 // The finger's ray from the main camera lands on the client.
@@ -269,6 +284,9 @@ void Bot::Lift(snip::World& world) {
 }
 
 void Bot::NewLevel(Client& client) {
+    if (planFor && surpriseStage > 0) ++surprisesPlayed;
+    surpriseStage = 0;
+    surpriseWork = 0.0;
     planFor = &client;
     plan = Plan::Clean;
     turning = false;
@@ -390,7 +408,9 @@ bool Bot::TargetBox(snip::World& world, Client& client, Tool* tool, const TaskDe
     if (!cam) return false;
     snip::Bounds area;
     const bool grips = tool && (tool->toolType == ToolType::Plucker || tool->toolType == ToolType::Pimple);
-    if (!(grips && ThreadBounds(client, area)) && !WorkAreaBounds(client, task, area)) return false;
+    const bool surpriseHair = client.IsSurpriseMeLevel && SurpriseHairBounds(client, area);
+    if (!surpriseHair && !(grips && ThreadBounds(client, area)) && !WorkAreaBounds(client, task, area))
+        return false;
     if (plan == Plan::Stray) {
         snip::Bounds after;
         if (AfterHairBounds(client, after)) area.Encapsulate(after);
@@ -628,6 +648,74 @@ void Bot::PulseSpa(snip::World& world, double) {
     work = Work::Spa;
 }
 
+bool Bot::TapNamed(snip::World& world, const std::string& name) {
+    snip::EventSystem& events = world.GetSystem<snip::EventSystem>();
+    for (snip::Button* b : world.FindObjectsOfType<snip::Button>()) {
+        if (b->gameObject()->name != name || !b->interactable || !b->isActiveAndEnabled()) continue;
+        auto* rt = dynamic_cast<snip::RectTransform*>(b->transform());
+        if (!rt) continue;
+        const Vector2 centre = rt->ScreenRect().center();
+        snip::GameObject* hit = events.RaycastTop(centre).gameObject.Get();
+        if (!hit || (hit != b->gameObject() && !hit->transform()->IsChildOf(b->transform()))) continue;
+        Press(world, centre);
+        tapping = true;
+        reports.push_back("bot: tapped " + name);
+        return true;
+    }
+    return false;
+}
+
+bool Bot::SurpriseTurn(snip::World& world, Tool* tool, double now) {
+    // Seconds of trimming before the spray: the rest of the five seconds the finish button
+    // waits for is sprayed.
+    constexpr double kTrimSeconds = 3.0;
+    // A panel that has not opened by then is asked for again.
+    constexpr double kPanelPatience = 1.5;
+    constexpr double kPanelOpen = 0.4;
+    switch (surpriseStage) {
+        case 0:
+            if (fingerDown && tool && tool->IsCanCut) surpriseWork += now - lastFrame;
+            if (surpriseWork < kTrimSeconds) return false;
+            surpriseStage = 1;
+            [[fallthrough]];
+        case 1:
+            if (fingerDown) {
+                Lift(world);
+                return true;
+            }
+            if (TapNamed(world, "SprayBtn")) {
+                surpriseStage = 2;
+                surpriseStageAt = now;
+            }
+            return true;
+        case 2: {
+            if (fingerDown) {
+                Lift(world);
+                return true;
+            }
+            // The panel opens over 0.3 s; a player waits for it.
+            if (now - surpriseStageAt < kPanelOpen) return true;
+            // A colour other than the level's first, one further on each surprise level.
+            const std::string pick = "ColorPick" + std::to_string(1 + surprisesPlayed % 4);
+            if (TapNamed(world, pick)) {
+                surpriseStage = 3;
+            } else if (now - surpriseStageAt > kPanelPatience) {
+                surpriseStage = 1;
+            }
+            return true;
+        }
+        default: {
+            // The finish button is up: the work is done, the finger stays off for the tap.
+            for (snip::Button* b : world.FindObjectsOfType<snip::Button>())
+                if (b->gameObject()->name == "FinishBtn") {
+                    Lift(world);
+                    return true;
+                }
+            return false;
+        }
+    }
+}
+
 void Bot::WorkTask(snip::World& world, Client& client, double now) {
     GameManager* gm = GameManager::Instance.Get();
     const TaskDetails* task = client.CurrentTaskDetails();
@@ -644,6 +732,7 @@ void Bot::WorkTask(snip::World& world, Client& client, double now) {
         Tool* t1 = gm->tool1.Get();
         Tool* t2 = gm->tool2.Get();
         tool = t1 && t1->gameObject()->activeInHierarchy() ? t1 : t2;
+        if (SurpriseTurn(world, tool, now)) return;
     }
     const bool toolShown = tool && tool->gameObject()->activeInHierarchy();
     if (task->taskType == TaskType::Wax && !toolShown) {

@@ -112,6 +112,12 @@ private:
     float GoodShown(snip::World& world) const;
     /// Fresh start of a level: the sloppy plan is drawn.
     void NewLevel(Client& client);
+    /// A surprise level's own steps: a few seconds of trimming, then the spray button, a colour
+    /// from the panel, and spraying until the finish button shows (FindButton presses it).
+    /// True when this frame was spent on them; false leaves the frame to the common sweep.
+    bool SurpriseTurn(snip::World& world, Tool* tool, double now);
+    /// Taps the shown button named `name` when nothing covers it; false otherwise.
+    bool TapNamed(snip::World& world, const std::string& name);
 
     void Press(snip::World& world, snip::Vector2 p);
     void MoveTo(snip::World& world, snip::Vector2 p);
@@ -154,6 +160,12 @@ private:
     std::vector<snip::Vector2> pending;
     int pendingHidden = 0;
     std::vector<std::string> reports;
+
+    // A surprise level: 0 trimming, 1 to the spray, 2 picking a colour, 3 spraying.
+    int surpriseStage = 0;
+    double surpriseWork = 0.0;
+    double surpriseStageAt = 0.0;
+    int surprisesPlayed = 0;
 };
 
 /// One finished level as the saved progress and the level in play show it.

@@ -9,8 +9,9 @@
 // moments once per task and calls back here (ILevelScreens) for what is shown at each. So the
 // per-task flags IsConfetti75, IsConfetti100 and IsSkip are the task sequence's, not this class's.
 //
-// Screens nobody has built yet (the salon rating, the surprise screen) are reached through the
-// static connections at the end of the class; each call is skipped while nothing is connected.
+// Screens built elsewhere (the salon rating, the surprise screen, the level-complete screen) are
+// reached through the static connections at the end of the class; each call is skipped while
+// nothing is connected.
 
 #include <cstdint>
 #include <functional>

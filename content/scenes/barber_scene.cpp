@@ -23,9 +23,21 @@
 #include "game/ui_manager.h"
 #include "grooming/chair_controller.h"
 #include "monetisation/real_ads_manager.h"
+#include "engine/anim/particle_system.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/rect_transform.h"
+#include "game/game_complete_screen.h"
+#include "game/main_screen.h"
 #include "game/onboard_screen.h"
+#include "game/popup_screen.h"
+#include "game/review_screen.h"
 #include "game/rotator.h"
+#include "game/setting_screen.h"
+#include "game/surprise_screen.h"
 #include "game/task_sequence.h"
+#include "game/tips_screen.h"
+#include "grooming/hair_task_ui.h"
+#include "grooming/ps_anim.h"
 #include "progression/decor_data.h"
 
 namespace snipwell::content {
@@ -77,6 +89,285 @@ void BuildOnboarding(snip::World& w, GameManager& gm) {
     screen->SureBtn = sure;
     canvas->SetEnabled(false);
     (void)gm;
+}
+
+
+/// Calls `method` of `screen` when `button` is clicked, while the screen lives.
+template <typename T, typename... Args>
+void OnClick(snip::Button* button, T* screen, void (T::*method)(Args...), Args... args) {
+    snip::Handle<T> h(screen);
+    button->onClick.Add([h, method, args...] {
+        if (T* t = h.Get()) (t->*method)(args...);
+    });
+}
+
+/// A dimmed backdrop that keeps taps off the game under a screen.
+void Dim(snip::World& w, snip::Transform* root) {
+    MakePanel(w, root, "Dim", UiPlace::Fill(), {0.1f, 0.08f, 0.14f, 0.55f});
+}
+
+SurpriseScreen* BuildSurpriseScreen(snip::World& w) {
+    // Over the gameplay HUD (5) and under the overlay of the balance and the verdict (30).
+    snip::Canvas* canvas = MakeCanvas(w, "SurpriseCanvas", 6);
+    snip::Transform* root = canvas->transform();
+    auto* screen = canvas->gameObject()->AddComponent<SurpriseScreen>();
+    screen->canvas = canvas;
+    screen->sprayColors = {{0.95f, 0.3f, 0.55f, 1.0f},
+                           {0.25f, 0.5f, 0.98f, 1.0f},
+                           {0.3f, 0.82f, 0.42f, 1.0f},
+                           {0.6f, 0.32f, 0.9f, 1.0f},
+                           {1.0f, 0.72f, 0.15f, 1.0f}};
+    screen->SpeechTexts = {"Surprise me! Any style you like.", "Go wild, I trust you!",
+                           "Something new, please!", "Make me look amazing!"};
+
+    // The two tools on the right edge, the trimmer above the spray.
+    snip::Button* trimmer = MakeButton(w, root, "TrimmerBtn", UiPlace::At({1.0f, 0.5f}, {170, 170}, {-110, 230}),
+                                       "\xE2\x9C\x82", palette::kPanel, palette::kInk);
+    OnClick(trimmer, screen, &SurpriseScreen::BtnTrimmer);
+    snip::Button* spray = MakeButton(w, root, "SprayBtn", UiPlace::At({1.0f, 0.5f}, {170, 170}, {-110, 30}),
+                                     "\xE2\x97\x8D", palette::kAccent, snip::Color::White());
+    OnClick(spray, screen, &SurpriseScreen::BtnSpray);
+
+    // The colour panel: a row of colours above the rotate slider, opened by its height.
+    const float count = static_cast<float>(screen->sprayColors.size());
+    UiPlace panelAt = UiPlace::At({0.5f, 0.0f}, {130.0f * count + 30.0f, 160}, {0, 520});
+    panelAt.pivot = {0.5f, 0.0f};
+    snip::Image* panel = MakePanel(w, root, "ColorPicker", panelAt, palette::kPanel, "shape:round:40");
+    panel->transform()->SetLocalScale({1.0f, 0.0f, 1.0f});
+    screen->ColorPicker = panel->transform();
+    for (size_t i = 0; i < screen->sprayColors.size(); ++i) {
+        const float x = 15.0f + 65.0f + 130.0f * static_cast<float>(i);
+        snip::Image* pick = MakePanel(w, panel->transform(), "ColorPick" + std::to_string(i),
+                                      UiPlace::At({0.0f, 0.5f}, {110, 110}, {x, 0}), snip::Color::White(),
+                                      "shape:circle");
+        auto* button = pick->gameObject()->AddComponent<snip::Button>();
+        OnClick(button, screen, &SurpriseScreen::BtnColorPick, static_cast<int32_t>(i));
+        screen->colorPickerImages.emplace_back(pick);
+    }
+    snip::Text* tick = MakeLabel(w, panel->transform(), "tickMark", UiPlace::At({0.5f, 0.5f}, {90, 90}),
+                                 "\xE2\x9C\x93", 70, snip::Color::White());
+    screen->tickMark = tick->transform();
+
+    // Finish takes the place of the Next button, which a surprise level never shows.
+    snip::Button* finish = MakeButton(w, root, "FinishBtn", UiPlace::At({1.0f, 0.0f}, {300, 140}, {-190, 420}),
+                                      "<b>Finish</b>", palette::kGood);
+    OnClick(finish, screen, &SurpriseScreen::btnFinish);
+    finish->gameObject()->SetActive(false);
+    screen->NextBtn = finish->gameObject();
+
+    // Beside the target picture's slot at the top left, which a surprise level shows empty.
+    snip::Image* bubble =
+        MakePanel(w, root, "SurpriseSpeechBubble", UiPlace::At({0.5f, 0.74f}, {640, 200}, {150, 0}),
+                  palette::kPanel, "shape:round:60");
+    bubble->raycastTarget = false;
+    auto* layout = bubble->gameObject()->AddComponent<snip::HorizontalLayoutGroup>();
+    layout->padding = {40, 40, 30, 30};
+    layout->childControlWidth = true;
+    layout->childControlHeight = true;
+    layout->childAlignment = snip::TextAnchor::MiddleCenter;
+    screen->tSpeech = MakeLabel(w, bubble->transform(), "tSpeech", UiPlace::Fill(0), "", 50, palette::kInk);
+    bubble->gameObject()->SetActive(false);
+    screen->SpeechBubble = bubble->gameObject();
+    canvas->SetEnabled(false);
+    return screen;
+}
+
+void BuildTipsScreen(snip::World& w) {
+    snip::Canvas* canvas = MakeCanvas(w, "TipsCanvas", 16);
+    snip::Transform* root = canvas->transform();
+    auto* screen = canvas->gameObject()->AddComponent<TipsScreen>();
+    screen->Data = DataAssets::Get<GameData>(GameData::kAssetName);
+    screen->canvas = canvas;
+    screen->Coins = 250;
+    Dim(w, root);
+    snip::Image* card =
+        MakePanel(w, root, "Card", UiPlace::At({0.5f, 0.5f}, {900, 1000}), palette::kPanel, "shape:round:60");
+    snip::Transform* c = card->transform();
+    screen->tDay = MakeLabel(w, c, "tDay", UiPlace::At({0.5f, 0.88f}, {800, 110}), "DAY 1", 80, palette::kAccentDark);
+    MakeLabel(w, c, "Title", UiPlace::At({0.5f, 0.74f}, {800, 80}), "A tip from your client!", 52, palette::kInk);
+    screen->tCoins = MakeLabel(w, c, "tCoins", UiPlace::At({0.5f, 0.56f}, {600, 130}), "0", 110, palette::kGold);
+    snip::Button* video = MakeButton(w, c, "TipsVideoBtn", UiPlace::At({0.5f, 0.3f}, {640, 170}),
+                                     "\xE2\x96\xB6 <b>Take the tip</b>", palette::kGood);
+    OnClick(video, screen, &TipsScreen::BtnVideoTip);
+    screen->VideoBtn = video->gameObject();
+    snip::Button* skip =
+        MakeButton(w, c, "TipsSkipBtn", UiPlace::At({0.5f, 0.1f}, {420, 120}), "No thanks", palette::kShadow);
+    OnClick(skip, screen, &TipsScreen::BtnSkipTips);
+    screen->SkipBtn = skip->gameObject();
+
+    snip::GameObject* effects = MakeEmpty(w, nullptr, "TipsEffects", {kChairX, 1.6f, 0.8f});
+    auto burst = [&](const std::string& name, snip::Color colour, int count) {
+        snip::GameObject* g = w.CreateGameObject(name, effects->transform());
+        auto* ps = g->AddComponent<snip::ParticleSystem>();
+        ps->main.loop = false;
+        ps->main.playOnAwake = false;
+        ps->main.duration = 1.5f;
+        ps->main.startLifetime = snip::MinMaxCurve(0.8f, 1.4f);
+        ps->main.startSpeed = snip::MinMaxCurve(1.5f, 3.0f);
+        ps->main.startSize = snip::MinMaxCurve(0.03f, 0.06f);
+        ps->main.startColor = colour;
+        ps->main.gravityModifier = 0.4f;
+        ps->main.simulationSpace = snip::ParticleSystemSimulationSpace::World;
+        ps->emission.rateOverTime = 0.0f;
+        ps->emission.bursts.push_back({0.0f, count, 1, 0.01f});
+        ps->shape.shapeType = snip::ParticleSystem::ShapeType::Hemisphere;
+        ps->shape.radius = 0.2f;
+        return ps;
+    };
+    screen->ConfettiPS = burst("TipsConfetti", palette::kAccent, 60);
+    snip::ParticleSystem* coins = burst("TipsCoins", palette::kGold, 30);
+    auto* flight = coins->gameObject()->AddComponent<PSAnim>();
+    flight->target = MakeEmpty(w, effects->transform(), "TipsCoinTarget", {0.6f, 1.2f, 0.0f})->transform();
+    flight->speed = 4.0f;
+    flight->delay = 0.4f;
+    screen->moneyPS = flight;
+    canvas->SetEnabled(false);
+}
+
+ReviewScreen* BuildReviewScreen(snip::World& w) {
+    // Over the level-complete screen (12) that opens it.
+    snip::Canvas* canvas = MakeCanvas(w, "ReviewCanvas", 18);
+    snip::Transform* root = canvas->transform();
+    auto* screen = canvas->gameObject()->AddComponent<ReviewScreen>();
+    screen->canvas = canvas;
+    screen->FillStar = {"StarFilled", {150, 150}, "shape:circle"};
+    Dim(w, root);
+
+    snip::Image* card =
+        MakePanel(w, root, "StarPopup", UiPlace::At({0.5f, 0.5f}, {960, 760}), palette::kPanel, "shape:round:60");
+    snip::Transform* c = card->transform();
+    MakeLabel(w, c, "Title", UiPlace::At({0.5f, 0.82f}, {880, 110}), "<b>Enjoying the salon?</b>", 66,
+              palette::kAccentDark);
+    MakeLabel(w, c, "Text", UiPlace::At({0.5f, 0.64f}, {860, 110}), "Tap a star to rate us!", 48, palette::kInk);
+    for (int k = 0; k < 5; ++k) {
+        snip::Image* star = MakePanel(w, c, "Star" + std::to_string(k + 1),
+                                      UiPlace::At({0.5f, 0.4f}, {150, 150}, {(static_cast<float>(k) - 2.0f) * 170.0f, 0}),
+                                      palette::kGold, "shape:round:24");
+        MakeLabel(w, star->transform(), "Label", UiPlace::Fill(), "\xE2\x98\x85", 100, snip::Color::White());
+        OnClick(star->gameObject()->AddComponent<snip::Button>(), screen,
+                static_cast<void (ReviewScreen::*)(int)>(&ReviewScreen::btnRate), k + 1);
+        screen->Star.emplace_back(star);
+    }
+    snip::Button* later =
+        MakeButton(w, c, "LaterBtn", UiPlace::At({0.5f, 0.12f}, {400, 110}), "Later", palette::kShadow);
+    OnClick(later, screen, &ReviewScreen::Btnlater);
+    screen->NoThanksBtn = later->gameObject();
+    screen->StarPopup = card->gameObject();
+
+    snip::Image* thanks =
+        MakePanel(w, root, "ThanksPopup", UiPlace::At({0.5f, 0.5f}, {860, 360}), palette::kPanel, "shape:round:60");
+    MakeLabel(w, thanks->transform(), "Text", UiPlace::Fill(40), "<b>Thank you!</b>\nWe read every rating.", 58,
+              palette::kInk);
+    thanks->gameObject()->SetActive(false);
+    screen->ThanksPopup = thanks->gameObject();
+    canvas->SetEnabled(false);
+    return screen;
+}
+
+SettingScreen* BuildSettingScreen(snip::World& w) {
+    snip::Canvas* canvas = MakeCanvas(w, "SettingCanvas", 20);
+    snip::Transform* root = canvas->transform();
+    auto* screen = canvas->gameObject()->AddComponent<SettingScreen>();
+    screen->Data = DataAssets::Get<GameData>(GameData::kAssetName);
+    screen->canvas = canvas;
+    Dim(w, root);
+    snip::Image* card =
+        MakePanel(w, root, "Card", UiPlace::At({0.5f, 0.5f}, {900, 1100}), palette::kPanel, "shape:round:60");
+    snip::Transform* c = card->transform();
+    MakeLabel(w, c, "Title", UiPlace::At({0.5f, 0.9f}, {800, 110}), "<b>Settings</b>", 76, palette::kAccentDark);
+
+    // A row per switch: its name and a button whose face shows ON or OFF.
+    struct Row {
+        const char* name;
+        const char* label;
+        void (SettingScreen::*press)();
+        snip::Handle<snip::GameObject>* on;
+        snip::Handle<snip::GameObject>* off;
+    };
+    const Row rows[] = {{"Sound", "Sound", &SettingScreen::BtnSound, &screen->SoundONGO, &screen->SoundOFFGO},
+                        {"Music", "Music", &SettingScreen::BtnMusic, &screen->MusicONGO, &screen->MusicOFFGO},
+                        {"Haptic", "Vibration", &SettingScreen::BtnHaptic, &screen->HapticONGO, &screen->HapticOFFGO}};
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const float y = 0.72f - 0.16f * static_cast<float>(i);
+        MakeLabel(w, c, std::string(rows[i].name) + "Label", UiPlace::At({0.3f, y}, {380, 100}), rows[i].label, 56,
+                  palette::kInk, snip::TextAnchor::MiddleLeft);
+        snip::Button* button = MakeButton(w, c, std::string(rows[i].name) + "Btn", UiPlace::At({0.72f, y}, {260, 110}),
+                                          "", palette::kShadow);
+        OnClick(button, screen, rows[i].press);
+        snip::Image* on = MakePanel(w, button->transform(), std::string(rows[i].name) + "ON", UiPlace::Fill(),
+                                    palette::kGood, "shape:round:36");
+        on->raycastTarget = false;
+        MakeLabel(w, on->transform(), "Label", UiPlace::Fill(), "<b>ON</b>", 50, snip::Color::White());
+        snip::Image* off = MakePanel(w, button->transform(), std::string(rows[i].name) + "OFF", UiPlace::Fill(),
+                                     {0.6f, 0.58f, 0.62f, 1.0f}, "shape:round:36");
+        off->raycastTarget = false;
+        MakeLabel(w, off->transform(), "Label", UiPlace::Fill(), "<b>OFF</b>", 50, snip::Color::White());
+        *rows[i].on = on->gameObject();
+        *rows[i].off = off->gameObject();
+    }
+    screen->SoundON = {"SoundON", {260, 110}, "shape:round:36"};
+    screen->SoundOFF = {"SoundOFF", {260, 110}, "shape:round:36"};
+    screen->MusicON = {"MusicON", {260, 110}, "shape:round:36"};
+    screen->MusicOFF = {"MusicOFF", {260, 110}, "shape:round:36"};
+    screen->HapticON = {"HapticON", {260, 110}, "shape:round:36"};
+    screen->HapticOFF = {"HapticOFF", {260, 110}, "shape:round:36"};
+
+    snip::Button* privacy = MakeButton(w, c, "PrivacyBtn", UiPlace::At({0.5f, 0.25f}, {560, 120}), "Privacy settings",
+                                       palette::kSky, palette::kInk);
+    OnClick(privacy, screen, &SettingScreen::BtnPrivacy);
+    screen->ConsentButton = privacy->gameObject();
+    snip::Button* close =
+        MakeButton(w, c, "CloseBtn", UiPlace::At({0.5f, 0.09f}, {400, 120}), "Close", palette::kAccent);
+    OnClick(close, screen, &SettingScreen::BtnClose);
+    canvas->SetEnabled(false);
+    return screen;
+}
+
+PopupScreen* BuildPopupScreen(snip::World& w) {
+    snip::Canvas* canvas = MakeCanvas(w, "PopupCanvas", 40);
+    auto* screen = canvas->gameObject()->AddComponent<PopupScreen>();
+    screen->canvas = canvas;
+    snip::Image* box = MakePanel(w, canvas->transform(), "Popup", UiPlace::At({0.5f, 0.62f}, {860, 200}),
+                                 palette::kInk, "shape:round:50");
+    box->raycastTarget = false;
+    snip::Text* msg = MakeLabel(w, box->transform(), "tMsg", UiPlace::Fill(24), "", 50, snip::Color::White());
+    msg->enableWordWrapping = true;
+    screen->tMsg = msg;
+    canvas->SetEnabled(false);
+    return screen;
+}
+
+/// The small screens, joined to the UI manager and to the hooks that open them.
+void BuildSmallScreens(snip::World& w, UIManager& ui) {
+    SurpriseScreen* surprise = BuildSurpriseScreen(w);
+    BuildTipsScreen(w);
+    ReviewScreen* review = BuildReviewScreen(w);
+    SettingScreen* settings = BuildSettingScreen(w);
+    PopupScreen* popup = BuildPopupScreen(w);
+    ui.surpriseScreen = surprise;
+    ui.reviewScreen = review;
+    ui.settingScreen = settings;
+    ui.popupScreen = popup;
+
+    snip::Handle<SurpriseScreen> s(surprise);
+    UIManager::OpenSurpriseScreen = [s] {
+        if (SurpriseScreen* t = s.Get()) t->Open();
+    };
+    UIManager::DisableSurpriseCanvas = [s] {
+        if (SurpriseScreen* t = s.Get()) t->Close();
+    };
+    // The surprise hair tells the screen when the finger works it.
+    HairTaskUi::SetSurpriseAction = [s](bool action) {
+        if (SurpriseScreen* t = s.Get()) t->UpdateTimer(action);
+    };
+    snip::Handle<ReviewScreen> r(review);
+    GameCompleteScreen::ShowReview = [r] {
+        if (ReviewScreen* t = r.Get()) t->ShowReview();
+    };
+    snip::Handle<SettingScreen> st(settings);
+    MainScreen::OpenSettings = [st] {
+        if (SettingScreen* t = st.Get()) t->Open();
+    };
 }
 
 }  // namespace
@@ -172,6 +463,7 @@ void BuildBarberScene(snip::World& w, snip::Scene&) {
     BuildOnboarding(w, *gm);
     BuildHomeScreens(w, *gm);
     BuildSpaPanel(w, *gm);
+    BuildSmallScreens(w, *ui);
 }
 
 }  // namespace snipwell::content

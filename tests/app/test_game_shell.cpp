@@ -47,7 +47,7 @@ protected:
 // bot got past the onboarding to the first client.
 TEST_F(GameShellTest, HeadlessBotRunsAreIdentical) {
     for (const char* name : {"a", "b"}) {
-        std::string cmd = game + " --headless --bot --seed 5 --seconds 14 --quiet --data-dir " + (dir / name).string() +
+        std::string cmd = game + " --headless --bot --seed 5 --seconds 14 --data-dir " + (dir / name).string() +
                           " --dump-state " + (dir / (std::string(name) + ".json")).string();
         std::string out = Shell(cmd);
         ASSERT_NE(out.find("bot: tapped SureBtn"), std::string::npos) << out;
@@ -62,7 +62,7 @@ TEST_F(GameShellTest, HeadlessBotRunsAreIdentical) {
 // the client of the saved level one second after the salon starts.
 TEST_F(GameShellTest, LaterRunSkipsTheOnboarding) {
     const std::string data = (dir / "data").string();
-    Shell(game + " --headless --bot --seconds 14 --quiet --data-dir " + data);
+    Shell(game + " --headless --bot --seconds 14 --data-dir " + data);
     Shell(game + " --headless --seconds 12 --quiet --data-dir " + data + " --dump-state " + (dir / "s.json").string());
     std::string s = ReadFile(dir / "s.json");
     EXPECT_NE(s.find("\"template\": \"Boy_Trim\""), std::string::npos) << s;
@@ -74,7 +74,7 @@ TEST_F(GameShellTest, LaterRunSkipsTheOnboarding) {
 // A remote template given to the runner reorders the levels: "3, 1,2" plays client 3 first.
 TEST_F(GameShellTest, RemoteLevelSequenceChoosesTheFirstClient) {
     std::ofstream(dir / "template.json") << R"({"Level_Sequence": "3, 1,2"})";
-    Shell(game + " --headless --bot --seconds 14 --quiet --data-dir " + (dir / "data").string() + " --remote-template " +
+    Shell(game + " --headless --bot --seconds 14 --data-dir " + (dir / "data").string() + " --remote-template " +
           (dir / "template.json").string() + " --dump-state " + (dir / "s.json").string());
     std::string s = ReadFile(dir / "s.json");
     EXPECT_NE(s.find("\"template\": \"Man_Beard\""), std::string::npos) << s;

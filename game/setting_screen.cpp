@@ -1,0 +1,106 @@
+#include "game/setting_screen.h"
+
+#include "engine/core/log.h"
+#include "engine/ui/canvas.h"
+#include "game/data_assets.h"
+#include "grooming/sound_manager.h"
+
+namespace snipwell {
+namespace {
+
+void Show(const snip::Handle<snip::GameObject>& g, bool shown) {
+    if (snip::GameObject* o = g.Get()) o->SetActive(shown);
+}
+
+void ShowSwitch(const snip::Handle<snip::GameObject>& on, const snip::Handle<snip::GameObject>& off,
+                bool value) {
+    Show(on, value);
+    Show(off, !value);
+}
+
+void ButtonSound() {
+    if (SoundManager* sound = SoundManager::Instance.Get()) sound->PlayBtnSound();
+}
+
+}  // namespace
+
+SettingScreen::~SettingScreen() = default;
+
+void SettingScreen::ResetStatics() {
+    CheckCountryForGDPR = nullptr;
+    OpenConsentSettings = nullptr;
+}
+
+bool SettingScreen::NeedsConsent() {
+    return CheckCountryForGDPR && CheckCountryForGDPR();
+}
+
+void SettingScreen::Awake() {
+    if (!Data) Data = DataAssets::Get<GameData>(GameData::kAssetName);
+}
+
+void SettingScreen::Start() {
+    SetSound();
+    SetMusic();
+    SetHaptic();
+    if (!CheckCountryForGDPR)
+        snip::Log::Info(
+            "SettingScreen: no consent region check is connected; the consent button stays hidden");
+    Show(ConsentButton, NeedsConsent());
+}
+
+void SettingScreen::Open() {
+    if (snip::Canvas* c = canvas.Get()) c->SetEnabled(true);
+}
+
+void SettingScreen::SetSound() {
+    if (Data) ShowSwitch(SoundONGO, SoundOFFGO, Data->MyData.Sound);
+}
+
+void SettingScreen::SetMusic() {
+    if (Data) ShowSwitch(MusicONGO, MusicOFFGO, Data->MyData.Music);
+    if (SoundManager* sound = SoundManager::Instance.Get()) sound->SetBGMusic();
+}
+
+void SettingScreen::SetHaptic() {
+    if (Data) ShowSwitch(HapticONGO, HapticOFFGO, Data->MyData.Haptic);
+}
+
+void SettingScreen::BtnSound() {
+    ButtonSound();
+    if (!Data) return;
+    Data->MyData.Sound = !Data->MyData.Sound;
+    SetSound();
+}
+
+void SettingScreen::BtnMusic() {
+    ButtonSound();
+    if (!Data) return;
+    Data->MyData.Music = !Data->MyData.Music;
+    SetMusic();
+}
+
+void SettingScreen::BtnHaptic() {
+    ButtonSound();
+    if (!Data) return;
+    Data->MyData.Haptic = !Data->MyData.Haptic;
+    SetHaptic();
+}
+
+void SettingScreen::BtnClose() {
+    ButtonSound();
+    if (snip::Canvas* c = canvas.Get()) c->SetEnabled(false);
+    // The switches would otherwise wait for the next level's save, and be lost if the game ends first.
+    if (Data) Data->SaveData();
+}
+
+void SettingScreen::BtnPrivacy() {
+    ButtonSound();
+    if (!NeedsConsent()) return;
+    if (OpenConsentSettings)
+        OpenConsentSettings();
+    else
+        snip::Log::Warning("SettingScreen: consent is needed but no consent settings screen is connected");
+}
+
+}  // namespace snipwell
