@@ -165,8 +165,9 @@ void BuildMainScreen(snip::World& w, GameManager& gm, snip::Transform* effects) 
 
     screen->HandOnDecorBtn = Hand(w, root, "HandOnDecorBtn", {0.16f, 0.30f});
     screen->HandOnTrainingBtn = Hand(w, root, "HandOnTrainingBtn", {0.84f, 0.30f});
-    screen->DT0 = Hint(w, root, "DT0", UiPlace::At({0.36f, 0.37f}, {420, 130}), "Make your salon shine!");
-    screen->TrainingTut0 = Hint(w, root, "TrainingTut0", UiPlace::At({0.64f, 0.37f}, {420, 130}),
+    // Each hint above its button, toward the screen's edge: the client's face is in the middle.
+    screen->DT0 = Hint(w, root, "DT0", UiPlace::At({0.185f, 0.37f}, {370, 130}), "Make your salon shine!");
+    screen->TrainingTut0 = Hint(w, root, "TrainingTut0", UiPlace::At({0.815f, 0.37f}, {370, 130}),
                                 "Your training centre is open!");
 
     // A warm light over the chair while the client is worked on.
