@@ -229,6 +229,17 @@ void DressShampooTask(ClientBuild& build, TaskDetails& td) {
     sparkle->transform()->SetLocalPosition(build.headInNeck);
     auto* ps = sparkle->AddComponent<snip::ParticleSystem>();
     ps->main.playOnAwake = false;
+    // Small glints about the clean hair (a system's own defaults are metre-wide white puffs).
+    ps->main.loop = true;
+    ps->main.startLifetime = {0.5f, 1.0f};
+    ps->main.startSpeed = {0.02f, 0.08f};
+    ps->main.startSize = {0.008f, 0.018f};
+    ps->main.startColor = snip::MinMaxGradient(snip::Color(1.0f, 1.0f, 0.85f, 0.9f));
+    ps->main.simulationSpace = snip::ParticleSystemSimulationSpace::World;
+    ps->main.maxParticles = 80;
+    ps->emission.rateOverTime = 40.0f;
+    ps->shape.shapeType = snip::ParticleSystem::ShapeType::Sphere;
+    ps->shape.radius = 0.11f;
     shampoo->Sparkle = ps;
     SwitchWithTask(build, shampoo);
 
