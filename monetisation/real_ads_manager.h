@@ -4,8 +4,8 @@
 // It turns the SDK orchestrator's close and reward notifications into one boolean for the caller:
 // the callback runs once, when the ad closes, with true only when the reward came before the
 // close. An interstitial that serves a rewarded request (it paid more) rewards at its close, just
-// before it, so its caller hears true as for a video watched to the end. When no rewarded video is ready, OnNoAdAvailable is raised and the
-// caller's callback never runs. Main thread only.
+// before it, so its caller hears true as for a video watched to the end. When no rewarded video
+// is ready, OnNoAdAvailable is raised and the caller's callback never runs. Main thread only.
 //
 // Hook for the screens: the UI manager connects its no-ad popup (ShowNoAdPopup) to
 // OnNoAdAvailable while it lives (add in its creation, remove in its destruction); this class

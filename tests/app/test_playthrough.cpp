@@ -193,8 +193,8 @@ class SavedLevelTest : public PlaythroughTest, public ::testing::WithParamInterf
         std::string line;
         while (std::getline(in, line)) {
             nlohmann::json e = nlohmann::json::parse(line, nullptr, false);
-            if (!e.is_discarded() && e.value("service", "") == "firebase" && e.value("name", "") == "ad_rewarded" &&
-                e["params"].value("placement", "") == placement)
+            if (!e.is_discarded() && e.value("service", "") == "firebase" &&
+                e.value("name", "") == "ad_rewarded" && e["params"].value("placement", "") == placement)
                 ++n;
         }
         return n;
