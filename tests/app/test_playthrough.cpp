@@ -219,8 +219,12 @@ TEST_P(SavedLevelTest, BotPlaysTheLevelToItsClaim) {
     const SavedLevel c = GetParam();
     {
         snip::PrefsStore store(data / "prefs.sqlite3");
-        nlohmann::json record = {{"money", {{"Value", 0.0}, {"Exp", 0}}}, {"Sound", true}, {"Music", true},
-                                 {"Haptic", true}, {"Client", c.index}, {"IsOnBoard", true}};
+        nlohmann::json record = {{"money", {{"Value", 0.0}, {"Exp", 0}}},
+                                 {"Sound", true},
+                                 {"Music", true},
+                                 {"Haptic", true},
+                                 {"Client", c.index},
+                                 {"IsOnBoard", true}};
         store.SetString("SaveData", record.dump());
     }
     std::string out = Play(1, "perfect", "end.json");

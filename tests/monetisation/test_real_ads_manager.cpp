@@ -102,9 +102,15 @@ INSTANTIATE_TEST_SUITE_P(
         Ending{"WatchedToTheEnd", 0.004, 0.001, snip::AdPlayerBehaviour::Watch, {true}, true},
         Ending{"ClosedEarly", 0.004, 0.001, snip::AdPlayerBehaviour::CloseEarly, {false}, false},
         // The interstitial that won the request grants the reward at its close, before the caller hears.
-        Ending{"ServedByABetterPayingInterstitial", 0.001, 0.004, snip::AdPlayerBehaviour::Watch, {true}, true},
+        Ending{
+            "ServedByABetterPayingInterstitial", 0.001, 0.004, snip::AdPlayerBehaviour::Watch, {true}, true},
         // Equal revenues (the stand-in's defaults): the interstitial wins the tie and still pays.
-        Ending{"ServedByAnEquallyPayingInterstitial", 0.002, 0.002, snip::AdPlayerBehaviour::Watch, {true}, true}),
+        Ending{"ServedByAnEquallyPayingInterstitial",
+               0.002,
+               0.002,
+               snip::AdPlayerBehaviour::Watch,
+               {true},
+               true}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(RealAdsManagerTest, RewardOfAnInterstitialDoesNotReachTheNextCaller) {
