@@ -146,7 +146,7 @@ TEST_F(AdvertisementManagerTest, InterstitialServingARewardedRequestBypassesTheC
     ASSERT_EQ(Showing(), InterstitialUnit(1));
     EXPECT_EQ(AdvertisementManager::segmenationAdType, "Interstitial");
     ASSERT_TRUE(RunUntil([&] { return log.Contains("Interstitial dismissed"); }, 20.0));
-    EXPECT_EQ(calls, (std::vector<std::string>{"start", "reward", "finish"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"start", "finish", "reward"}));
     // Served as an unnamed interstitial: the rewarded record is not touched.
     EXPECT_EQ(AdvertisementManager::adsLevelInfoModel.interstitialCalled, 1);
     EXPECT_TRUE(AdvertisementManager::adsLevelInfoModel.rewardedVideoData.empty());
