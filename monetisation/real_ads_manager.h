@@ -3,9 +3,9 @@
 // with a completion callback, the level-end screen for interstitials, and it keeps the banner up.
 // It turns the SDK orchestrator's close and reward notifications into one boolean for the caller:
 // the callback runs once, when the ad closes, with true only when the reward came before the
-// close. An interstitial that serves a rewarded request (it paid more) rewards at its close, just
-// before it, so its caller hears true as for a video watched to the end. When no rewarded video
-// is ready, OnNoAdAvailable is raised and the caller's callback never runs. Main thread only.
+// close. An interstitial that serves a rewarded request (it paid more) closes before it rewards,
+// so its caller hears false. When no rewarded video is ready, OnNoAdAvailable is raised and the
+// caller's callback never runs. Main thread only.
 //
 // Hook for the screens: the UI manager connects its no-ad popup (ShowNoAdPopup) to
 // OnNoAdAvailable while it lives (add in its creation, remove in its destruction); this class

@@ -340,14 +340,12 @@ void ApplovinManager::ShowInterstitial(AdCallback OnStartAdEvent, AdCallback OnF
     LogEvent("interstitialCalled");
     if (Ads().IsReady(interstitialAdUnitId) && AdvertisementManager::IsCanShowInterstital) {
         Call(OnStartAdEvent);
-        // An interstitial has no reward of its own: one that serves a rewarded request grants it
-        // at the close, ahead of the finish callback, so the player who sat through it is paid as
-        // for a video (the finish callback is where the game reads whether the reward came).
+        // The reward callback of an interstitial waits behind its finish callback, for the close.
         if (AdvertisementManager* orchestrator = Orchestrator()) {
+            if (OnFinishAdEvent) orchestrator->OnFinishAdEventHandler.push_back(std::move(OnFinishAdEvent));
             if (OnFinishRewardedVideoWithSuccessEvent)
                 orchestrator->OnFinishAdEventHandler.push_back(
                     std::move(OnFinishRewardedVideoWithSuccessEvent));
-            if (OnFinishAdEvent) orchestrator->OnFinishAdEventHandler.push_back(std::move(OnFinishAdEvent));
         }
         Ads().Show(interstitialAdUnitId);
         ++AdvertisementManager::adsLevelInfoModel.interstitialsShow;

@@ -59,7 +59,7 @@ class ApplovinManager : public snip::Behaviour {
     void Initialize();
 
     /// Shows the interstitial when it is ready and the pacing gate is open, else OnFailedAdEvent.
-    /// The reward and finish callbacks run, in that order, when it closes. `adName` "Unknown" counts
+    /// The finish and reward callbacks run, in that order, when it closes. `adName` "Unknown" counts
     /// as an unnamed request; another name counts as a call of that rewarded-video record.
     void ShowInterstitial(AdCallback OnStartAdEvent, AdCallback OnFinishAdEvent, AdCallback OnFailedAdEvent,
                           AdCallback OnFinishRewardedVideoWithSuccessEvent, std::string adName);

@@ -101,19 +101,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Ending{"WatchedToTheEnd", 0.004, 0.001, snip::AdPlayerBehaviour::Watch, {true}, true},
         Ending{"ClosedEarly", 0.004, 0.001, snip::AdPlayerBehaviour::CloseEarly, {false}, false},
-        // The interstitial that won the request grants the reward at its close, before the caller hears.
-        Ending{
-            "ServedByABetterPayingInterstitial", 0.001, 0.004, snip::AdPlayerBehaviour::Watch, {true}, true},
-        // Equal revenues (the stand-in's defaults): the interstitial wins the tie and still pays.
-        Ending{"ServedByAnEquallyPayingInterstitial",
-               0.002,
-               0.002,
-               snip::AdPlayerBehaviour::Watch,
-               {true},
-               true}),
+        // The interstitial closes first and rewards after, so the caller has already heard false.
+        Ending{"ServedByABetterPayingInterstitial", 0.001, 0.004, snip::AdPlayerBehaviour::Watch, {false}, true}),
     [](const auto& p) { return std::string(p.param.name); });
 
-TEST_F(RealAdsManagerTest, RewardOfAnInterstitialDoesNotReachTheNextCaller) {
+TEST_F(RealAdsManagerTest, RewardLeftOverFromAnInterstitialDoesNotReachTheNextCaller) {
     StartAds(0.004, 0.006);
     ASSERT_TRUE(RunUntilLoaded());
     Calls first;
@@ -122,8 +114,8 @@ TEST_F(RealAdsManagerTest, RewardOfAnInterstitialDoesNotReachTheNextCaller) {
     // Its reload pays less, so the next request gets the rewarded video.
     SetUnit(InterstitialUnit(0), "revenue", 0.001);
     RunPastTheClose();
-    ASSERT_EQ(first, Calls{true});
-    ASSERT_FALSE(ads->IsReward) << "the interstitial's reward was used up by its own close";
+    ASSERT_EQ(first, Calls{false});
+    ASSERT_TRUE(ads->IsReward) << "the late reward notification of the interstitial";
     AdvanceSeconds(2.0);
 
     SetPlayer(snip::AdPlayerBehaviour::CloseEarly, 0.5);

@@ -207,7 +207,7 @@ TEST_F(ApplovinManagerTest, ClosedGateCallsOnlyTheFailureCallback) {
     EXPECT_EQ(AdvertisementManager::adsLevelInfoModel.interstitialsShow, 0);
 }
 
-TEST_F(ApplovinManagerTest, InterstitialRewardRunsAtTheCloseBeforeTheFinish) {
+TEST_F(ApplovinManagerTest, InterstitialRewardRunsAtTheCloseAfterTheFinish) {
     RemoteConfigValues::cooldown_between_INTs = 45.0;
     StartSdk();
     ASSERT_TRUE(RunUntilLoaded());
@@ -219,7 +219,7 @@ TEST_F(ApplovinManagerTest, InterstitialRewardRunsAtTheCloseBeforeTheFinish) {
     EXPECT_EQ(calls, std::vector<std::string>{"start"});
     EXPECT_TRUE(PlaytimeCalculator::isOnFocusFromAds);
     ASSERT_TRUE(RunUntil([&] { return log.Contains("Interstitial dismissed"); }, 20.0));
-    EXPECT_EQ(calls, (std::vector<std::string>{"start", "reward", "finish"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"start", "finish", "reward"}));
     EXPECT_FALSE(PlaytimeCalculator::isOnFocusFromAds);
     EXPECT_TRUE(AdvertisementManager::advertisementManager->OnFinishAdEventHandler.empty());
 
