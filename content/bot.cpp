@@ -12,6 +12,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/render/skinned_mesh_renderer.h"
+#include "engine/services/ads_service.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
@@ -617,6 +618,14 @@ void Bot::Squeeze(snip::World& world, double) {
 }
 
 void Bot::PulseSpa(snip::World& world, double) {
+    // Until the panel is up (the target-style prompt of a level's first task covers the screen)
+    // there is nothing to steam, and a finger held on the prompt would keep its OK button from
+    // being tapped.
+    SpaToolController* spa = world.FindObjectOfType<SpaToolController>();
+    if (!spa || !spa->isActiveAndEnabled()) {
+        Lift(world);
+        return;
+    }
     if (work != Work::Spa) {
         Lift(world);
         work = Work::Spa;
@@ -626,9 +635,8 @@ void Bot::PulseSpa(snip::World& world, double) {
         for (int i = 0; i < 12 && OverUi(world, spaAt); ++i) spaAt.y = kScreenH * (0.3f + 0.05f * static_cast<float>(i));
         return;
     }
-    // The needle and its band as the panel shows them; without a panel the finger pulses blind.
-    SpaToolController* spa = world.FindObjectOfType<SpaToolController>();
-    snip::RectTransform* needle = spa ? spa->Arrow.Get() : nullptr;
+    // The needle and its band as the panel shows them; without them the finger pulses blind.
+    snip::RectTransform* needle = spa->Arrow.Get();
     bool hold;
     if (needle && spa->GreenBar && spa->RedBar) {
         const float lo = (1.0f - spa->GreenBar->fillAmount()) * 700.0f;
@@ -775,6 +783,14 @@ void Bot::Step(snip::World& world) {
         lastFrame = now;
         return;
     }
+    // A full-screen ad covers the game: the bot watches it to the end with the finger off (a tap
+    // on the screen below would ask for another video).
+    if (snip::AdsService* ads = world.FindSystem<snip::AdsService>(); ads && ads->CurrentAd()) {
+        Lift(world);
+        lastFrame = now;
+        nextLook = now + kLookInterval;
+        return;
+    }
     GameManager* gm = GameManager::Instance.Get();
     Client* client = gm ? gm->currentClient.Get() : nullptr;
     if (client && planFor.Get() != client) NewLevel(*client);
@@ -793,7 +809,10 @@ void Bot::Step(snip::World& world) {
         std::string name;
         if (FindButton(world, where, name)) {
             if (fingerDown) {
+                // The work's finger comes off; the tap follows on the next frame, before the work
+                // can press again.
                 Lift(world);
+                nextLook = now;
             } else {
                 Press(world, where);
                 tapping = true;

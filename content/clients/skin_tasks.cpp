@@ -352,13 +352,15 @@ void DressPimpleTask(ClientBuild& build, TaskDetails& td) {
         client.RedPimplePS.emplace_back(
             Effect(build, effects->transform(), "Redness " + n, Color(0.9f, 0.3f, 0.3f, 0.5f), false));
 
-        // Each pimple after the first: the rig turns a little toward a face pimple; the body
-        // work keeps the chair's turn.
+        // Each pimple after the first: the rig turns a little toward a face pimple. Body work
+        // keeps the chair's view: there the client itself is turned to the side in work and the
+        // pivot faces it at 180 (the client's own yaw would swing the camera round to the other
+        // side of a chest client).
         if (k > 0) {
-            const float yaw = design.area == WorkArea::Face
-                                  ? (place.euler.y > 180.0f ? place.euler.y - 360.0f : place.euler.y)
-                                  : 0.0f;
-            cams->camPos.push_back({client.CamYEular - yaw * 0.4f, client.CamYPos});
+            const bool face = design.area == WorkArea::Face;
+            const float yaw = face ? (place.euler.y > 180.0f ? place.euler.y - 360.0f : place.euler.y) : 0.0f;
+            const float pivot = build.spec.cut == CutType::Body ? 180.0f : client.CamYEular;
+            cams->camPos.push_back({pivot - yaw * 0.4f, client.CamYPos});
         }
     }
     task.AddComponent<PimpleSwipe>();

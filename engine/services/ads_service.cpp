@@ -327,6 +327,14 @@ AdsService::LoadResult AdsService::ComputeLoad(const std::string& unitId, AdForm
             if (auto unit = all->find(unitId); unit != all->end() && unit->is_object())
                 if (auto v = unit->find("revenue"); v != unit->end()) own = &*v;
         revenue = own ? Number(unitId, "revenue", 0.0003, 0.0, kHuge) : Number("", "banner_revenue", 0.0003, 0.0, kHuge);
+    } else if (format == AdFormat::Rewarded) {
+        // Rewarded videos earn about twice an interstitial, as on the real networks, so a
+        // rewarded request is served by a video unless a unit's own setting says otherwise.
+        const nlohmann::json* own = nullptr;
+        if (auto all = settingsCache.find("units"); all != settingsCache.end() && all->is_object())
+            if (auto unit = all->find(unitId); unit != all->end() && unit->is_object())
+                if (auto v = unit->find("revenue"); v != unit->end()) own = &*v;
+        revenue = own ? Number(unitId, "revenue", 0.004, 0.0, kHuge) : Number("", "rewarded_revenue", 0.004, 0.0, kHuge);
     } else {
         revenue = Number(unitId, "revenue", 0.002, 0.0, kHuge);
     }

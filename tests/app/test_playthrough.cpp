@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -169,6 +170,82 @@ TEST_F(PlaythroughTest, RestartedGameResumesTheSavedLevel) {
     EXPECT_TRUE(state.value("onboarding_done", false));
     EXPECT_EQ(LevelClears().size(), 3u) << "a level was cleared again";
 }
+
+// Single levels started from their saved index, each played to its claim: a special client is
+// played only after its video (watched to the end, it starts the level and pays the special
+// client's 500 on top), and a spa level whose first task is the spa starts behind the target-style
+// prompt that the bot has to dismiss before it steams.
+struct SavedLevel {
+    const char* name;
+    int index;
+    const char* client;
+    double coins;
+    int specialVideos;
+
+    friend void PrintTo(const SavedLevel& l, std::ostream* os) { *os << l.name; }
+};
+
+class SavedLevelTest : public PlaythroughTest, public ::testing::WithParamInterface<SavedLevel> {
+  protected:
+    int RewardedVideos(const std::string& placement) {
+        int n = 0;
+        std::ifstream in(data / "analytics.jsonl");
+        std::string line;
+        while (std::getline(in, line)) {
+            nlohmann::json e = nlohmann::json::parse(line, nullptr, false);
+            if (!e.is_discarded() && e.value("service", "") == "firebase" &&
+                e.value("name", "") == "ad_rewarded" && e["params"].value("placement", "") == placement)
+                ++n;
+        }
+        return n;
+    }
+    /// Full-screen ads asked of the SDK before the level started (one per tap on a video button).
+    int AdsAskedBeforeTheLevel() {
+        int n = 0;
+        std::ifstream in(data / "analytics.jsonl");
+        std::string line;
+        while (std::getline(in, line)) {
+            nlohmann::json e = nlohmann::json::parse(line, nullptr, false);
+            if (e.is_discarded() || e.value("service", "") != "firebase") continue;
+            const std::string name = e.value("name", "");
+            if (name == "Level_Start") break;
+            if (name == "interstitialCalled" || name == "rewardedCall") ++n;
+        }
+        return n;
+    }
+};
+
+TEST_P(SavedLevelTest, BotPlaysTheLevelToItsClaim) {
+    const SavedLevel c = GetParam();
+    {
+        snip::PrefsStore store(data / "prefs.sqlite3");
+        nlohmann::json record = {{"money", {{"Value", 0.0}, {"Exp", 0}}},
+                                 {"Sound", true},
+                                 {"Music", true},
+                                 {"Haptic", true},
+                                 {"Client", c.index},
+                                 {"IsOnBoard", true}};
+        store.SetString("SaveData", record.dump());
+    }
+    std::string out = Play(1, "perfect", "end.json");
+    std::vector<LevelLine> lines = LevelLines(out);
+    ASSERT_EQ(lines.size(), 1u) << out;
+    EXPECT_EQ(lines[0].level, c.index + 1);
+    EXPECT_EQ(lines[0].client, c.client);
+    EXPECT_EQ(lines[0].verdict, "liked") << out;
+    EXPECT_EQ(lines[0].coins, c.coins) << out;
+    EXPECT_EQ(SavedRecord().value("Client", -1), c.index + 1);
+    EXPECT_EQ(RewardedVideos("SpecialClient"), c.specialVideos) << "one video for the special client";
+    // One request per shown ad: while the video is still loading an interstitial may serve the
+    // first tap and pay nothing, so the bot asks once more, but never taps during an ad.
+    EXPECT_LE(AdsAskedBeforeTheLevel(), 2 * c.specialVideos) << "the bot watches the video without tapping again";
+    EXPECT_EQ(LevelClears()["firebase Level " + std::to_string(c.index + 1)], 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, SavedLevelTest,
+                         ::testing::Values(SavedLevel{"SpecialClient", 7, "Red_Beard", 700.0, 1},
+                                           SavedLevel{"SpaFirst", 11, "Spa_Day", 200.0, 0}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // The whole game. Disabled: the bot cannot finish it yet.
 // - Surprise levels (10, 20, 30, 40): no surprise screen is built, so no finish button is ever

@@ -12,6 +12,7 @@
 #include "engine/scene/prefab.h"
 #include "game/client.h"
 #include "game/kid_female.h"
+#include "game/pimple_cam_pos.h"
 #include "game/task_cam_pos.h"
 #include "tests/support/world_fixture.h"
 
@@ -72,6 +73,11 @@ TEST_F(ClientTemplatesTest, EveryShippedLevelBuildsTheClientItNames) {
         EXPECT_EQ(c->towel.Get() != nullptr, body);
         EXPECT_EQ(c->Apron.Get() != nullptr, !body) << "the cape would cover the back and chest of body work";
         EXPECT_TRUE(c->cloth.Get()) << "every client walks in dressed";
+        // Body work turns the client, not the camera: the view of every pimple after the first
+        // keeps the pivot facing the client, whichever side is in work.
+        if (const PimpleCamPos* pimples = c->gameObject()->GetComponent<PimpleCamPos>(); pimples && body) {
+            for (const CamPos& p : pimples->camPos) EXPECT_FLOAT_EQ(p.CamAngle, 180.0f);
+        }
     }
 }
 

@@ -490,7 +490,7 @@ TEST_F(AdsTest, BidHandedOverAsLocalExtraCompetesOnce) {
             EXPECT_EQ(bidder->adLoadState, AdLoadState::AdLoaded);
         } else {
             EXPECT_NE(info.networkName, "Bidder");
-            EXPECT_EQ(info.revenue, 0.002);
+            EXPECT_EQ(info.revenue, 0.004);  // a rewarded unit's default
             EXPECT_EQ(bidder->adLoadState, AdLoadState::AdLoadNotAttempted);
         }
     }
