@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"
@@ -11,9 +10,9 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
-#include "engine/services/ads_service.h"
 #include "engine/render/renderer.h"
 #include "engine/render/skinned_mesh_renderer.h"
+#include "engine/services/ads_service.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
@@ -24,14 +23,14 @@
 #include "game/game_data.h"
 #include "game/game_manager.h"
 #include "game/gameplay_screen.h"
-#include "game/ui_manager.h"
 #include "game/level_screens.h"
+#include "game/ui_manager.h"
 #include "grooming/hair_color.h"
 #include "grooming/hair_cut.h"
 #include "grooming/hair_shampoo.h"
-#include "grooming/wax_script.h"
 #include "grooming/spa_tool_controller.h"
 #include "grooming/tool.h"
+#include "grooming/wax_script.h"
 
 namespace snipwell::content {
 namespace {
@@ -68,8 +67,8 @@ constexpr double kFocusInterval = 0.5;
 constexpr float kFacing = 0.05f;
 // A stamp is held this many times as long as its hair needs.
 constexpr float kStampMargin = 1.3f;
-// What a stamp over hair already done costs, against one vertex still to do: going over done
-// hair wears down the hair that must stay under it.
+// How much a stamp's hair already done weighs against one vertex still to do when stamps are
+// compared (the wear of the hair that must stay is weighed on its own).
 constexpr float kDonePenalty = 0.05f;
 // What a stamp costs for each vertex of the hair that must stay that it would wear through.
 constexpr float kLostPenalty = 3.0f;
@@ -79,9 +78,6 @@ constexpr float kLostBudget = 0.015f;
 constexpr int kStampCandidates = 160;
 // Frames the tool gets to reach a stamp's spot.
 constexpr int kArriveFrames = 10;
-// A spot counts as reached from where the finger's ray lands when it lies within this share of
-// the working volume's half size from there.
-constexpr float kReachShare = 0.9f;
 // The finger that turns the client while the first one works.
 constexpr int kTurnPointer = 1;
 constexpr float kScreenW = 1080.0f;
@@ -429,31 +425,36 @@ int Bot::SpotFrames(Client& client, const TaskDetails& task) const {
         case TaskType::HairColor:
         case TaskType::BeardColor:
             for (HairColor* c : root->GetComponentsInChildren<HairColor>())
-                if (c->isActiveAndEnabled() && !c->IsJustColor && c->IsToolSet) frames = std::max(frames, c->PaintVerticesLoops + 1);
+                if (c->isActiveAndEnabled() && !c->IsJustColor && c->IsToolSet)
+                    frames = std::max(frames, c->PaintVerticesLoops + 1);
             break;
         case TaskType::Shampoo:
             for (HairShampoo* c : root->GetComponentsInChildren<HairShampoo>())
-                if (c->isActiveAndEnabled() && c->IsToolSet) frames = std::max(frames, c->PaintVerticesLoops + 1);
+                if (c->isActiveAndEnabled() && c->IsToolSet)
+                    frames = std::max(frames, c->PaintVerticesLoops + 1);
             break;
-        default: break;
+        default:
+            break;
     }
     return frames > 0 ? frames : 6;
 }
 
 bool Bot::SpotPending(const TaskDetails& task, const HairSpot& spot, float red) {
-    if (!spot.colours || spot.index < 0 || static_cast<size_t>(spot.index) >= spot.colours->size()) return false;
+    if (!spot.colours || spot.index < 0 || static_cast<size_t>(spot.index) >= spot.colours->size())
+        return false;
     const snip::Color& k = (*spot.colours)[static_cast<size_t>(spot.index)];
     if (task.taskType == TaskType::HairCut || task.taskType == TaskType::BeardCut) return k.a >= 0.1f;
     return k.r != red;
 }
 
-int Bot::HairSpots(Client& client, const TaskDetails& task, const snip::Camera& cam, std::vector<HairSpot>& out) const {
+int Bot::HairSpots(Client& client, const TaskDetails& task, const snip::Camera& cam,
+                   std::vector<HairSpot>& out) const {
     int hidden = 0;
     const float facing = task.IsNeedToRotate ? kFacing : 0.0f;
     const Vector3 eye = cam.transform()->position();
     const float w = static_cast<float>(cam.pixelWidth()), h = static_cast<float>(cam.pixelHeight());
-    auto add = [&](snip::Transform* mt, const std::shared_ptr<snip::Mesh>& mesh, const std::vector<Vector3>& vert,
-                   const std::vector<snip::Color>& colours, float red) {
+    auto add = [&](snip::Transform* mt, const std::shared_ptr<snip::Mesh>& mesh,
+                   const std::vector<Vector3>& vert, const std::vector<snip::Color>& colours, float red) {
         if (!mt || vert.size() != colours.size()) return;
         const std::vector<Vector3>* normals = mesh ? &mesh->normals() : nullptr;
         if (normals && normals->size() != vert.size()) normals = nullptr;
@@ -467,11 +468,10 @@ int Bot::HairSpots(Client& client, const TaskDetails& task, const snip::Camera& 
             spot.world = mt->TransformPoint(vert[i]);
             const Vector3 toEye = eye - spot.world;
             const Vector3 sp = cam.WorldToScreenPoint(spot.world);
-            const bool away = normals && glm::dot(glm::normalize(mt->TransformDirection((*normals)[i])), toEye) <=
-                                             facing * glm::length(toEye);
+            const bool away = normals && glm::dot(glm::normalize(mt->TransformDirection((*normals)[i])),
+                                                  toEye) <= facing * glm::length(toEye);
             if (away || sp.z <= 0.0f || sp.x < 0 || sp.y < 0 || sp.x > w || sp.y > h) {
                 if (spot.pending) ++hidden;
-                if (spot.pending && std::getenv("SNIP_BOT_TRACE")) { static int n = 0; if (++n % 97 == 0) std::fprintf(stderr, "HID away=%d sp %.0f %.0f %.2f local %.3f %.3f %.3f\n", away ? 1 : 0, sp.x, sp.y, sp.z, vert[i].x, vert[i].y, vert[i].z); }
                 continue;
             }
             out.push_back(spot);
@@ -496,7 +496,8 @@ int Bot::HairSpots(Client& client, const TaskDetails& task, const snip::Camera& 
                 if (c->isActiveAndEnabled() && c->IsToolSet && !c->IsRubDone)
                     add(c->transform(), c->hairMesh, c->vert, c->vColors, c->currentColor.r);
             break;
-        default: break;
+        default:
+            break;
     }
     return hidden;
 }
@@ -504,8 +505,10 @@ int Bot::HairSpots(Client& client, const TaskDetails& task, const snip::Camera& 
 void Bot::Wear(Client& client, const snip::Bounds& box) {
     for (HairCut* cut : client.gameObject()->GetComponentsInChildren<HairCut>()) {
         if (!cut->isActiveAndEnabled() || !cut->IsAfterHair || !cut->mT) continue;
-        auto it = std::find_if(afterWear.begin(), afterWear.end(), [&](const auto& w) { return w.first == &cut->vert; });
-        if (it == afterWear.end()) it = afterWear.insert(afterWear.end(), {&cut->vert, std::vector<int>(cut->vert.size(), 0)});
+        auto it = std::find_if(afterWear.begin(), afterWear.end(),
+                               [&](const auto& w) { return w.first == &cut->vert; });
+        if (it == afterWear.end())
+            it = afterWear.insert(afterWear.end(), {&cut->vert, std::vector<int>(cut->vert.size(), 0)});
         it->second.resize(cut->vert.size(), 0);
         const snip::Transform* mt = cut->mT.Get();
         for (size_t i = 0; i < cut->vert.size(); ++i)
@@ -526,14 +529,18 @@ bool Bot::Stamp(snip::World& world, Client& client, Tool& tool, const TaskDetail
         const Vector3 d = glm::abs(p - centre);
         return d.x <= box.extents.x && d.y <= box.extents.y && d.z <= box.extents.z;
     };
-    auto worldOf = [](const HairSpot& s) { return s.holder->TransformPoint((*s.vert)[static_cast<size_t>(s.index)]); };
+    auto worldOf = [](const HairSpot& s) {
+        return s.holder->TransformPoint((*s.vert)[static_cast<size_t>(s.index)]);
+    };
     Wear(client, box);
     if (stamping) {
         ++stampFrames;
         const Vector3 at = worldOf(stampSpot);
         Vector3 sp = cam->WorldToScreenPoint(at);
         if (stampArrived < 0) {
-            if (box.Contains(at)) {
+            bool reached = box.Contains(at);
+            for (const HairSpot& t : stampTargets) reached = reached || box.Contains(worldOf(t));
+            if (reached) {
                 stampArrived = stampFrames;
             } else if (stampFrames > kArriveFrames) {
                 // The tool does not get there from this side: standing about only wears the hair.
@@ -547,10 +554,9 @@ bool Bot::Stamp(snip::World& world, Client& client, Tool& tool, const TaskDetail
         for (const HairSpot& t : stampTargets) left = left || SpotPending(task, t, stampRed);
         const int held = stampArrived < 0 ? 0 : stampFrames - stampArrived;
         // Done when its hair is, or when the hair has had its time (it may lie out of reach).
-        if (stamping && stampArrived >= 0 && (!left || held >= static_cast<int>(static_cast<float>(need) * kStampMargin))) {
+        if (stamping && stampArrived >= 0 &&
+            (!left || held >= static_cast<int>(static_cast<float>(need) * kStampMargin))) {
             stamping = false;
-            if (std::getenv("SNIP_BOT_TRACE")) { int h[4] = {0}; for (HairCut* hc : client.gameObject()->GetComponentsInChildren<HairCut>()) if (hc->isActiveAndEnabled() && hc->IsAfterHair) for (int v : hc->vertHoldList) h[std::clamp(v, 0, 3)]++;
-              std::fprintf(stderr, "END %.2f frames %d arrived %d left %d  holds %d %d %d\n", world.UnscaledTimeSeconds(), stampFrames, stampArrived, left ? 1 : 0, h[0], h[1], h[2]); }
             if (left)
                 for (const HairSpot& t : stampTargets)
                     if (SpotPending(task, t, stampRed)) stampMissed.emplace_back(t.vert, t.index);
@@ -580,20 +586,19 @@ bool Bot::Stamp(snip::World& world, Client& client, Tool& tool, const TaskDetail
             const Vector3 sp = cam->WorldToScreenPoint(candidates[c]->world);
             snip::RaycastHit hit;
             // The volume stands where the ray lands; the spot must lie well inside it there.
-            const bool lands = snip::Physics::Raycast(cam->ScreenPointToRay({sp.x, sp.y}), hit, 10.0f, ~tool.ignoreMain.value);
-            const Vector3 d = glm::abs(candidates[c]->world - (hit.point + offset));
-            if (lands && d.x <= kReachShare * box.extents.x && d.y <= kReachShare * box.extents.y &&
-                d.z <= kReachShare * box.extents.z) {
+            const bool lands = snip::Physics::Raycast(cam->ScreenPointToRay({sp.x, sp.y}), hit, 10.0f,
+                                                      ~tool.ignoreMain.value);
+            // Where it lands the volume must reach some of the hair still to do (the stamp's
+            // worth, below, counts how much).
+            if (lands && hit.collider && hit.collider->transform()->IsChildOf(client.transform())) {
                 seen.push_back(candidates[c]);
                 centres.push_back(hit.point + offset);
             } else {
-                if (std::getenv("SNIP_BOT_TRACE")) { static int n = 0; if (++n < 15) std::fprintf(stderr, "MISS lands %d d %.3f %.3f %.3f ext %.3f %.3f %.3f off %.3f %.3f %.3f\n", lands ? 1 : 0, d.x, d.y, d.z, box.extents.x, box.extents.y, box.extents.z, offset.x, offset.y, offset.z); }
                 stampMissed.emplace_back(candidates[c]->vert, candidates[c]->index);
             }
         }
         candidates.swap(seen);
     }
-    if (std::getenv("SNIP_BOT_TRACE") && candidates.empty()) std::fprintf(stderr, "NOSTAMP %.2f no reachable of %zu spots\n", world.UnscaledTimeSeconds(), spots.size());
     if (candidates.empty()) return false;
     const size_t stride = 1;
     // Nearer stamps first, a little: the move there passes over hair already done.
@@ -611,7 +616,8 @@ bool Bot::Stamp(snip::World& world, Client& client, Tool& tool, const TaskDetail
     int keptLimit = 1 << 30;
     for (HairCut* cut : client.gameObject()->GetComponentsInChildren<HairCut>()) {
         if (!cut->isActiveAndEnabled() || !cut->IsAfterHair || !cut->mT) continue;
-        auto it = std::find_if(afterWear.begin(), afterWear.end(), [&](const auto& w) { return w.first == &cut->vert; });
+        auto it = std::find_if(afterWear.begin(), afterWear.end(),
+                               [&](const auto& w) { return w.first == &cut->vert; });
         for (size_t i = 0; i < cut->vert.size(); ++i)
             kept.push_back({cut->mT->TransformPoint(cut->vert[i]),
                             it != afterWear.end() && i < it->second.size() ? it->second[i] : 0});
@@ -624,29 +630,37 @@ bool Bot::Stamp(snip::World& world, Client& client, Tool& tool, const TaskDetail
     // minds only more than a few); past that, none.
     int lost = 0;
     for (const Kept& k : kept) lost += k.wear >= keptLimit ? 1 : 0;
-    const float lostCost = static_cast<float>(lost) < kLostBudget * static_cast<float>(kept.size()) ? 1.5f : kLostPenalty;
+    const float lostCost =
+        static_cast<float>(lost) < kLostBudget * static_cast<float>(kept.size()) ? 1.5f : kLostPenalty;
     float bestWorth = 0.0f;
     for (size_t c = 0; c < candidates.size(); c += stride) {
         const Vector3 centre = centres[c];
         float worth = 0.0f;
+        int done = 0;
         for (const HairSpot& s : spots)
-            if (inside(centre, s.world)) worth += s.pending ? 1.0f : -kDonePenalty;
+            if (inside(centre, s.world)) {
+                if (s.pending)
+                    worth += 1.0f;
+                else
+                    ++done;
+            }
         for (const Kept& k : kept)
-            if (inside(centre, k.world) && k.wear < keptLimit && k.wear + stand >= keptLimit) worth -= lostCost;
-        const float score = worth - 0.5f * glm::length(candidates[c]->world - here) / std::max(reach, 1e-4f);
-        if (worth > 0.0f && score > bestScore) bestScore = score, best = candidates[c], bestAt = c, bestWorth = worth;
+            if (inside(centre, k.world) && k.wear < keptLimit && k.wear + stand >= keptLimit)
+                worth -= lostCost;
+        // Over hair that must stay, going over what is done wears it: that counts against the
+        // stamp's worth, not only its rank.
+        if (!kept.empty()) worth -= kDonePenalty * static_cast<float>(done);
+        // Among worthwhile stamps, the one with the least done hair under it and near at hand.
+        const float score = worth - kDonePenalty * static_cast<float>(done) -
+                            0.5f * glm::length(candidates[c]->world - here) / std::max(reach, 1e-4f);
+        if (worth > 0.0f && score > bestScore)
+            bestScore = score, best = candidates[c], bestAt = c, bestWorth = worth;
     }
     // Nothing worth the hair it would cost: what is left of this side stays.
-    if (std::getenv("SNIP_BOT_TRACE") && !best) std::fprintf(stderr, "NOSTAMP %.2f cand %zu lost %d\n", world.UnscaledTimeSeconds(), candidates.size(), lost);
     if (!best || bestWorth <= 0.0f) {
-        for (const HairSpot* c : candidates) stampMissed.emplace_back(c->vert, c->index), stampMissed.emplace_back(c->vert, c->index);
+        for (const HairSpot* c : candidates)
+            stampMissed.emplace_back(c->vert, c->index), stampMissed.emplace_back(c->vert, c->index);
         return false;
-    }
-    if (std::getenv("SNIP_BOT_TRACE")) {
-        int ah = 0, aw = 0; const Vector3 cc = centres[bestAt];
-        for (HairCut* hc : client.gameObject()->GetComponentsInChildren<HairCut>()) { if (!hc->isActiveAndEnabled() || !hc->IsAfterHair || !hc->mT) continue;
-            for (size_t i = 0; i < hc->vert.size(); ++i) if (inside(cc, hc->mT->TransformPoint(hc->vert[i]))) { ++ah; if (i < hc->vertHoldList.size() && hc->vertHoldList[i] < 3) ++aw; } }
-        std::fprintf(stderr, "STAMP %.2f score %.1f targets? spots %zu cand %zu after in box %d worn %d need %d ext %.3f %.3f %.3f\n", world.UnscaledTimeSeconds(), bestScore, spots.size(), candidates.size(), ah, aw, need, box.extents.x, box.extents.y, box.extents.z);
     }
     stamping = true;
     stampSpot = *best;
@@ -684,8 +698,6 @@ bool Bot::TargetBox(snip::World& world, Client& client, Tool* tool, const TaskDe
         return ProjectBounds(*cam, area, box);
     }
     if (!ProjectBounds(*cam, area, box)) {
-        if (std::getenv("SNIP_BOT_TRACE")) { Vector3 rp = client.transform()->position(); Vector3 fc = client.faceSkin ? client.faceSkin->bounds().center : Vector3{0,0,0}; std::fprintf(stderr, "ROOT %.3f %.3f %.3f face %.3f %.3f %.3f parent %s\n", rp.x, rp.y, rp.z, fc.x, fc.y, fc.z, client.transform()->parent() ? client.transform()->parent()->gameObject()->name.c_str() : "-"); }
-        if (std::getenv("SNIP_BOT_TRACE")) { Vector3 c0 = cam->WorldToScreenPoint(area.center); std::fprintf(stderr, "NOPROJ area %.3f %.3f %.3f size %.3f %.3f %.3f screen %.0f %.0f %.2f cam %.2f %.2f %.2f\n", area.center.x, area.center.y, area.center.z, area.size().x, area.size().y, area.size().z, c0.x, c0.y, c0.z, cam->transform()->position().x, cam->transform()->position().y, cam->transform()->position().z); }
         return false;
     }
     // A player looks at what is left: the sweep closes in on the nearest hair still to do, a few
@@ -733,7 +745,6 @@ void Bot::Sweep(snip::World& world, Client& client, Tool* tool, const TaskDetail
     }
     ScreenBox box;
     if (!TargetBox(world, client, tool, task, box)) {
-        if (std::getenv("SNIP_BOT_TRACE")) std::fprintf(stderr, "NOBOX\n");
         Lift(world);
         return;
     }
@@ -749,12 +760,14 @@ void Bot::Sweep(snip::World& world, Client& client, Tool* tool, const TaskDetail
             p = SweepPoint(box, (pressTries * 7 + i) * 97.0, box.size().y * rowShare);
             if (!OverUi(world, p)) break;
         }
-        // A stamping press lands on hair still to do, where no button covers it.
+        // A stamping press lands on hair still to do, where no button covers it; with none in
+        // view the finger waits for the client to turn (or to be turned).
+        bool landed = !stamps, bound = false;
         if (stamps)
             if (GameManager* m = GameManager::Instance.Get())
                 if (snip::Camera* cam = MainCamera(*m)) {
                     std::vector<HairSpot> spots;
-                    HairSpots(client, task, *cam, spots);
+                    bound = HairSpots(client, task, *cam, spots) > 0 || !spots.empty();
                     const size_t n = spots.size();
                     for (size_t k = 0; k < n; ++k) {
                         const HairSpot& spot = spots[(k * 7919 + static_cast<size_t>(pressTries) * 131) % n];
@@ -763,10 +776,12 @@ void Bot::Sweep(snip::World& world, Client& client, Tool* tool, const TaskDetail
                         const Vector2 at{sp.x, sp.y};
                         if (!OverUi(world, at) && OnClient(*cam, client, at)) {
                             p = at;
+                            landed = true;
                             break;
                         }
                     }
                 }
+        if (!landed && bound && task.AutoRotate) return;
         Press(world, p);
         work = Work::Sweep;
         workTool = tool;
@@ -978,7 +993,6 @@ void Bot::WorkTask(snip::World& world, Client& client, double now) {
         tool = t1 && t1->gameObject()->activeInHierarchy() ? t1 : t2;
     }
     const bool toolShown = tool && tool->gameObject()->activeInHierarchy();
-    if (std::getenv("SNIP_BOT_TRACE")) { static double nx = 0; if (now > nx) { nx = now + 2; std::fprintf(stderr, "WORK tool=%d shown=%d\n", tool ? 1 : 0, toolShown ? 1 : 0); } }
     if (task->taskType == TaskType::Wax && !toolShown) {
         SwipeStrip(world, client, *task, now);
         return;
@@ -1013,53 +1027,6 @@ void Bot::WorkTask(snip::World& world, Client& client, double now) {
 
 void Bot::Step(snip::World& world) {
     const double now = world.UnscaledTimeSeconds();
-    // TRACE-TMP
-    static const bool traceOn = std::getenv("SNIP_BOT_TRACE") != nullptr;
-    static double nextTrace = 0;
-    if (traceOn && now > 12 && now < 21) {
-        GameManager* g = GameManager::Instance.Get();
-        Client* c = g ? g->currentClient.Get() : nullptr;
-        Tool* t = g ? g->CurrentTool.Get() : nullptr;
-        int h0 = 0;
-        if (c) for (HairCut* hc : c->gameObject()->GetComponentsInChildren<HairCut>()) if (hc->isActiveAndEnabled() && hc->IsAfterHair) for (int v : hc->vertHoldList) h0 += v < 3;
-        static int lastH0 = 0;
-        if (h0 != lastH0) std::fprintf(stderr, "P %.3f finger=%d at %.0f %.0f cut=%d turning=%d stamping=%d fr=%d arr=%d worn+%d\n", now, fingerDown, fingerAt.x, fingerAt.y, t && t->IsCanCut, turning, stamping, stampFrames, stampArrived, h0 - lastH0);
-        lastH0 = h0;
-    }
-    if (traceOn && now >= nextTrace) {
-        nextTrace = now + 1.0;
-        GameManager* g = GameManager::Instance.Get();
-        Client* c = g ? g->currentClient.Get() : nullptr;
-        UIManager* ui = UIManager::Instance.Get();
-        GameplayScreen* hud = ui ? ui->gameplayScreen.Get() : nullptr;
-        float good = hud && hud->HappyProgressBar ? hud->HappyProgressBar->fillAmount() : -1;
-        float bad = hud && hud->AngryProgressBar ? hud->AngryProgressBar->fillAmount() : -1;
-        const TaskDetails* td = c ? c->CurrentTaskDetails() : nullptr;
-        Tool* t = g ? g->CurrentTool.Get() : nullptr;
-        float shb = ui && ui->ShampooBarProgress ? ui->ShampooBarProgress->fillAmount() : -1;
-        std::fprintf(stderr, "T %.0f %s task=%d type=%d st=%d good=%.3f bad=%.3f sh=%.3f tool=%d cut=%d finger=%d (%.0f,%.0f) pend=%zu hid=%d stamp=%d turning=%d\n", now,
-                     c ? c->gameObject()->name.c_str() : "-", c ? c->currentTask : -1, td ? static_cast<int>(td->taskType) : -1,
-                     c ? static_cast<int>(c->State()) : -1, good, bad, shb, t ? 1 : 0, t && t->IsCanCut ? 1 : 0, fingerDown ? 1 : 0,
-                     fingerAt.x, fingerAt.y, pending.size(), pendingHidden, stamping ? 1 : 0, turning ? 1 : 0);
-        if (c && (static_cast<int>(now) % 20 == 0)) for (HairCut* hc : c->gameObject()->GetComponentsInChildren<HairCut>()) {
-                if (!hc->isActiveAndEnabled() || hc->IsAfterHair || !hc->hairMesh) continue;
-                int ny[5] = {0}; int nfront = 0, nback = 0, nside = 0;
-                const auto& nm = hc->hairMesh->normals();
-                for (size_t i = 0; i < hc->vColors.size() && i < nm.size(); ++i) if (hc->vColors[i].a >= 0.1f) {
-                    Vector3 n = glm::normalize(hc->mT->TransformDirection(nm[i]));
-                    ny[std::clamp(static_cast<int>((n.y + 1.0f) * 2.5f), 0, 4)]++;
-                    if (n.z > 0.5f) ++nfront; else if (n.z < -0.5f) ++nback; else ++nside; }
-                std::fprintf(stderr, "   pending normal.y bins(-1..1) %d %d %d %d %d  front %d back %d side %d\n", ny[0], ny[1], ny[2], ny[3], ny[4], nfront, nback, nside);
-            }
-        if (c) for (HairCut* hc : c->gameObject()->GetComponentsInChildren<HairCut>()) {
-                if (!hc->isActiveAndEnabled() || !hc->IsAfterHair) continue;
-                int h[6] = {0};
-                for (int v : hc->vertHoldList) h[std::clamp(v, 0, 5)]++;
-                int e[6] = {0};
-                for (auto& w : afterWear) if (w.first == &hc->vert) for (int x : w.second) e[std::clamp(x / 6, 0, 5)]++;
-                std::fprintf(stderr, "   after hold0..3 %d %d %d %d  est looks 0..4+ %d %d %d %d %d\n", h[0], h[1], h[2], h[3], e[0], e[1], e[2], e[3], e[4] + e[5]);
-            }
-    }
     if (tapping) {
         Lift(world);
         tapping = false;

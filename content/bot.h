@@ -122,7 +122,8 @@ private:
     };
     /// The vertices of the task's hair that face the camera and are on the screen; returns how
     /// many still to do face away or lie off the screen.
-    int HairSpots(Client& client, const TaskDetails& task, const snip::Camera& cam, std::vector<HairSpot>& out) const;
+    int HairSpots(Client& client, const TaskDetails& task, const snip::Camera& cam,
+                  std::vector<HairSpot>& out) const;
     /// Works vertex-painting tasks by stamps: the tool is set down on the spot that reaches the
     /// most hair still to do and the least already done, held there as long as that hair needs,
     /// then moved on. False when there is nothing in view to stamp.

@@ -226,9 +226,11 @@ ClientSpec ReadSpec(const ContentNode& n) {
     }
     // Hair hanging down the back is cut and coloured too: the chair's view takes in the head and
     // the hair below it, to its ends while the tool zooms in.
-    const bool hangs = s.hair.present && (s.hair.style == HairStyle::Long || s.hair.style == HairStyle::Ponytail);
-    const bool hairWork = std::any_of(s.tasks.begin(), s.tasks.end(),
-                                      [](TaskType t) { return t == TaskType::HairCut || t == TaskType::HairColor; });
+    const bool hangs =
+        s.hair.present && (s.hair.style == HairStyle::Long || s.hair.style == HairStyle::Ponytail);
+    const bool hairWork = std::any_of(s.tasks.begin(), s.tasks.end(), [](TaskType t) {
+        return t == TaskType::HairCut || t == TaskType::HairColor;
+    });
     if (s.cut == CutType::Face && hangs && hairWork) {
         if (!yGiven) s.camera.y = -0.3f;
         if (!fovGiven) s.camera.fov = 52.0f;
@@ -309,8 +311,10 @@ snip::GameObject* BuildClient(snip::World& w, snip::Transform* parent, const Cli
     // A kid is walked to its own spot 0.26 m in front of where the camera rig turns at the chair
     // (the rig's pivot stands at z 1.14 for a kid, the spot at 1.4); it sits back on its seat so
     // that its head is where the rig turns about, and a turn of the rig goes round the head.
-    const snip::Vector3 seat = kid ? snip::Vector3(0.0f, 0.0f, -kKidSitBack) : snip::Vector3(0.0f, 0.0f, 0.0f);
-    snip::GameObject* bodyObject = Plain(w, t, "Body", body.mesh, SharedMaterial("Standard", snip::Color::White()), seat);
+    const snip::Vector3 seat =
+        kid ? snip::Vector3(0.0f, 0.0f, -kKidSitBack) : snip::Vector3(0.0f, 0.0f, 0.0f);
+    snip::GameObject* bodyObject =
+        Plain(w, t, "Body", body.mesh, SharedMaterial("Standard", snip::Color::White()), seat);
 
     HeadOptions ho;
     ho.shape = kid ? HeadShape::Kid() : s.gender == Gender::Girl ? HeadShape::Woman() : HeadShape::Adult();

@@ -219,7 +219,8 @@ void DressShampooTask(ClientBuild& build, TaskDetails& td) {
         options.style = build.spec.hair.style;
         options.vertexCount = build.spec.hair.vertices;
         options.head = build.head ? build.head->shape : HeadShape::Adult();
-        lathered = Skinned(build, "Lather", BuildLatherCap(options), SharedMaterial("Hair", snip::Color::White()));
+        lathered =
+            Skinned(build, "Lather", BuildLatherCap(options), SharedMaterial("Hair", snip::Color::White()));
         bare = rinsed = snip::Color(0, 0, 0, 0);
     }
     auto* shampoo = lathered->gameObject()->AddComponent<HairShampoo>();

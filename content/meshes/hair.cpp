@@ -129,7 +129,8 @@ Vector3 AwayFromHead(const Vector3& p) {
     return p.y > 0.0f ? p : Vector3(p.x, 0.0f, p.z);
 }
 
-std::shared_ptr<snip::Mesh> BuildCap(const HairOptions& options, bool after, const char* name, bool lather = false) {
+std::shared_ptr<snip::Mesh> BuildCap(const HairOptions& options, bool after, const char* name,
+                                     bool lather = false) {
     CapLayout layout = LayoutOf(options.style, after);
     if (options.thickness > 0.0f) layout.thickness = after ? options.thickness * 0.45f : options.thickness;
     if (lather) {

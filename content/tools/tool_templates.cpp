@@ -273,7 +273,8 @@ snip::GameObject* BuildTool(snip::World& w, snip::Transform* parent, ToolType ki
     if (look.variants > 0) tool->ItemKey = std::string(look.name) + "_item";
     // The working volume is measured, not seen.
     const Vector3 detectAt = task == TaskType::HairColor ? modelAt + Vector3(0, 0, kSprayPush) : modelAt;
-    tool->DetectMesh = Drawn(w, head->transform(), "DetectMesh", first.detect, SharedMaterial("Transparent", {1, 1, 1, 0}), detectAt);
+    tool->DetectMesh = Drawn(w, head->transform(), "DetectMesh", first.detect,
+                             SharedMaterial("Transparent", {1, 1, 1, 0}), detectAt);
     tool->raypoint = Child(w, root->transform(), "RayPoint", first.rayStart)->transform();
     // The pimple head's sensor rides on the head, which it moves onto the pimple it finds.
     if (kind == ToolType::Pimple) GripBox<PimpleCollider>(w, head->transform(), "Loop", kLoopBox, *tool);
