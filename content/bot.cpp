@@ -737,7 +737,9 @@ void Bot::Sweep(snip::World& world, Client& client, Tool* tool, const TaskDetail
                         task.taskType == TaskType::HairColor || task.taskType == TaskType::BeardColor ||
                         task.taskType == TaskType::Shampoo;
     const bool rinsing = task.taskType == TaskType::Shampoo && tool->toolType == ToolType::Water;
-    const bool stamps = paints && !rinsing && plan != Plan::Stray && tool->DetectMesh;
+    // Free styling on a surprise level has no hair left to do: it is swept as before.
+    const bool stamps =
+        paints && !rinsing && !client.IsSurpriseMeLevel && plan != Plan::Stray && tool->DetectMesh;
     // A stamping finger is lifted while the second finger turns the client.
     if (stamps && turning && !fingerDown) {
         TurnClient(world, now);
