@@ -353,12 +353,13 @@ void DressPimpleTask(ClientBuild& build, TaskDetails& td) {
             Effect(build, effects->transform(), "Redness " + n, Color(0.9f, 0.3f, 0.3f, 0.5f), false));
 
         // Each pimple after the first: the rig turns a little toward a face pimple; the body
-        // work keeps the chair's turn.
+        // work keeps the chair's turn of the rig (180: a body client's own yaw, which shows the
+        // camera its chest or back, is not the rig's).
         if (k > 0) {
-            const float yaw = design.area == WorkArea::Face
-                                  ? (place.euler.y > 180.0f ? place.euler.y - 360.0f : place.euler.y)
-                                  : 0.0f;
-            cams->camPos.push_back({client.CamYEular - yaw * 0.4f, client.CamYPos});
+            const bool face = design.area == WorkArea::Face;
+            const float yaw = face ? (place.euler.y > 180.0f ? place.euler.y - 360.0f : place.euler.y) : 0.0f;
+            const float rig = build.spec.cut == CutType::Body ? 180.0f : client.CamYEular;
+            cams->camPos.push_back({rig - yaw * 0.4f, client.CamYPos});
         }
     }
     task.AddComponent<PimpleSwipe>();

@@ -188,8 +188,6 @@ TEST_F(PlaythroughTest, RestartedGameResumesTheSavedLevel) {
 // The whole game. Disabled: the bot cannot finish it yet.
 // - Surprise levels (10, 20, 30, 40): no surprise screen is built, so no finish button is ever
 //   offered and the level never ends.
-// - Level 44 (Hairy_Chest): after the chest wax the camera leaves the chest, so the pimple of the
-//   second task is never in view.
 // Every other level ends liked for the perfect bot when played on its own; a few end with Next
 // after the last hair would not go (the long ponytail of level 6 pays 168), so the pay checked is
 // the Next share or more.
