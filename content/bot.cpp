@@ -47,7 +47,7 @@ constexpr double kPressPatience = 1.0;
 // The video claim is taken only when no plain claim has been offered for this long.
 constexpr double kClaimPatience = 4.0;
 // Seconds the bot waits after pressing a video button before it looks for buttons again.
-constexpr double kVideoPatience = 2.0;
+constexpr double kVideoPatience = 6.0;
 // The sloppy bot's early end of a task.
 constexpr float kEarlyEnd = 0.80f;
 // How far the straying sweep reaches past the work area, as a share of its size on each side.

@@ -188,6 +188,9 @@ TEST_F(PlaythroughTest, RestartedGameResumesTheSavedLevel) {
 // The whole game. Disabled: the bot cannot finish it yet.
 // - Surprise levels (10, 20, 30, 40): no surprise screen is built, so no finish button is ever
 //   offered and the level never ends.
+// - In one long session (the surprise levels left out locally) 27 levels in a row end liked, then
+//   the special client of level 31 stays at the reception: its video is rewarded but the client
+//   never comes to the chair (the same level from a saved game plays through).
 // Every other level ends liked for the perfect bot when played on its own; a few end with Next
 // after the last hair would not go (the long ponytail of level 6 pays 168), so the pay checked is
 // the Next share or more.
