@@ -23,14 +23,14 @@
 #include "game/game_data.h"
 #include "game/game_manager.h"
 #include "game/gameplay_screen.h"
-#include "game/ui_manager.h"
 #include "game/level_screens.h"
+#include "game/ui_manager.h"
 #include "grooming/hair_color.h"
 #include "grooming/hair_cut.h"
 #include "grooming/hair_shampoo.h"
-#include "grooming/wax_script.h"
 #include "grooming/spa_tool_controller.h"
 #include "grooming/tool.h"
+#include "grooming/wax_script.h"
 
 namespace snipwell::content {
 namespace {
@@ -46,6 +46,8 @@ constexpr double kHoldMargin = 0.15;
 constexpr double kPressPatience = 1.0;
 // The video claim is taken only when no plain claim has been offered for this long.
 constexpr double kClaimPatience = 4.0;
+// Seconds the bot waits after pressing a video button before it looks for buttons again.
+constexpr double kVideoPatience = 6.0;
 // The sloppy bot's early end of a task.
 constexpr float kEarlyEnd = 0.80f;
 // How far the straying sweep reaches past the work area, as a share of its size on each side.
@@ -54,9 +56,28 @@ constexpr float kStrayReach = 0.6f;
 constexpr double kRotateEvery = 3.0;
 // Seconds without progress that count as the side in view being done.
 constexpr double kStall = 2.0;
+// Seconds without progress after which the bot ends a task with Next (when it is offered).
+constexpr double kGiveUp = 20.0;
 constexpr int kRotateFrames = 30;
 // How often the bot looks again for the hair still to do.
 constexpr double kFocusInterval = 0.5;
+// Hair counts as in view for a stamp when it faces the camera within this cosine (about 60
+// degrees) on a task that turns the client; edge-on hair is out of the tool's reach, since the
+// tool lands on the hair nearest the camera.
+constexpr float kFacing = 0.05f;
+// A stamp is held this many times as long as its hair needs.
+constexpr float kStampMargin = 1.3f;
+// How much a stamp's hair already done weighs against one vertex still to do when stamps are
+// compared (the wear of the hair that must stay is weighed on its own).
+constexpr float kDonePenalty = 0.05f;
+// What a stamp costs for each vertex of the hair that must stay that it would wear through.
+constexpr float kLostPenalty = 3.0f;
+// The share of the kept hair the bot lets go for hair that nothing else reaches.
+constexpr float kLostBudget = 0.015f;
+// At most this many spots still to do are tried as a stamp's centre.
+constexpr int kStampCandidates = 160;
+// Frames the tool gets to reach a stamp's spot.
+constexpr int kArriveFrames = 10;
 // The finger that turns the client while the first one works.
 constexpr int kTurnPointer = 1;
 constexpr float kScreenW = 1080.0f;
@@ -280,6 +301,7 @@ void Bot::Lift(snip::World& world) {
     if (!fingerDown) return;
     world.Scripted().Release(fingerAt);
     fingerDown = false;
+    stamping = false;
     work = Work::None;
     workTool = {};
 }
@@ -403,6 +425,283 @@ int Bot::PendingOnScreen(Client& client, const TaskDetails& task, const snip::Ca
     return hidden;
 }
 
+int Bot::SpotFrames(Client& client, const TaskDetails& task) const {
+    // The hair looks at one slice of its vertices a frame, so a spot is looked at once per sweep
+    // of all slices; a cut needs as many looks as its alpha takes passes to fall below 0.1.
+    int frames = 0;
+    snip::GameObject* root = client.gameObject();
+    switch (task.taskType) {
+        case TaskType::HairCut:
+        case TaskType::BeardCut:
+            for (HairCut* c : root->GetComponentsInChildren<HairCut>()) {
+                if (!c->isActiveAndEnabled() || c->IsAfterHair || c->IsJustHairCut || !c->IsToolSet) continue;
+                int looks = 0;
+                for (float a = c->StartColor.a; a >= 0.1f && looks < 20; a -= std::max(c->mi, 0.01f)) ++looks;
+                frames = std::max(frames, (c->PaintVerticesLoops + 1) * std::max(looks, 1));
+            }
+            break;
+        case TaskType::HairColor:
+        case TaskType::BeardColor:
+            for (HairColor* c : root->GetComponentsInChildren<HairColor>())
+                if (c->isActiveAndEnabled() && !c->IsJustColor && c->IsToolSet)
+                    frames = std::max(frames, c->PaintVerticesLoops + 1);
+            break;
+        case TaskType::Shampoo:
+            for (HairShampoo* c : root->GetComponentsInChildren<HairShampoo>())
+                if (c->isActiveAndEnabled() && c->IsToolSet)
+                    frames = std::max(frames, c->PaintVerticesLoops + 1);
+            break;
+        default:
+            break;
+    }
+    return frames > 0 ? frames : 6;
+}
+
+bool Bot::SpotPending(const TaskDetails& task, const HairSpot& spot, float red) {
+    if (!spot.colours || spot.index < 0 || static_cast<size_t>(spot.index) >= spot.colours->size())
+        return false;
+    const snip::Color& k = (*spot.colours)[static_cast<size_t>(spot.index)];
+    if (task.taskType == TaskType::HairCut || task.taskType == TaskType::BeardCut) return k.a >= 0.1f;
+    return k.r != red;
+}
+
+int Bot::HairSpots(Client& client, const TaskDetails& task, const snip::Camera& cam,
+                   std::vector<HairSpot>& out) const {
+    int hidden = 0;
+    const float facing = task.IsNeedToRotate ? kFacing : 0.0f;
+    const Vector3 eye = cam.transform()->position();
+    const float w = static_cast<float>(cam.pixelWidth()), h = static_cast<float>(cam.pixelHeight());
+    auto add = [&](snip::Transform* mt, const std::shared_ptr<snip::Mesh>& mesh,
+                   const std::vector<Vector3>& vert, const std::vector<snip::Color>& colours, float red) {
+        if (!mt || vert.size() != colours.size()) return;
+        const std::vector<Vector3>* normals = mesh ? &mesh->normals() : nullptr;
+        if (normals && normals->size() != vert.size()) normals = nullptr;
+        for (size_t i = 0; i < vert.size(); ++i) {
+            HairSpot spot;
+            spot.vert = &vert;
+            spot.colours = &colours;
+            spot.holder = mt;
+            spot.index = static_cast<int>(i);
+            spot.pending = SpotPending(task, spot, red);
+            spot.world = mt->TransformPoint(vert[i]);
+            const Vector3 toEye = eye - spot.world;
+            const Vector3 sp = cam.WorldToScreenPoint(spot.world);
+            const bool away = normals && glm::dot(glm::normalize(mt->TransformDirection((*normals)[i])),
+                                                  toEye) <= facing * glm::length(toEye);
+            if (away || sp.z <= 0.0f || sp.x < 0 || sp.y < 0 || sp.x > w || sp.y > h) {
+                if (spot.pending) ++hidden;
+                continue;
+            }
+            out.push_back(spot);
+        }
+    };
+    snip::GameObject* root = client.gameObject();
+    switch (task.taskType) {
+        case TaskType::HairCut:
+        case TaskType::BeardCut:
+            for (HairCut* c : root->GetComponentsInChildren<HairCut>())
+                if (c->isActiveAndEnabled() && !c->IsAfterHair && !c->IsJustHairCut && c->IsToolSet)
+                    add(c->mT.Get(), c->hairMesh, c->vert, c->vColors, 0.0f);
+            break;
+        case TaskType::HairColor:
+        case TaskType::BeardColor:
+            for (HairColor* c : root->GetComponentsInChildren<HairColor>())
+                if (c->isActiveAndEnabled() && !c->IsAfterHair && !c->IsJustColor && c->IsToolSet)
+                    add(c->mT.Get(), c->hairMesh, c->vert, c->vColors, c->paintColor.r);
+            break;
+        case TaskType::Shampoo:
+            for (HairShampoo* c : root->GetComponentsInChildren<HairShampoo>())
+                if (c->isActiveAndEnabled() && c->IsToolSet && !c->IsRubDone)
+                    add(c->transform(), c->hairMesh, c->vert, c->vColors, c->currentColor.r);
+            break;
+        default:
+            break;
+    }
+    return hidden;
+}
+
+void Bot::Wear(Client& client, const snip::Bounds& box) {
+    for (HairCut* cut : client.gameObject()->GetComponentsInChildren<HairCut>()) {
+        if (!cut->isActiveAndEnabled() || !cut->IsAfterHair || !cut->mT) continue;
+        auto it = std::find_if(afterWear.begin(), afterWear.end(),
+                               [&](const auto& w) { return w.first == &cut->vert; });
+        if (it == afterWear.end())
+            it = afterWear.insert(afterWear.end(), {&cut->vert, std::vector<int>(cut->vert.size(), 0)});
+        it->second.resize(cut->vert.size(), 0);
+        const snip::Transform* mt = cut->mT.Get();
+        for (size_t i = 0; i < cut->vert.size(); ++i)
+            if (box.Contains(mt->TransformPoint(cut->vert[i]))) ++it->second[i];
+    }
+}
+
+bool Bot::Stamp(snip::World& world, Client& client, Tool& tool, const TaskDetails& task) {
+    GameManager* gm = GameManager::Instance.Get();
+    snip::Camera* cam = gm ? MainCamera(*gm) : nullptr;
+    snip::Renderer* detect = tool.DetectMesh.Get();
+    if (!cam || !detect) return false;
+    const snip::Bounds box = detect->bounds();
+    // Where the working volume sits against the tool's place (on the hair under the finger).
+    const Vector3 offset = box.center - tool.transform()->position();
+    const int need = SpotFrames(client, task);
+    auto inside = [&](const Vector3& centre, const Vector3& p) {
+        const Vector3 d = glm::abs(p - centre);
+        return d.x <= box.extents.x && d.y <= box.extents.y && d.z <= box.extents.z;
+    };
+    auto worldOf = [](const HairSpot& s) {
+        return s.holder->TransformPoint((*s.vert)[static_cast<size_t>(s.index)]);
+    };
+    Wear(client, box);
+    if (stamping) {
+        ++stampFrames;
+        const Vector3 at = worldOf(stampSpot);
+        Vector3 sp = cam->WorldToScreenPoint(at);
+        if (stampArrived < 0) {
+            bool reached = box.Contains(at);
+            for (const HairSpot& t : stampTargets) reached = reached || box.Contains(worldOf(t));
+            if (reached) {
+                stampArrived = stampFrames;
+            } else if (stampFrames > kArriveFrames) {
+                // The tool does not get there from this side: standing about only wears the hair.
+                stamping = false;
+                stampMissed.emplace_back(stampSpot.vert, stampSpot.index);
+                stampMissed.emplace_back(stampSpot.vert, stampSpot.index);
+            }
+        }
+        if (stamping) MoveTo(world, {std::clamp(sp.x, 0.0f, kScreenW), std::clamp(sp.y, 0.0f, kScreenH)});
+        bool left = false;
+        for (const HairSpot& t : stampTargets) left = left || SpotPending(task, t, stampRed);
+        const int held = stampArrived < 0 ? 0 : stampFrames - stampArrived;
+        // Done when its hair is, or when the hair has had its time (it may lie out of reach).
+        if (stamping && stampArrived >= 0 &&
+            (!left || held >= static_cast<int>(static_cast<float>(need) * kStampMargin))) {
+            stamping = false;
+            if (left)
+                for (const HairSpot& t : stampTargets)
+                    if (SpotPending(task, t, stampRed)) stampMissed.emplace_back(t.vert, t.index);
+        }
+        if (stamping) return true;
+    }
+    std::vector<HairSpot> spots;
+    pendingHidden = HairSpots(client, task, *cam, spots);
+    pending.clear();
+    std::vector<const HairSpot*> candidates;
+    std::vector<Vector3> centres;
+    for (const HairSpot& s : spots) {
+        if (!s.pending) continue;
+        const Vector3 sp = cam->WorldToScreenPoint(s.world);
+        pending.push_back({sp.x, sp.y});
+        const auto key = std::make_pair(s.vert, s.index);
+        if (std::count(stampMissed.begin(), stampMissed.end(), key) >= 2) continue;
+        candidates.push_back(&s);
+    }
+    if (candidates.empty()) return false;
+    // Only spots the finger's ray lands on: the tool goes where that ray meets the client.
+    {
+        const size_t step = std::max<size_t>(1, candidates.size() / kStampCandidates);
+        std::vector<const HairSpot*> seen;
+        centres.clear();
+        for (size_t c = 0; c < candidates.size(); c += step) {
+            const Vector3 sp = cam->WorldToScreenPoint(candidates[c]->world);
+            snip::RaycastHit hit;
+            // The volume stands where the ray lands; the spot must lie well inside it there.
+            const bool lands = snip::Physics::Raycast(cam->ScreenPointToRay({sp.x, sp.y}), hit, 10.0f,
+                                                      ~tool.ignoreMain.value);
+            // Where it lands the volume must reach some of the hair still to do (the stamp's
+            // worth, below, counts how much).
+            if (lands && hit.collider && hit.collider->transform()->IsChildOf(client.transform())) {
+                seen.push_back(candidates[c]);
+                centres.push_back(hit.point + offset);
+            } else {
+                stampMissed.emplace_back(candidates[c]->vert, candidates[c]->index);
+            }
+        }
+        candidates.swap(seen);
+    }
+    if (candidates.empty()) return false;
+    const size_t stride = 1;
+    // Nearer stamps first, a little: the move there passes over hair already done.
+    const Vector3 here = box.center - offset;
+    const float reach = glm::length(box.extents);
+    float bestScore = -1e30f;
+    const HairSpot* best = nullptr;
+    // The hair that must stay under a stamp: what it has already stood, against what it stands
+    // before it goes (its holds, one look each sweep of the slices).
+    struct Kept {
+        Vector3 world;
+        int wear;
+    };
+    std::vector<Kept> kept;
+    int keptLimit = 1 << 30;
+    for (HairCut* cut : client.gameObject()->GetComponentsInChildren<HairCut>()) {
+        if (!cut->isActiveAndEnabled() || !cut->IsAfterHair || !cut->mT) continue;
+        auto it = std::find_if(afterWear.begin(), afterWear.end(),
+                               [&](const auto& w) { return w.first == &cut->vert; });
+        for (size_t i = 0; i < cut->vert.size(); ++i)
+            kept.push_back({cut->mT->TransformPoint(cut->vert[i]),
+                            it != afterWear.end() && i < it->second.size() ? it->second[i] : 0});
+        keptLimit = std::min(keptLimit, cut->HoldCount * (cut->PaintVerticesLoops + 1));
+    }
+    // A stamp stands about this long on what it covers, the approach included.
+    const int stand = static_cast<int>(static_cast<float>(need) * kStampMargin) + need;
+    size_t bestAt = 0;
+    // A few of the kept vertices may go where nothing else reaches the hair left (the client
+    // minds only more than a few); past that, none.
+    int lost = 0;
+    for (const Kept& k : kept) lost += k.wear >= keptLimit ? 1 : 0;
+    const float lostCost =
+        static_cast<float>(lost) < kLostBudget * static_cast<float>(kept.size()) ? 1.5f : kLostPenalty;
+    float bestWorth = 0.0f;
+    for (size_t c = 0; c < candidates.size(); c += stride) {
+        const Vector3 centre = centres[c];
+        float worth = 0.0f;
+        int done = 0;
+        for (const HairSpot& s : spots)
+            if (inside(centre, s.world)) {
+                if (s.pending)
+                    worth += 1.0f;
+                else
+                    ++done;
+            }
+        for (const Kept& k : kept)
+            if (inside(centre, k.world) && k.wear < keptLimit && k.wear + stand >= keptLimit)
+                worth -= lostCost;
+        // Over hair that must stay, going over what is done wears it: that counts against the
+        // stamp's worth, not only its rank.
+        if (!kept.empty()) worth -= kDonePenalty * static_cast<float>(done);
+        // Among worthwhile stamps, the one with the least done hair under it and near at hand.
+        const float score = worth - kDonePenalty * static_cast<float>(done) -
+                            0.5f * glm::length(candidates[c]->world - here) / std::max(reach, 1e-4f);
+        if (worth > 0.0f && score > bestScore)
+            bestScore = score, best = candidates[c], bestAt = c, bestWorth = worth;
+    }
+    // Nothing worth the hair it would cost: what is left of this side stays.
+    if (!best || bestWorth <= 0.0f) {
+        for (const HairSpot* c : candidates)
+            stampMissed.emplace_back(c->vert, c->index), stampMissed.emplace_back(c->vert, c->index);
+        return false;
+    }
+    stamping = true;
+    stampSpot = *best;
+    stampFrames = 0;
+    stampArrived = -1;
+    stampTargets.clear();
+    const Vector3 centre = centres[bestAt];
+    for (const HairSpot& s : spots)
+        if (s.pending && inside(centre, s.world)) stampTargets.push_back(s);
+    // The colour that counts as done for colour and lather tasks.
+    stampRed = 0.0f;
+    if (task.taskType == TaskType::HairColor || task.taskType == TaskType::BeardColor) {
+        for (HairColor* c : client.gameObject()->GetComponentsInChildren<HairColor>())
+            if (c->isActiveAndEnabled() && !c->IsJustColor && c->IsToolSet) stampRed = c->paintColor.r;
+    } else if (task.taskType == TaskType::Shampoo) {
+        for (HairShampoo* c : client.gameObject()->GetComponentsInChildren<HairShampoo>())
+            if (c->isActiveAndEnabled() && c->IsToolSet) stampRed = c->currentColor.r;
+    }
+    const Vector3 sp = cam->WorldToScreenPoint(best->world);
+    MoveTo(world, {std::clamp(sp.x, 0.0f, kScreenW), std::clamp(sp.y, 0.0f, kScreenH)});
+    return true;
+}
+
 bool Bot::TargetBox(snip::World& world, Client& client, Tool* tool, const TaskDetails& task, ScreenBox& box) {
     GameManager* gm = GameManager::Instance.Get();
     snip::Camera* cam = gm ? MainCamera(*gm) : nullptr;
@@ -418,7 +717,9 @@ bool Bot::TargetBox(snip::World& world, Client& client, Tool* tool, const TaskDe
         area.extents = area.extents * (1.0f + kStrayReach);
         return ProjectBounds(*cam, area, box);
     }
-    if (!ProjectBounds(*cam, area, box)) return false;
+    if (!ProjectBounds(*cam, area, box)) {
+        return false;
+    }
     // A player looks at what is left: the sweep closes in on the nearest hair still to do, a few
     // tool widths around it, looked at again twice a second.
     if (tool && tool->DetectMesh && !grips) {
@@ -452,6 +753,18 @@ bool Bot::TargetBox(snip::World& world, Client& client, Tool* tool, const TaskDe
 }
 
 void Bot::Sweep(snip::World& world, Client& client, Tool* tool, const TaskDetails& task, double now) {
+    const bool paints = task.taskType == TaskType::HairCut || task.taskType == TaskType::BeardCut ||
+                        task.taskType == TaskType::HairColor || task.taskType == TaskType::BeardColor ||
+                        task.taskType == TaskType::Shampoo;
+    const bool rinsing = task.taskType == TaskType::Shampoo && tool->toolType == ToolType::Water;
+    // Free styling on a surprise level has no hair left to do: it is swept as before.
+    const bool stamps =
+        paints && !rinsing && !client.IsSurpriseMeLevel && plan != Plan::Stray && tool->DetectMesh;
+    // A stamping finger is lifted while the second finger turns the client.
+    if (stamps && turning && !fingerDown) {
+        TurnClient(world, now);
+        return;
+    }
     ScreenBox box;
     if (!TargetBox(world, client, tool, task, box)) {
         Lift(world);
@@ -469,6 +782,28 @@ void Bot::Sweep(snip::World& world, Client& client, Tool* tool, const TaskDetail
             p = SweepPoint(box, (pressTries * 7 + i) * 97.0, box.size().y * rowShare);
             if (!OverUi(world, p)) break;
         }
+        // A stamping press lands on hair still to do, where no button covers it; with none in
+        // view the finger waits for the client to turn (or to be turned).
+        bool landed = !stamps, bound = false;
+        if (stamps)
+            if (GameManager* m = GameManager::Instance.Get())
+                if (snip::Camera* cam = MainCamera(*m)) {
+                    std::vector<HairSpot> spots;
+                    bound = HairSpots(client, task, *cam, spots) > 0 || !spots.empty();
+                    const size_t n = spots.size();
+                    for (size_t k = 0; k < n; ++k) {
+                        const HairSpot& spot = spots[(k * 7919 + static_cast<size_t>(pressTries) * 131) % n];
+                        if (!spot.pending) continue;
+                        const Vector3 sp = cam->WorldToScreenPoint(spot.world);
+                        const Vector2 at{sp.x, sp.y};
+                        if (!OverUi(world, at) && OnClient(*cam, client, at)) {
+                            p = at;
+                            landed = true;
+                            break;
+                        }
+                    }
+                }
+        if (!landed && bound && task.AutoRotate) return;
         Press(world, p);
         work = Work::Sweep;
         workTool = tool;
@@ -480,8 +815,9 @@ void Bot::Sweep(snip::World& world, Client& client, Tool* tool, const TaskDetail
         lastGain = now + tool->loadTime;
         return;
     }
+    // The finger waits where it pressed until the tool starts, and no longer.
     const double hold = tool->loadTime + kHoldMargin;
-    if (now - pressedAt < hold) return;
+    if (!tool->IsCanCut && now - pressedAt < hold) return;
     if (!tool->IsCanCut && now - pressedAt > hold + kPressPatience) {
         // The press missed the client (or landed where the tool cannot start): try elsewhere.
         ++pressTries;
@@ -494,6 +830,18 @@ void Bot::Sweep(snip::World& world, Client& client, Tool* tool, const TaskDetail
     if (good > lastGood + 0.02f) {
         lastGood = good;
         lastGain = now;
+    }
+    if (stamps && tool->IsCanCut) {
+        if (Stamp(world, client, *tool, task)) return;
+        // Nothing left in view: turn the client to the next side, the tool lifted off the hair
+        // so that it does not stand on what is done; else wait.
+        stampMissed.clear();
+        Lift(world);
+        if (task.IsNeedToRotate && ShownSlider() && pendingHidden > 0) {
+            turning = true;
+            turnFrame = 0;
+        }
+        return;
     }
     // The far side of the head is reached by turning the client: with the rotate slider when the
     // screen shows one, else a finger held beside the client turns the camera rig.
@@ -802,7 +1150,29 @@ void Bot::Step(snip::World& world) {
         float good = GoodShown(world);
         wantNext = good >= kEarlyEnd;
     }
+    // Even a careful player stops when the last of it will not go: Next once nothing has
+    // changed for a long while.
+    if (working) {
+        UIManager* ui = UIManager::Instance.Get();
+        const float shampoo = ui && ui->ShampooBarProgress ? ui->ShampooBarProgress->fillAmount() : 0.0f;
+        const float shown = GoodShown(world) + shampoo;
+        if (std::abs(shown - progressShown) > 0.004f || progressTask != client->currentTask) {
+            progressShown = shown;
+            progressTask = client->currentTask;
+            progressAt = now;
+        }
+        if (now - progressAt > kGiveUp) wantNext = true;
+    } else {
+        progressAt = now;
+    }
 
+    // A video on screen is watched to its end; a tap meanwhile would ask for another one.
+    if (world.GetSystem<snip::AdsService>().CurrentAd()) {
+        nextLook = std::max(nextLook, now + kLookInterval);
+        Lift(world);
+        lastFrame = now;
+        return;
+    }
     if (now >= nextLook || wantNext) {
         nextLook = now + kLookInterval;
         Vector2 where;
@@ -817,6 +1187,8 @@ void Bot::Step(snip::World& world) {
                 Press(world, where);
                 tapping = true;
                 reports.push_back("bot: tapped " + name);
+                // A video button's video takes a moment to come up.
+                if (name == "SpecialPlayBtn" || name == "ClaimBtn") nextLook = now + kVideoPatience;
             }
             lastFrame = now;
             return;

@@ -108,6 +108,31 @@ private:
     /// Screen points of what is still to do on the task's hair (uncut, uncoloured, unfoamed
     /// vertices facing the camera; foam blobs in the rinse); returns how many face away.
     int PendingOnScreen(Client& client, const TaskDetails& task, const snip::Camera& cam, std::vector<snip::Vector2>& out) const;
+    /// Frames a spot of the task's hair must stay under the tool to be done.
+    int SpotFrames(Client& client, const TaskDetails& task) const;
+
+    /// One vertex of the hair the task paints (cuts, colours, lathers), in view or not.
+    struct HairSpot {
+        const std::vector<snip::Vector3>* vert = nullptr;
+        const std::vector<snip::Color>* colours = nullptr;
+        snip::Transform* holder = nullptr;
+        int index = 0;
+        bool pending = false;
+        snip::Vector3 world{0, 0, 0};
+    };
+    /// The vertices of the task's hair that face the camera and are on the screen; returns how
+    /// many still to do face away or lie off the screen.
+    int HairSpots(Client& client, const TaskDetails& task, const snip::Camera& cam,
+                  std::vector<HairSpot>& out) const;
+    /// Works vertex-painting tasks by stamps: the tool is set down on the spot that reaches the
+    /// most hair still to do and the least already done, held there as long as that hair needs,
+    /// then moved on. False when there is nothing in view to stamp.
+    bool Stamp(snip::World& world, Client& client, Tool& tool, const TaskDetails& task);
+    /// Adds this frame's stand of the working volume to the wear of the hair that must stay.
+    void Wear(Client& client, const snip::Bounds& box);
+    /// Whether the spot's hair is still to do.
+    static bool SpotPending(const TaskDetails& task, const HairSpot& spot, float red);
+
     /// The good share of the task in play as the mood bar shows it, or -1 when it cannot be read.
     float GoodShown(snip::World& world) const;
     /// Fresh start of a level: the sloppy plan is drawn.
@@ -151,6 +176,10 @@ private:
     snip::Vector2 spaAt{0, 0};
     int squeezeFrame = 0;
     bool wantNext = false;
+    // When what the bars show last changed, for the task in play.
+    double progressAt = 0.0;
+    float progressShown = -1.0f;
+    int progressTask = -1;
     double claimSeenAt = -1.0;
     double nextFocusAt = 0.0;
     float lastGood = 0.0f;
@@ -166,6 +195,19 @@ private:
     double surpriseWork = 0.0;
     double surpriseStageAt = 0.0;
     int surprisesPlayed = 0;
+    // The stamp in progress: the vertex it is centred on, the hair it reaches that was still to
+    // do, and how long the tool has been on it.
+    bool stamping = false;
+    HairSpot stampSpot;
+    std::vector<HairSpot> stampTargets;
+    int stampFrames = 0;
+    int stampArrived = -1;
+    float stampRed = 0.0f;
+    /// Frames the working volume has stood over each vertex of the hair that must stay, by its
+    /// vertex list: a player remembers where the tool has been.
+    std::vector<std::pair<const std::vector<snip::Vector3>*, std::vector<int>>> afterWear;
+    /// Spots stamped twice without effect are left alone until the client turns.
+    std::vector<std::pair<const std::vector<snip::Vector3>*, int>> stampMissed;
 };
 
 /// One finished level as the saved progress and the level in play show it.

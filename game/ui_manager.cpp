@@ -394,7 +394,11 @@ void UIManager::OnLevelFinished() {
 void UIManager::ShampooFinish() {
     SetProgress(0.0f);
     if (GameplayScreen* screen = gameplayScreen.Get()) {
-        if (screen->HappyProgressBar) screen->HappyProgressBar->SetFillAmount(0.0f);
+        // The bar is emptied for the task after the shampoo. A shampoo that ends the level
+        // leaves it full: the level's pay is read from it, and a finished wash pays in full.
+        const Client* client = CurrentClient();
+        const bool last = client && client->currentTask + 1 >= static_cast<int32_t>(client->Task.size());
+        if (screen->HappyProgressBar && !last) screen->HappyProgressBar->SetFillAmount(0.0f);
         screen->BtnNext();
     }
 }

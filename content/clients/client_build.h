@@ -96,8 +96,8 @@ struct ClientSpec {
     ChairCamera camera;
     /// Body clients: chest and back hair to wax away.
     bool bodyHair = false;
-    int holdCutCount = 3;
-    float cuttingRatio = 0.9f;
+    int holdCutCount = 8;
+    float cuttingRatio = 1.0f;
     float nextAt = 0.75f;
     float autoCompleteAt = 0.98f;
 };

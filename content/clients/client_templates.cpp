@@ -134,10 +134,9 @@ ChairCamera UsualCamera(const ClientSpec& s) {
         c.y = s.special ? -0.3f : -0.05f;
         c.fov = 45.0f;
     } else if (kid) {
-        // A kid sits on its own spot, lifted and closer to the camera than the chair: the camera
-        // stays at head height and opens wide to take the head in.
+        // Level with a kid's head (it sits higher, on its own seat).
         c.y = -0.1f;
-        c.fov = 75.0f;
+        c.fov = 38.0f;
     } else {
         c.y = -0.2f;
         c.fov = 38.0f;
@@ -183,7 +182,7 @@ ClientSpec ReadSpec(const ContentNode& n) {
     if (s.bodyHair && s.cut != CutType::Body) n["bodyHair"].Fail("only body clients show body hair");
 
     s.camera = UsualCamera(s);
-    bool yawGiven = false;
+    bool yawGiven = false, yGiven = false, fovGiven = false;
     if (n.Has("camera")) {
         ContentNode c = n["camera"];
         c.OnlyKeys({"x", "y", "yaw", "fov", "neck"});
@@ -191,6 +190,8 @@ ClientSpec ReadSpec(const ContentNode& n) {
         s.camera.y = FloatIn(c, "y", s.camera.y, -2, 2);
         s.camera.yaw = FloatIn(c, "yaw", s.camera.yaw, -360, 360);
         yawGiven = c.Has("yaw");
+        yGiven = c.Has("y");
+        fovGiven = c.Has("fov");
         s.camera.fov = FloatIn(c, "fov", s.camera.fov, 10, 100);
         s.camera.neck = FloatIn(c, "neck", s.camera.neck, -45, 45);
     }
@@ -223,6 +224,17 @@ ClientSpec ReadSpec(const ContentNode& n) {
         if (s.taskSpecs.empty() && s.cut == CutType::Body && !yawGiven) s.camera.yaw = ts.area == WorkArea::Chest ? 0.0f : 180.0f;
         s.tasks.push_back(ts.type);
         s.taskSpecs.push_back(ts);
+    }
+    // Hair hanging down the back is cut and coloured too: the chair's view takes in the head and
+    // the hair below it, to its ends while the tool zooms in.
+    const bool hangs =
+        s.hair.present && (s.hair.style == HairStyle::Long || s.hair.style == HairStyle::Ponytail);
+    const bool hairWork = std::any_of(s.tasks.begin(), s.tasks.end(), [](TaskType t) {
+        return t == TaskType::HairCut || t == TaskType::HairColor;
+    });
+    if (s.cut == CutType::Face && hangs && hairWork) {
+        if (!yGiven) s.camera.y = -0.3f;
+        if (!fovGiven) s.camera.fov = 52.0f;
     }
     if (s.surprise) {
         // The free styling cuts and colours one head of hair with the trimmer and the spray.
@@ -260,6 +272,9 @@ struct OutfitColours {
     snip::Color top, jeans, shirt, tie;
 };
 
+// How far a kid sits back from the spot it is walked to (see BuildClient).
+constexpr float kKidSitBack = 0.26f;
+
 OutfitColours ColoursFor(const ClientSpec& s) {
     // A small palette walked by the client's name, so neighbouring levels do not dress alike.
     static const snip::Color tops[] = {{0.89f, 0.34f, 0.18f, 1}, {0.16f, 0.45f, 0.62f, 1}, {0.95f, 0.65f, 0.07f, 1},
@@ -294,7 +309,13 @@ snip::GameObject* BuildClient(snip::World& w, snip::Transform* parent, const Cli
     bo.skin = SkinTone(s.skin);
     bo.shoes = s.cut == CutType::Face;
     BodyModel body = BuildBody(bo);
-    snip::GameObject* bodyObject = Plain(w, t, "Body", body.mesh, SharedMaterial("Standard", snip::Color::White()), {0, 0, 0});
+    // A kid is walked to its own spot 0.26 m in front of where the camera rig turns at the chair
+    // (the rig's pivot stands at z 1.14 for a kid, the spot at 1.4); it sits back on its seat so
+    // that its head is where the rig turns about, and a turn of the rig goes round the head.
+    const snip::Vector3 seat =
+        kid ? snip::Vector3(0.0f, 0.0f, -kKidSitBack) : snip::Vector3(0.0f, 0.0f, 0.0f);
+    snip::GameObject* bodyObject =
+        Plain(w, t, "Body", body.mesh, SharedMaterial("Standard", snip::Color::White()), seat);
 
     HeadOptions ho;
     ho.shape = kid ? HeadShape::Kid() : s.gender == Gender::Girl ? HeadShape::Woman() : HeadShape::Adult();
@@ -307,7 +328,7 @@ snip::GameObject* BuildClient(snip::World& w, snip::Transform* parent, const Cli
     HeadModel head = BuildHead(ho);
     snip::Vector3 headAt = body.rig.neckTop - head.rig.neckBase;
     snip::GameObject* neck = w.CreateGameObject("Neck", t);
-    neck->transform()->SetLocalPosition(body.rig.neckTop);
+    neck->transform()->SetLocalPosition(body.rig.neckTop + seat);
     snip::Vector3 inNeck = headAt - body.rig.neckTop;
     auto* face = Skinned(w, neck->transform(), "Face", head.mesh, SharedMaterial("Standard", snip::Color::White()), inNeck);
     Touchable(face);

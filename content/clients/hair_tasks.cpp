@@ -215,16 +215,29 @@ void DressShampooTask(ClientBuild& build, TaskDetails& td) {
         snip::Log::Warning("Client '" + build.spec.name + "' has a shampoo without hair to wash");
         return;
     }
-    const snip::Color colour =
-        ColouredBefore(build, hair == build.beard) ? build.spec.paint : NaturalColour(build);
-    auto* shampoo = hair->gameObject()->AddComponent<HairShampoo>();
-    shampoo->StartColor = colour;
+    // The lather goes on a layer over the hair on the head: hair hanging down the back is below
+    // the chair's view, and the foam would count it. Unlathered, rinsed and before the task the
+    // layer is bare (alpha 0); a beard is lathered on itself.
+    snip::SkinnedMeshRenderer* lathered = hair;
+    snip::Color bare = ColouredBefore(build, hair == build.beard) ? build.spec.paint : NaturalColour(build);
+    snip::Color rinsed = bare;
+    if (hair == build.hair) {
+        HairOptions options;
+        options.style = build.spec.hair.style;
+        options.vertexCount = build.spec.hair.vertices;
+        options.head = build.head ? build.head->shape : HeadShape::Adult();
+        lathered =
+            Skinned(build, "Lather", BuildLatherCap(options), SharedMaterial("Hair", snip::Color::White()));
+        bare = rinsed = snip::Color(0, 0, 0, 0);
+    }
+    auto* shampoo = lathered->gameObject()->AddComponent<HairShampoo>();
+    shampoo->StartColor = bare;
     shampoo->paintColor = kFoam;
-    shampoo->FinalColor = colour;
+    shampoo->FinalColor = rinsed;
     shampoo->WetMat = hair->material();
     shampoo->hairPS = FoamBlob();
     shampoo->WaterTool = WaterToolFor(ToolTemplate(ToolType::Water, TaskType::Shampoo));
-    // Under the neck, not the hair: the hair's children are its foam blobs.
+    // Under the neck, not the lathered mesh: its children are its foam blobs.
     snip::GameObject* sparkle = build.world.CreateGameObject("Sparkle", build.neck);
     sparkle->transform()->SetLocalPosition(build.headInNeck);
     auto* ps = sparkle->AddComponent<snip::ParticleSystem>();
@@ -248,7 +261,7 @@ void DressShampooTask(ClientBuild& build, TaskDetails& td) {
     bottle->AddComponent<ShampooBottle>();
     bottle->SetActive(false);
     SwitchOf(build)->shows.emplace_back(bottle);
-    td.ExtraSMesh = WorkShell(build, *hair, "ShampooArea");
+    td.ExtraSMesh = WorkShell(build, *lathered, "ShampooArea");
     HairColor::ConnectClient();
 }
 

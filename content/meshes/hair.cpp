@@ -34,6 +34,12 @@ struct CapLayout {
     float spikes = 0.2f;
 };
 
+// How far the lather lies above the hair's outside (metres, before the head's scale).
+constexpr float kLatherLift = 0.003f;
+// How far back and to the sides the lather reaches (the cap angles, radians).
+constexpr float kLatherBack = -1.7f;
+constexpr float kLatherSide = 1.1f;
+
 CapLayout LayoutOf(HairStyle style, bool after) {
     CapLayout c;
     switch (style) {
@@ -126,9 +132,19 @@ Vector3 AwayFromHead(const Vector3& p) {
     return p.y > 0.0f ? p : Vector3(p.x, 0.0f, p.z);
 }
 
-std::shared_ptr<snip::Mesh> BuildCap(const HairOptions& options, bool after, const char* name) {
+std::shared_ptr<snip::Mesh> BuildCap(const HairOptions& options, bool after, const char* name,
+                                     bool lather = false) {
     CapLayout layout = LayoutOf(options.style, after);
     if (options.thickness > 0.0f) layout.thickness = after ? options.thickness * 0.45f : options.thickness;
+    if (lather) {
+        // Over the head only, on the hair's outside, and not round under the nape or over the
+        // ears, where the hands do not reach at the chair.
+        layout.hang = 0.0f;
+        layout.gather = 0.0f;
+        layout.thickness += kLatherLift;
+        layout.back = std::max(layout.back, kLatherBack);
+        layout.side = std::min(layout.side, kLatherSide);
+    }
     const float mess = CheckedRange(options.messiness, 0.0f, 1.0f, 0.0f, "hair messiness");
     const CapSurface surface(options.head, layout);
     const SheetSurface sheet = [&](float u, float v) {
@@ -170,6 +186,12 @@ DenseGridPlan HairCapPlan(const HairOptions& options) {
 
 std::shared_ptr<snip::Mesh> BuildHairCap(const HairOptions& options) {
     return BuildCap(options, false, "HairCap");
+}
+
+std::shared_ptr<snip::Mesh> BuildLatherCap(const HairOptions& options) {
+    HairOptions lather = options;
+    lather.messiness = 0.0f;
+    return BuildCap(lather, false, "LatherCap", true);
 }
 
 std::shared_ptr<snip::Mesh> BuildAfterHair(const HairOptions& options) {

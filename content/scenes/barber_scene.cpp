@@ -394,6 +394,9 @@ void BuildBarberScene(snip::World& w, snip::Scene&) {
     // along the pivot's forward, so turning the pivot orbits the camera around the client.
     snip::GameObject* pivot = MakeEmpty(w, nullptr, "MainCamParent", {kChairX, 2.0f, 2.2f}, {0, 180, 0});
     auto* rotator = pivot->AddComponent<Rotator>();
+    // Half a degree a frame about the vertical: a task that turns the client by itself runs it
+    // twice as fast, the showcase spin at a level's end 2.5 times.
+    rotator->yForceDirection = 0.5f;
     rotator->SetEnabled(false);
     snip::Camera* main = MakeCamera(w, pivot->transform(), "MainCamera", {kChairX, 2.0f, 2.2f}, {kChairX, 2.0f, 0.0f}, 60.0f);
     main->transform()->SetLocalPosition({0, 0, -kCameraBack});

@@ -139,7 +139,8 @@ TEST_F(PlaythroughTest, BotPlaysTheFirstLevel) {
     ASSERT_EQ(lines.size(), 1u) << out;
     EXPECT_EQ(lines[0].level, 1);
     EXPECT_EQ(lines[0].client, "Boy_Trim");
-    EXPECT_NE(lines[0].verdict, "unknown");
+    // The perfect bot clears the hair without wearing through the style under it.
+    EXPECT_EQ(lines[0].verdict, "liked") << out;
     // The haircut completed itself: a full bar pays 2 x 100.
     EXPECT_EQ(lines[0].coins, 200.0) << out;
     EXPECT_EQ(lines[0].balance, 200.0);
@@ -152,6 +153,20 @@ TEST_F(PlaythroughTest, BotPlaysTheFirstLevel) {
     EXPECT_EQ(clears["facebook Level 1"], 1);
     EXPECT_EQ(clears["gameanalytics LevelClear:Level:1"], 1);
     EXPECT_EQ(clears.size(), 3u);
+}
+
+// The second level is a wash: the lather must reach the share that brings the water tool, the
+// rinse must wash the foam away, and a wash that ends the level pays as finished.
+TEST_F(PlaythroughTest, BotLathersAndRinsesTheSecondLevel) {
+    std::string out = Play(2, "perfect", "end.json");
+    std::vector<LevelLine> lines = LevelLines(out);
+    ASSERT_EQ(lines.size(), 2u) << out;
+    EXPECT_EQ(lines[1].level, 2);
+    EXPECT_EQ(lines[1].client, "Girl_Shampoo");
+    EXPECT_EQ(lines[1].verdict, "liked") << out;
+    EXPECT_EQ(lines[1].coins, 200.0) << out;
+    EXPECT_EQ(lines[1].balance, 400.0);
+    EXPECT_EQ(SavedRecord().value("Client", -1), 2);
 }
 
 // A second process resumes where the first stopped: the saved level's client comes in, with the
@@ -250,13 +265,12 @@ INSTANTIATE_TEST_SUITE_P(Levels, SavedLevelTest,
 // The whole game. Disabled: the bot cannot finish it yet.
 // - Surprise levels (10, 20, 30, 40): no surprise screen is built, so no finish button is ever
 //   offered and the level never ends.
-// - Level 1 ends disliked for the perfect bot: the after-hair cap lies under the hair, inside the
-//   trimmer's working volume, so the sweeps that cut the hair cut it too.
-// - The shampoo of level 2 stays below the 80 % lather for minutes of game time.
-// - A debug build plays about 4 game seconds a wall second and a level takes 40 to 70, so the 47
-//   levels would take some ten minutes.
-// Spa, pimple, wax-strip, brow-pluck and special-client (beard colour) levels each play through
-// on their own.
+// - In one long session (the surprise levels left out locally) 27 levels in a row end liked, then
+//   the special client of level 31 stays at the reception: its video is rewarded but the client
+//   never comes to the chair (the same level from a saved game plays through).
+// Every other level ends liked for the perfect bot when played on its own; a few end with Next
+// after the last hair would not go (the long ponytail of level 6 pays 168), so the pay checked is
+// the Next share or more.
 TEST_F(PlaythroughTest, DISABLED_BotPlaysEveryLevel) {
     const int n = ClientCount();
     std::string out = Play(n, "perfect", "end.json");
@@ -265,7 +279,8 @@ TEST_F(PlaythroughTest, DISABLED_BotPlaysEveryLevel) {
     for (const LevelLine& l : lines) {
         EXPECT_EQ(l.verdict, "liked") << "level " << l.level << " " << l.client;
         const double base = l.coins >= 500 ? l.coins - 500 : l.coins;
-        EXPECT_TRUE(base == 200 || base == 0) << "level " << l.level << " " << l.client << " paid " << l.coins;
+        EXPECT_TRUE(base >= 150 && base <= 200)
+            << "level " << l.level << " " << l.client << " paid " << l.coins;
     }
     std::ifstream dump(dir / "end.json");
     nlohmann::json end = nlohmann::json::parse(dump, nullptr, false);

@@ -81,6 +81,38 @@ TEST_F(ClientTemplatesTest, EveryShippedLevelBuildsTheClientItNames) {
     }
 }
 
+// Where the chair's camera looks from, as the shipped levels set it: a kid sits back on its seat
+// so that its head is where the rig turns; long hair that is cut or dyed is framed down to its
+// ends; a body client's later pimples keep the rig's turn of the chair (its own yaw shows the camera
+// its chest or back).
+TEST_F(ClientTemplatesTest, TheChairCameraFindsWhatEachShippedLevelWorksOn) {
+    ContentFile file = ShippedClients();
+    std::vector<ClientSpec> specs = ReadClientSpecs(file);
+    std::vector<snip::Prefab> prefabs = ReadClientTemplates(file);
+    std::map<std::string, size_t> at;
+    for (size_t i = 0; i < specs.size(); ++i) at[specs[i].name] = i;
+
+    Client* kid = Build(prefabs[at.at("Kid_Crop")]);
+    ASSERT_NE(kid, nullptr);
+    // The kid is walked to z 1.4 and the rig turns about z 1.14 at the chair: 0.26 back.
+    EXPECT_NEAR(kid->Neck->localPosition().z, -0.26f, 0.02f);
+    EXPECT_FLOAT_EQ(kid->CamYPos, -0.1f);
+
+    EXPECT_FLOAT_EQ(specs[at.at("Gold_Bob")].camera.fov, 52.0f) << "long hair to cut";
+    EXPECT_FLOAT_EQ(specs[at.at("Gold_Bob")].camera.y, -0.3f);
+    EXPECT_FLOAT_EQ(specs[at.at("Girl_Shampoo")].camera.fov, 38.0f) << "a wash works on the head only";
+    EXPECT_FLOAT_EQ(specs[at.at("Boy_Trim")].camera.fov, 38.0f);
+
+    for (const char* name : {"Hairy_Chest", "Back_Spots", "Wax_And_Spots"}) {
+        Client* c = Build(prefabs[at.at(name)]);
+        ASSERT_NE(c, nullptr) << name;
+        const PimpleCamPos* cams = c->gameObject()->GetComponent<PimpleCamPos>();
+        ASSERT_NE(cams, nullptr) << name;
+        EXPECT_FALSE(cams->camPos.empty()) << name << " has one pimple only";
+        for (const CamPos& q : cams->camPos) EXPECT_FLOAT_EQ(q.CamAngle, 180.0f) << name;
+    }
+}
+
 // The sequence covers the game: gentle single tasks first, then every task kind many times, in
 // one-, two- and three-task levels; boys, girls, kids; face and body work; special and surprise
 // levels spread through; hair in all three size ranges of the haircut's sweep.

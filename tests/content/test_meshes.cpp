@@ -453,6 +453,29 @@ TEST(HairTest, AfterHairAndAfterBeardsLieWithinWhatIsCutFromThem) {
     }
 }
 
+// The lather layer covers the head's part of the hair and nothing of what hangs below it, with
+// the hair's own vertex count (so the shampoo sweeps it at the hair's pace).
+TEST(HairTest, LatherCoversTheHeadNotTheHairHangingBelowIt) {
+    for (HairStyle style :
+         {HairStyle::Short, HairStyle::Long, HairStyle::Bun, HairStyle::Ponytail, HairStyle::Kid}) {
+        HairOptions o;
+        o.style = style;
+        o.vertexCount = 2500;
+        if (style == HairStyle::Kid) o.head = HeadShape::Kid();
+        const MeshPtr lather = BuildLatherCap(o);
+        EXPECT_EQ(lather->vertexCount(), 2500);
+        HairOptions shortHair = o;
+        shortHair.style = HairStyle::Short;
+        // A short cap ends at the nape; the lather never reaches much below it.
+        EXPECT_GE(lather->bounds().min().y, BuildHairCap(shortHair)->bounds().min().y - 0.03f)
+            << "style " << static_cast<int>(style);
+        if (style == HairStyle::Long || style == HairStyle::Ponytail) {
+            EXPECT_GT(lather->bounds().min().y, BuildHairCap(o)->bounds().min().y + 0.1f)
+                << "style " << static_cast<int>(style);
+        }
+    }
+}
+
 // The hair stands off the skin: no vertex of a cap lies inside the head it was made for.
 TEST(HairTest, CapsSitOutsideTheirHead) {
     for (const HeadShape& head : {HeadShape::Adult(), HeadShape::Kid()}) {

@@ -138,6 +138,18 @@ TEST_F(HudTest, OnAShampooTaskCompletionLeavesNextToTheShampoo) {
     EXPECT_FLOAT_EQ(GoodFill(), 0.0f);
 }
 
+// A wash that ends the level leaves the good bar full, so that the level pays as finished (the
+// pay is read from the bar at tap to continue); one with a task after it empties the bar above.
+TEST_F(HudTest, AShampooThatEndsTheLevelKeepsTheFullBarItIsPaidFrom) {
+    LoadHud({HudRecipe({TaskType::Shampoo})});
+    ToTask();
+    ui->SetProgress(1.0f);
+    ui->ShampooFinish();
+    Tick();
+    EXPECT_FLOAT_EQ(GoodFill(), 1.0f);
+    EXPECT_FLOAT_EQ(ui->GoodProgress, 0.0f) << "the task's own state is reset as after any task";
+}
+
 TEST_F(HudTest, AWaxTaskHandsOverToTheStripAtTheNextShare) {
     LoadHud({HudRecipe({TaskType::Wax, TaskType::HairCut})});
     ToTask();

@@ -70,7 +70,11 @@ TEST_F(HairTasksTest, ShampooColourAndCutShareTheHairAndEachWorksOnlyInItsTask) 
     Client* c = client.Get();
     snip::GameObject* hair = Child(c->gameObject(), "Hair");
     ASSERT_NE(hair, nullptr);
-    auto* shampoo = hair->GetComponent<HairShampoo>();
+    // The lather goes on its own layer over the head; colour and cut work on the hair itself.
+    snip::GameObject* lather = Child(c->gameObject(), "Lather");
+    ASSERT_NE(lather, nullptr);
+    EXPECT_EQ(hair->GetComponent<HairShampoo>(), nullptr);
+    auto* shampoo = lather->GetComponent<HairShampoo>();
     auto* colour = hair->GetComponent<HairColor>();
     auto* cut = hair->GetComponent<HairCut>();
     ASSERT_TRUE(shampoo && colour && cut);
@@ -130,7 +134,7 @@ TEST_F(HairTasksTest, SurpriseHairIsFreeStyledByBothSurpriseTools) {
 TEST_F(HairTasksTest, ShampooStartsItsPresentationWhenItsTaskStarts) {
     LoadGameClient("Girl_Shampoo");
     ASSERT_TRUE(client);
-    auto* shampoo = Child(client->gameObject(), "Hair")->GetComponent<HairShampoo>();
+    auto* shampoo = Child(client->gameObject(), "Lather")->GetComponent<HairShampoo>();
     ASSERT_NE(shampoo, nullptr);
     snip::GameObject* bottle = Child(client->gameObject(), "ShampooBottle");
     ASSERT_NE(bottle, nullptr);
@@ -144,8 +148,10 @@ TEST_F(HairTasksTest, ShampooStartsItsPresentationWhenItsTaskStarts) {
 TEST_F(HairTasksTest, ShampooAndBeardClientsGetTheirParts) {
     Client* girl = Instantiate("Girl_Shampoo");
     ASSERT_NE(girl, nullptr);
-    auto* shampoo = Child(girl->gameObject(), "Hair")->GetComponent<HairShampoo>();
+    auto* shampoo = Child(girl->gameObject(), "Lather")->GetComponent<HairShampoo>();
     ASSERT_NE(shampoo, nullptr);
+    EXPECT_EQ(shampoo->StartColor.a, 0.0f) << "the layer is bare until lathered";
+    EXPECT_EQ(shampoo->FinalColor.a, 0.0f) << "and bare again once rinsed";
     EXPECT_TRUE(shampoo->hairPS.IsValid());
     EXPECT_TRUE(shampoo->WaterTool.IsValid());
     EXPECT_NE(shampoo->paintColor.r, shampoo->StartColor.r) << "foam must be told from hair";

@@ -79,8 +79,10 @@ TEST_F(ToolTemplateTest, EveryTemplateCarriesWhatTheToolReads) {
         ASSERT_TRUE(t->raypoint && t->MainTool && t->lookAt && t->toolAnim) << c.name;
         EXPECT_EQ(t->lookAt->LookTrans.Get(), client->LookMeTras.Get()) << c.name;
         EXPECT_LT(t->raypoint->localPosition().z, 0.0f) << c.name << ": the tip ray starts behind the tip";
-        // The working volume holds the tool's working point (the tip) in every pose.
+        // The working volume holds the tool's working point (the tip) while it works: the hair
+        // spray's head is pushed back 0.1 m then (its press), and it sprays ahead of the nozzle.
         ASSERT_TRUE(t->DetectMesh) << c.name;
+        if (t->taskType == TaskType::HairColor) t->MainTool->SetLocalPosition({0.0f, -0.127f, -0.1f});
         const snip::Bounds volume = t->DetectMesh->bounds();
         EXPECT_TRUE(volume.Contains(t->transform()->position())) << c.name;
         EXPECT_LT(volume.extents.x, 0.05f) << c.name << ": a tip's volume, not the whole tool";
