@@ -120,7 +120,9 @@ ToolModel BuildHairSprayCan(const Color& canColor) {
     AddCylinder(b, 0.0225f, 0.0225f, 0.03f, 24, Color::White(), Place({0, -0.11f, -0.02f}), false);
     // The tip is the nozzle; the can itself sits lower and behind, so no tilt.
     b.Transform(Place({0, 0.012f, 0}));
-    return Finish(b, "HairSpray", {0, 0, 0.02f}, {0.05f, 0.05f, 0.06f}, false);
+    // The spray reaches from the nozzle to some 15 cm ahead of it: the tool pushes the head back
+    // 0.1 m while it sprays, and the hair may be anywhere in that reach.
+    return Finish(b, "HairSpray", {0, 0, 0.07f}, {0.05f, 0.05f, 0.16f}, false);
 }
 
 ToolModel BuildShampooBottle(const Color& bottleColor) {

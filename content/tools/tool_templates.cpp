@@ -42,10 +42,6 @@ using snip::Vector3;
 // Where the colour can's head rests below the tool's place (the tool raises it by the same amount
 // to put the nozzle on the hair), as the tool moves it between (0, -0.127, 0) and (0, -0.127, -0.1).
 constexpr float kColourHeadDrop = 0.127f;
-// How far the hair spray pushes its head back while pressed (the tool moves it from z 0 to
-// -0.1). The spray reaches the hair ahead of the pushed-back nozzle, so its working volume sits
-// that far forward on the head and lies on the hair while the can sprays.
-constexpr float kSprayPush = 0.1f;
 // The sensors about the tweezers' tips and the pimple tool's loop (in their head's space).
 const Vector3 kTipsBox{0.012f, 0.012f, 0.012f};
 const Vector3 kLoopBox{0.01f, 0.01f, 0.01f};
@@ -272,9 +268,7 @@ snip::GameObject* BuildTool(snip::World& w, snip::Transform* parent, ToolType ki
     }
     if (look.variants > 0) tool->ItemKey = std::string(look.name) + "_item";
     // The working volume is measured, not seen.
-    const Vector3 detectAt = task == TaskType::HairColor ? modelAt + Vector3(0, 0, kSprayPush) : modelAt;
-    tool->DetectMesh = Drawn(w, head->transform(), "DetectMesh", first.detect,
-                             SharedMaterial("Transparent", {1, 1, 1, 0}), detectAt);
+    tool->DetectMesh = Drawn(w, head->transform(), "DetectMesh", first.detect, SharedMaterial("Transparent", {1, 1, 1, 0}), modelAt);
     tool->raypoint = Child(w, root->transform(), "RayPoint", first.rayStart)->transform();
     // The pimple head's sensor rides on the head, which it moves onto the pimple it finds.
     if (kind == ToolType::Pimple) GripBox<PimpleCollider>(w, head->transform(), "Loop", kLoopBox, *tool);
