@@ -1,5 +1,6 @@
 #include "grooming/skin_mesh_deform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -87,11 +88,38 @@ void SkinMeshDeform::Update() {
         warnedScale = true;
         return;
     }
-    for (int i = 0; i < Length; ++i) UpdateVertex(i);
+    if (asleep) {
+        // Settled: the mesh already holds the rest pose, unless something else rewrote it.
+        if (deformingMesh->verticesVersion() != writtenVersion) WriteMesh();
+        return;
+    }
+    const float dt = FrameTime();
+    const float s = uniformScale;
+    const size_t n = std::min(static_cast<size_t>(std::max(Length, 0)), displacedVertices.size());
+    float mostOffset2 = 0.0f, mostSpeed2 = 0.0f;
+    for (size_t k = 0; k < n; ++k) {
+        const snip::Vector3 displacement = (displacedVertices[k] - originalVertices[k]) * s;
+        snip::Vector3& v = vertexVelocities[k];
+        v -= displacement * springForce * dt;
+        v *= 1.0f - damping * dt;
+        displacedVertices[k] += v * (dt / s);
+        mostOffset2 = std::max(mostOffset2, glm::dot(displacement, displacement));
+        mostSpeed2 = std::max(mostSpeed2, glm::dot(v, v));
+    }
+    if (n == displacedVertices.size() && mostOffset2 < kSettleOffset * kSettleOffset &&
+        mostSpeed2 < kSettleSpeed * kSettleSpeed) {
+        displacedVertices.assign(originalVertices.begin(), originalVertices.end());
+        vertexVelocities.assign(vertexVelocities.size(), snip::Vector3(0.0f));
+        asleep = true;
+    }
+    WriteMesh();
+}
+
+void SkinMeshDeform::WriteMesh() {
     // The mesh may have been replaced under us; a list of another length would be refused anyway.
     if (deformingMesh->vertexCount() != Length) return;
-    deformingMesh->SetVertices(displacedVertices);
-    deformingMesh->RecalculateNormals();
+    deformingMesh->SetVerticesAndRecalculateNormals(displacedVertices);
+    writtenVersion = deformingMesh->verticesVersion();
 }
 
 void SkinMeshDeform::UpdateVertex(int i) {
@@ -103,6 +131,7 @@ void SkinMeshDeform::UpdateVertex(int i) {
     vertexVelocities[k] -= displacement * springForce * dt;
     vertexVelocities[k] *= 1.0f - damping * dt;
     displacedVertices[k] += vertexVelocities[k] * (dt / s);
+    asleep = false;
 }
 
 void SkinMeshDeform::AddDeformingForce(const snip::Vector3& point, float force) {
@@ -113,7 +142,17 @@ void SkinMeshDeform::AddDeformingForce(const snip::Vector3& point, float force) 
     if (!std::isfinite(local.x) || !std::isfinite(local.y) || !std::isfinite(local.z) ||
         !std::isfinite(force))
         return;
-    for (int i = 0; i < Length; ++i) AddForceToVertex(i, local, force);
+    asleep = false;
+    const float dt = FrameTime();
+    const size_t n = std::min(static_cast<size_t>(std::max(Length, 0)), displacedVertices.size());
+    for (size_t k = 0; k < n; ++k) {
+        const snip::Vector3 v = (displacedVertices[k] - local) * uniformScale;
+        const float d2 = glm::dot(v, v);
+        const float attenuated = force / (1.0f + 2.0f * d2);
+        const float length = std::sqrt(d2);
+        const snip::Vector3 direction = length > kZeroDirection ? v / length : snip::Vector3(0.0f);
+        vertexVelocities[k] += direction * attenuated * dt;
+    }
 }
 
 void SkinMeshDeform::AddForceToVertex(int i, const snip::Vector3& localPoint, float force) {
@@ -125,6 +164,7 @@ void SkinMeshDeform::AddForceToVertex(int i, const snip::Vector3& localPoint, fl
     const float length = std::sqrt(d2);
     const snip::Vector3 direction = length > kZeroDirection ? v / length : snip::Vector3(0.0f);
     vertexVelocities[k] += direction * attenuated * FrameTime();
+    asleep = false;
 }
 
 }  // namespace snipwell

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/component_cast.h"
 #include "engine/core/transform.h"
 
 namespace snip {
@@ -16,7 +17,7 @@ namespace snip {
 class Scene;
 
 class GameObject final : public Object {
-public:
+  public:
     ~GameObject() override;
 
     Transform* transform() const { return transformComponent; }
@@ -55,7 +56,7 @@ public:
     T* GetComponent() const {
         for (const auto& c : components)
             if (!c->pendingDestroy)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = ComponentCast<T>(c.get())) return t;
         return nullptr;
     }
     template <typename T>
@@ -68,7 +69,7 @@ public:
         std::vector<T*> out;
         for (const auto& c : components)
             if (!c->pendingDestroy)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
         return out;
     }
     /// First T on this object or its descendants, depth first; inactive ones only when asked.
@@ -77,7 +78,8 @@ public:
         if (!includeInactive && !activeInHierarchy()) return nullptr;
         if (T* t = GetComponent<T>()) return t;
         for (int i = 0; i < transformComponent->childCount(); ++i)
-            if (T* t = transformComponent->GetChild(i)->gameObject()->template GetComponentInChildren<T>(includeInactive))
+            if (T* t = transformComponent->GetChild(i)->gameObject()->template GetComponentInChildren<T>(
+                    includeInactive))
                 return t;
         return nullptr;
     }
@@ -101,7 +103,7 @@ public:
     /// Every component in the order added, the transform first. Pointers valid for this call.
     std::vector<Component*> AllComponents() const;
 
-private:
+  private:
     friend class World;
     friend class Scene;
     friend class Transform;
@@ -114,7 +116,8 @@ private:
         if (!includeInactive && !activeInHierarchy()) return;
         for (T* t : GetComponents<T>()) out.push_back(t);
         for (int i = 0; i < transformComponent->childCount(); ++i)
-            transformComponent->GetChild(i)->gameObject()->template CollectInChildren<T>(out, includeInactive);
+            transformComponent->GetChild(i)->gameObject()->template CollectInChildren<T>(out,
+                                                                                         includeInactive);
     }
 
     World* ownerWorld = nullptr;
