@@ -147,6 +147,50 @@ TEST_F(SkinMeshDeformTest, AHeldFingerOverTheSkinPushesItEveryFrame) {
     EXPECT_LT(MaxOffset(*soft), 1e-5f);
 }
 
+TEST_F(SkinMeshDeformTest, ASettledSkinSleepsUntilPushedAndSettlesBackToExactlyTheSameRest) {
+    SkinMeshDeform* soft = Soft(0.5f);
+    Tick();
+    ASSERT_TRUE(soft->Asleep()) << "an untouched skin is settled from the first frame";
+    const std::shared_ptr<snip::Mesh> mesh = soft->deformingMesh;
+    const std::vector<Vector3> restNormals = mesh->normals();
+    const uint64_t written = mesh->verticesVersion();
+    Tick(5);
+    EXPECT_EQ(mesh->verticesVersion(), written) << "a sleeping skin does not rewrite its mesh";
+
+    // A push off the axes wakes it; it dents, and keeps working while it moves.
+    soft->AddDeformingForce({0.2f, 0.1f, 0.6f}, 3.0f);
+    EXPECT_FALSE(soft->Asleep());
+    Tick();
+    EXPECT_GT(MaxOffset(*soft), 0.0f);
+    EXPECT_EQ(mesh->vertices(), soft->displacedVertices);
+    EXPECT_NE(mesh->normals(), restNormals);
+    int frames = 0;
+    while (!soft->Asleep() && frames < 60 * 20) {
+        Tick();
+        ++frames;
+    }
+    ASSERT_TRUE(soft->Asleep()) << "the springs and damping settle a push within seconds";
+    EXPECT_GT(frames, 30) << "it does not fall asleep while still visibly moving";
+    EXPECT_EQ(soft->displacedVertices, soft->originalVertices);
+    for (const Vector3& v : soft->vertexVelocities) EXPECT_EQ(v, Vector3(0.0f));
+    EXPECT_EQ(mesh->vertices(), soft->originalVertices);
+    EXPECT_EQ(mesh->normals(), restNormals);
+
+    // Something else writing the mesh's positions gets the rest pose written back, as an awake
+    // skin would do every frame.
+    mesh->SetVertices(std::vector<Vector3>(mesh->vertices().size(), Vector3(0.1f)));
+    Tick();
+    EXPECT_EQ(mesh->vertices(), soft->originalVertices);
+    EXPECT_EQ(mesh->normals(), restNormals);
+
+    // A skin pushed every frame never sleeps.
+    for (int k = 0; k < 120; ++k) {
+        soft->AddDeformingForce({0.0f, 0.0f, 0.6f}, 0.1f);
+        Tick();
+        ASSERT_FALSE(soft->Asleep()) << "frame " << k;
+    }
+}
+
 TEST_F(SkinMeshDeformTest, BadSetUpsAreReportedOnceAndLeaveTheSkinAlone) {
     snip::GameObject* bare = world->CreateGameObject("Bare");
     auto* noMesh = bare->AddComponent<SkinMeshDeform>();
