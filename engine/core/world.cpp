@@ -231,6 +231,7 @@ void World::UnloadScene(Scene& scene) {
         t->parentTransform = nullptr;
         t->children.clear();
     }
+    Transform::Changed();
     // Objects that OnDestroy moved elsewhere are no longer in the list; the rest go now.
     scene.objects.clear();
     auto it = std::find_if(scenes.begin(), scenes.end(), [&](const std::unique_ptr<Scene>& s) { return s.get() == &scene; });
@@ -354,6 +355,7 @@ void World::DeleteHierarchy(GameObject& object) {
     if (Transform* p = object.transform()->parentTransform) {
         p->RemoveChild(object.transform());
         object.transform()->parentTransform = nullptr;
+        Transform::Changed();
     }
     Scene* scene = object.scene();
     auto it = std::find_if(scene->objects.begin(), scene->objects.end(),
