@@ -95,14 +95,19 @@ void SkinMeshDeform::Update() {
     }
     const float dt = FrameTime();
     const float s = uniformScale;
-    const size_t n = std::min(static_cast<size_t>(std::max(Length, 0)), displacedVertices.size());
+    const size_t n = std::min({static_cast<size_t>(std::max(Length, 0)), displacedVertices.size(),
+                               originalVertices.size(), vertexVelocities.size()});
     float mostOffset2 = 0.0f, mostSpeed2 = 0.0f;
+    const float spring = springForce, keep = 1.0f - damping * dt, move = dt / s;
+    snip::Vector3* __restrict at = displacedVertices.data();
+    const snip::Vector3* __restrict rest = originalVertices.data();
+    snip::Vector3* __restrict speed = vertexVelocities.data();
     for (size_t k = 0; k < n; ++k) {
-        const snip::Vector3 displacement = (displacedVertices[k] - originalVertices[k]) * s;
-        snip::Vector3& v = vertexVelocities[k];
-        v -= displacement * springForce * dt;
-        v *= 1.0f - damping * dt;
-        displacedVertices[k] += v * (dt / s);
+        const snip::Vector3 displacement = (at[k] - rest[k]) * s;
+        snip::Vector3& v = speed[k];
+        v -= displacement * spring * dt;
+        v *= keep;
+        at[k] += v * move;
         mostOffset2 = std::max(mostOffset2, glm::dot(displacement, displacement));
         mostSpeed2 = std::max(mostSpeed2, glm::dot(v, v));
     }
@@ -144,14 +149,19 @@ void SkinMeshDeform::AddDeformingForce(const snip::Vector3& point, float force) 
         return;
     asleep = false;
     const float dt = FrameTime();
-    const size_t n = std::min(static_cast<size_t>(std::max(Length, 0)), displacedVertices.size());
+    const float s = uniformScale;
+    const size_t n = std::min(
+        {static_cast<size_t>(std::max(Length, 0)), displacedVertices.size(), vertexVelocities.size()});
+    // Plain pointers: the compiler cannot tell the lists apart and would reload them per vertex.
+    const snip::Vector3* __restrict at = displacedVertices.data();
+    snip::Vector3* __restrict speed = vertexVelocities.data();
     for (size_t k = 0; k < n; ++k) {
-        const snip::Vector3 v = (displacedVertices[k] - local) * uniformScale;
+        const snip::Vector3 v = (at[k] - local) * s;
         const float d2 = glm::dot(v, v);
         const float attenuated = force / (1.0f + 2.0f * d2);
         const float length = std::sqrt(d2);
         const snip::Vector3 direction = length > kZeroDirection ? v / length : snip::Vector3(0.0f);
-        vertexVelocities[k] += direction * attenuated * dt;
+        speed[k] += direction * attenuated * dt;
     }
 }
 

@@ -2,6 +2,7 @@
 // A named thing in a scene: owns its transform and its components. Made by the world
 // (World::CreateGameObject), destroyed by World::Destroy at the end of the frame.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -103,6 +104,12 @@ class GameObject final : public Object {
     /// Every component in the order added, the transform first. Pointers valid for this call.
     std::vector<Component*> AllComponents() const;
 
+    /// Rises whenever any object anywhere gains a component, has one marked for destruction or
+    /// removed, or changes parent: what is found by type on an object or its ancestors can only
+    /// change when this does, so lookups done often may keep their answer while it stands.
+    static uint64_t StructureVersion() { return structureVersion; }
+    static void StructureChanged() { ++structureVersion; }
+
   private:
     friend class World;
     friend class Scene;
@@ -119,6 +126,8 @@ class GameObject final : public Object {
             transformComponent->GetChild(i)->gameObject()->template CollectInChildren<T>(out,
                                                                                          includeInactive);
     }
+
+    static inline uint64_t structureVersion = 1;
 
     World* ownerWorld = nullptr;
     Scene* ownerScene = nullptr;

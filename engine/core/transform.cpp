@@ -12,6 +12,7 @@ Transform::~Transform() {
     if (parentTransform) parentTransform->RemoveChild(this);
     for (Transform* c : children) c->parentTransform = nullptr;
     Changed();
+    GameObject::StructureChanged();
 }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
@@ -116,6 +117,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     parentTransform = newParent;
     if (newParent) newParent->children.push_back(this);
     Changed();
+    GameObject::StructureChanged();
 
     if (worldPositionStays) {
         SetPosition(worldPos);

@@ -182,11 +182,16 @@ void PhysicsWorld::FindContacts(std::vector<Contact>& out) {
     candidates.clear();
     members.erase(std::remove_if(members.begin(), members.end(), [](const Member& m) { return !m.collider; }),
                   members.end());
+    auto listensAt = [](const GameObject* g) { return g && g->GetComponent<TriggerListener>() != nullptr; };
     for (const Member& m : members) {
         Collider* c = m.collider.Get();
-        candidates.push_back(
-            {c, m.order, c->bounds(), c->WorldShape(), c->attachedRigidbody(), c->isTrigger});
+        const Rigidbody* body = c->attachedRigidbody();
+        const GameObject* own = c->gameObject();
+        const bool listens =
+            listensAt(own) || (body && body->gameObject() != own && listensAt(body->gameObject()));
+        candidates.push_back({c, m.order, c->bounds(), c->WorldShape(), body, c->isTrigger, listens});
     }
+    const uint64_t version = GameObject::StructureVersion();
     // The sweep runs along the axis on which the boxes spread most (foam blobs all over a head
     // crowd any one slab less that way). Which pairs make contacts does not depend on the axis:
     // every pair near enough on it is put to the same tests as a sweep along x always did, in
@@ -232,13 +237,15 @@ void PhysicsWorld::FindContacts(std::vector<Contact>& out) {
             const bool xFirst = x.order < y.order;
             const Candidate& lo = xFirst ? x : y;
             const Candidate& hi = xFirst ? y : x;
-            out.push_back({lo.order, hi.order, Handle<Collider>(lo.collider), Handle<Collider>(hi.collider)});
+            out.push_back({lo.order, hi.order, Handle<Collider>(lo.collider), Handle<Collider>(hi.collider),
+                           !lo.listens && !hi.listens, version});
         }
     }
     std::sort(out.begin(), out.end());
 }
 
 void PhysicsWorld::Report(ContactEvent kind, const Contact& contact) {
+    if (contact.quiet && contact.version == GameObject::StructureVersion()) return;
     auto tell = [kind](GameObject& receiver, Collider& other) {
         ForEachTriggerListener(receiver, [&](TriggerListener& l) {
             switch (kind) {
