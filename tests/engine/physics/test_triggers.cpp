@@ -269,6 +269,48 @@ TEST_F(TriggerTest, ACrowdOfBlobsMakesTheContactsOfEveryOverlappingPairWhateverI
     }
 }
 
+TEST_F(TriggerTest, AListenerAddedToAQuietContactHearsItsStayAndExit) {
+    // Two pairs of blobs touching, nobody listening: the contacts are kept but told to no one.
+    auto blob = [&](const std::string& name, const Vector3& at, bool body) {
+        GameObject* g = At(name, at);
+        g->AddComponent<SphereCollider>()->isTrigger = true;
+        if (body) g->AddComponent<Rigidbody>()->isKinematic = true;
+        return g;
+    };
+    blob("a", {0, 0, 0}, true);
+    GameObject* b = blob("b", {0.5f, 0, 0}, false);
+    blob("c", {0, 10, 0}, true);
+    GameObject* d = blob("d", {0.5f, 10, 0}, false);
+    FixedSteps(1);
+    EXPECT_EQ(Contacts(), 2);
+    Restart();
+    // Listeners that come after the contacts were found: b's pair goes on, d's pair ends.
+    Listen(b);
+    Listen(d);
+    d->transform()->SetPosition({5, 10, 0});
+    FixedSteps(1);
+    const std::vector<std::string> expected = {"1 d exit c", "1 b stay a"};
+    EXPECT_EQ(journal, expected);
+}
+
+TEST_F(TriggerTest, AColliderFollowsItsRigidbodyThroughParentingAndDestruction) {
+    GameObject* body = At("body", {0, 0, 0});
+    Rigidbody* rb = body->AddComponent<Rigidbody>();
+    GameObject* part = At("part", {3, 0, 0});
+    auto* c = part->AddComponent<SphereCollider>();
+    EXPECT_EQ(c->attachedRigidbody(), nullptr);
+    part->transform()->SetParent(body->transform());
+    EXPECT_EQ(c->attachedRigidbody(), rb);
+    Rigidbody* own = part->AddComponent<Rigidbody>();
+    EXPECT_EQ(c->attachedRigidbody(), own);
+    world->Destroy(own);
+    EXPECT_EQ(c->attachedRigidbody(), rb) << "a body marked for destruction no longer counts";
+    part->transform()->SetParent(nullptr);
+    EXPECT_EQ(c->attachedRigidbody(), nullptr);
+    FixedSteps(1);
+    EXPECT_EQ(c->attachedRigidbody(), nullptr);
+}
+
 TEST(ShapeOverlapTest, ExactTestsBetweenEveryPairOfShapes) {
     using namespace geometry;
     auto box = [](Vector3 c, Vector3 euler, Vector3 size = {1, 1, 1}) -> Shape {
