@@ -1,7 +1,8 @@
 // A whole level played headless by the bot, from the start scene of a game whose saved progress
 // stands at that level, to the frame its claim moves the saved level index on: what a run of
 // `snipwell --headless --bot --levels 1` does on a data folder at that level, timed in-process
-// so the process start is not counted. The figure is game seconds per wall second.
+// so the process start (and the sound synthesis done once per process) is not counted. The
+// figure is game seconds per wall second.
 //
 // The levels are one of each kind of work among those the bot finishes today (a level it does
 // not finish within ten game minutes is reported with ended = 0).
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "bench/headless_play.h"
+#include "content/sounds/game_sounds.h"
 
 namespace {
 
@@ -21,6 +23,9 @@ constexpr double kLevelCap = 600.0;  // game seconds before a level counts as st
 void BM_LevelHeadless(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     snipbench::QuietLog();
+    // The sounds are synthesised once per process (tens of milliseconds): a start-up cost, paid
+    // here before the clock runs so that no level's figure depends on which level ran first.
+    (void)snipwell::content::SharedGameSounds();
     double gameSeconds = 0.0, wallSeconds = 0.0;
     bool ended = true;
     std::string client;
