@@ -111,8 +111,9 @@ void SkinMeshDeform::Update() {
         mostOffset2 = std::max(mostOffset2, glm::dot(displacement, displacement));
         mostSpeed2 = std::max(mostSpeed2, glm::dot(v, v));
     }
-    if (n == displacedVertices.size() && mostOffset2 < kSettleOffset * kSettleOffset &&
-        mostSpeed2 < kSettleSpeed * kSettleSpeed) {
+    const bool whole =
+        n == displacedVertices.size() && n == originalVertices.size() && n == vertexVelocities.size();
+    if (whole && mostOffset2 < kSettleOffset * kSettleOffset && mostSpeed2 < kSettleSpeed * kSettleSpeed) {
         displacedVertices.assign(originalVertices.begin(), originalVertices.end());
         vertexVelocities.assign(vertexVelocities.size(), snip::Vector3(0.0f));
         asleep = true;

@@ -12,6 +12,7 @@
 // position and slower than kSettleSpeed (world units, after the object's scale), the vertices
 // are put exactly at rest, the mesh is written once more, and the spring step and the mesh write
 // are skipped until the next push (or until something else rewrites the mesh's positions).
+// UpdateVertex and AddForceToVertex wake it too; code writing the lists directly should call one.
 
 #include <cstdint>
 #include <memory>

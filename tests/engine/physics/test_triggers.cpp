@@ -212,8 +212,10 @@ TEST_F(TriggerTest, ACrowdOfBlobsMakesTheContactsOfEveryOverlappingPairWhateverI
         const char* what;
         Vector3 along;  // the direction the crowd spreads in
     };
-    const Layout layouts[] = {{"spread along x", {1, 0, 0}}, {"spread along y", {0, 1, 0}},
-                              {"spread along z", {0, 0, 1}}, {"spread on a diagonal", {0.3f, 1, 0.6f}}};
+    const Layout layouts[] = {{"spread along x", {1, 0, 0}},
+                              {"spread along y", {0, 1, 0}},
+                              {"spread along z", {0, 0, 1}},
+                              {"spread on a diagonal", {0.3f, 1, 0.6f}}};
     for (const Layout& layout : layouts) {
         SCOPED_TRACE(layout.what);
         std::vector<GameObject*> made;
@@ -224,8 +226,8 @@ TEST_F(TriggerTest, ACrowdOfBlobsMakesTheContactsOfEveryOverlappingPairWhateverI
             return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
         };
         for (int k = 0; k < 60; ++k) {
-            const Vector3 at = layout.along * (next() * 4.0f) +
-                               Vector3(next() - 0.5f, next() - 0.5f, next() - 0.5f) * 0.3f;
+            const Vector3 at =
+                layout.along * (next() * 4.0f) + Vector3(next() - 0.5f, next() - 0.5f, next() - 0.5f) * 0.3f;
             GameObject* g = At("blob" + std::to_string(k), at, {next() * 90.0f, 0, next() * 90.0f});
             Collider* c = nullptr;
             if (k % 7 == 3) {
@@ -255,9 +257,9 @@ TEST_F(TriggerTest, ACrowdOfBlobsMakesTheContactsOfEveryOverlappingPairWhateverI
             for (size_t j = i + 1; j < colliders.size(); ++j) {
                 const Collider& a = *colliders[i];
                 const Collider& b = *colliders[j];
-                const bool rule = (a.isTrigger || b.isTrigger) && (a.attachedRigidbody() || b.attachedRigidbody()) &&
-                                  a.bounds().Intersects(b.bounds()) &&
-                                  geometry::Overlap(a.WorldShape(), b.WorldShape());
+                const bool rule =
+                    (a.isTrigger || b.isTrigger) && (a.attachedRigidbody() || b.attachedRigidbody()) &&
+                    a.bounds().Intersects(b.bounds()) && geometry::Overlap(a.WorldShape(), b.WorldShape());
                 expected += rule ? 1 : 0;
                 EXPECT_EQ(physics.InContact(a, b), rule) << made[i]->name << " and " << made[j]->name;
             }

@@ -172,7 +172,7 @@ TEST(MeshTest, RecalculatedNormalsAreThoseOfTheMeshAtTheCall) {
 
     struct Case {
         const char* what;
-        std::function<void(Mesh&)> between;     // after RecalculateNormals, before the read
+        std::function<void(Mesh&)> between;  // after RecalculateNormals, before the read
         std::function<std::vector<Vector3>(Mesh&)> read;
         const std::vector<Vector3>* expected;
     };
@@ -180,19 +180,18 @@ TEST(MeshTest, RecalculatedNormalsAreThoseOfTheMeshAtTheCall) {
     const Case cases[] = {
         {"read straight away", [](Mesh&) {}, plain, &atRest},
         {"positions replaced", [&](Mesh& m) { m.SetVertices(moved); }, plain, &atRest},
-        {"positions edited in place", [&](Mesh& m) { std::ranges::copy(moved, m.EditVertices().begin()); }, plain,
-         &atRest},
+        {"positions edited in place", [&](Mesh& m) { std::ranges::copy(moved, m.EditVertices().begin()); },
+         plain, &atRest},
         {"triangles flipped", [&](Mesh& m) { m.SetTriangles(flipped); }, plain, &atRest},
-        {"moved with the normals following", [&](Mesh& m) { m.SetVerticesAndRecalculateNormals(moved); }, plain,
-         &whenMoved},
+        {"moved with the normals following", [&](Mesh& m) { m.SetVerticesAndRecalculateNormals(moved); },
+         plain, &whenMoved},
         {"moved twice, the first normals never read",
          [&](Mesh& m) {
              m.SetVerticesAndRecalculateNormals(moved);
              m.SetVerticesAndRecalculateNormals(rest);
          },
          plain, &atRest},
-        {"read through a copy",
-         [&](Mesh&) {},
+        {"read through a copy", [&](Mesh&) {},
          [](Mesh& m) {
              auto copy = m.Clone();
              m.SetVertices(std::vector<Vector3>(m.vertices().size(), Vector3(0)));
