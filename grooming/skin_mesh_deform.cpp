@@ -4,6 +4,10 @@
 #include <cmath>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
@@ -156,7 +160,33 @@ void SkinMeshDeform::AddDeformingForce(const snip::Vector3& point, float force) 
     // Plain pointers: the compiler cannot tell the lists apart and would reload them per vertex.
     const snip::Vector3* __restrict at = displacedVertices.data();
     snip::Vector3* __restrict speed = vertexVelocities.data();
-    for (size_t k = 0; k < n; ++k) {
+    size_t k = 0;
+#if defined(__SSE2__)
+    // Four vertices at a time: the same operations in the same order as the loop below, each
+    // rounded as there (IEEE single precision, no fused steps), so the skin moves bit for bit the
+    // same; the square root and the divisions, which the loop waits on, are shared four ways.
+    const __m128 lx = _mm_set1_ps(local.x), ly = _mm_set1_ps(local.y), lz = _mm_set1_ps(local.z);
+    const __m128 scale = _mm_set1_ps(s), pushForce = _mm_set1_ps(force), step = _mm_set1_ps(dt);
+    const __m128 one = _mm_set1_ps(1.0f), two = _mm_set1_ps(2.0f), least = _mm_set1_ps(kZeroDirection);
+    alignas(16) float dx[4], dy[4], dz[4];
+    for (; k + 4 <= n; k += 4) {
+        const __m128 vx =
+            _mm_mul_ps(_mm_sub_ps(_mm_set_ps(at[k + 3].x, at[k + 2].x, at[k + 1].x, at[k].x), lx), scale);
+        const __m128 vy =
+            _mm_mul_ps(_mm_sub_ps(_mm_set_ps(at[k + 3].y, at[k + 2].y, at[k + 1].y, at[k].y), ly), scale);
+        const __m128 vz =
+            _mm_mul_ps(_mm_sub_ps(_mm_set_ps(at[k + 3].z, at[k + 2].z, at[k + 1].z, at[k].z), lz), scale);
+        const __m128 d2 = _mm_add_ps(_mm_add_ps(_mm_mul_ps(vx, vx), _mm_mul_ps(vy, vy)), _mm_mul_ps(vz, vz));
+        const __m128 attenuated = _mm_div_ps(pushForce, _mm_add_ps(one, _mm_mul_ps(two, d2)));
+        const __m128 length = _mm_sqrt_ps(d2);
+        const __m128 away = _mm_cmpgt_ps(length, least);
+        _mm_store_ps(dx, _mm_mul_ps(_mm_mul_ps(_mm_and_ps(away, _mm_div_ps(vx, length)), attenuated), step));
+        _mm_store_ps(dy, _mm_mul_ps(_mm_mul_ps(_mm_and_ps(away, _mm_div_ps(vy, length)), attenuated), step));
+        _mm_store_ps(dz, _mm_mul_ps(_mm_mul_ps(_mm_and_ps(away, _mm_div_ps(vz, length)), attenuated), step));
+        for (int j = 0; j < 4; ++j) speed[k + j] += snip::Vector3(dx[j], dy[j], dz[j]);
+    }
+#endif
+    for (; k < n; ++k) {
         const snip::Vector3 v = (at[k] - local) * s;
         const float d2 = glm::dot(v, v);
         const float attenuated = force / (1.0f + 2.0f * d2);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/physics/box_collider.h"
@@ -188,6 +189,55 @@ TEST_F(SkinMeshDeformTest, ASettledSkinSleepsUntilPushedAndSettlesBackToExactlyT
         soft->AddDeformingForce({0.0f, 0.0f, 0.6f}, 0.1f);
         Tick();
         ASSERT_FALSE(soft->Asleep()) << "frame " << k;
+    }
+}
+
+// The whole-skin push and spring step run four vertices at a time; every vertex must come out
+// bit for bit as the one-vertex steps give it, the pressed vertex and the last odd ones included.
+TEST_F(SkinMeshDeformTest, TheWholeSkinStepsMatchTheOneVertexStepsExactly) {
+    auto grid = [] {
+        auto mesh = snip::Mesh::Create("Grid");
+        std::vector<Vector3> v;
+        std::vector<int> t;
+        const int n = 7;  // 49 vertices: not a multiple of four
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i)
+                v.push_back({0.1f * static_cast<float>(i) - 0.3f, 0.1f * static_cast<float>(j) - 0.3f,
+                             0.02f * static_cast<float>((i * j) % 5)});
+        for (int j = 0; j + 1 < n; ++j)
+            for (int i = 0; i + 1 < n; ++i) {
+                const int a = j * n + i, b = a + n;
+                t.insert(t.end(), {a, b, b + 1, a, b + 1, a + 1});
+            }
+        mesh->SetVertices(v);
+        mesh->SetTriangles(t);
+        return mesh;
+    };
+    auto make = [&](const char* name) {
+        snip::GameObject* g = world->CreateGameObject(name);
+        g->transform()->SetLocalScale({0.7f, 0.7f, 0.7f});
+        g->AddComponent<snip::MeshFilter>()->SetSharedMesh(grid());
+        return g->AddComponent<SkinMeshDeform>();
+    };
+    SkinMeshDeform* whole = make("Whole");
+    SkinMeshDeform* single = make("Single");
+    Tick();
+    ASSERT_EQ(whole->Length, 49);
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        // Round 0 presses right on vertex 24, the others beside it.
+        const Vector3 local =
+            whole->originalVertices[24] + Vector3(0.013f, -0.021f, 0.03f) * static_cast<float>(round);
+        const float force = 0.1f + 0.7f * static_cast<float>(round);
+        whole->AddDeformingForce(whole->transform()->TransformPoint(local), force);
+        const Vector3 back =
+            single->transform()->InverseTransformPoint(single->transform()->TransformPoint(local));
+        for (int i = 0; i < single->Length; ++i) single->AddForceToVertex(i, back, force);
+        ASSERT_EQ(whole->vertexVelocities, single->vertexVelocities);
+        whole->Update();
+        for (int i = 0; i < single->Length; ++i) single->UpdateVertex(i);
+        ASSERT_EQ(whole->displacedVertices, single->displacedVertices);
+        ASSERT_EQ(whole->vertexVelocities, single->vertexVelocities);
     }
 }
 
