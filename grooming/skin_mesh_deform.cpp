@@ -106,7 +106,57 @@ void SkinMeshDeform::Update() {
     snip::Vector3* __restrict at = displacedVertices.data();
     const snip::Vector3* __restrict rest = originalVertices.data();
     snip::Vector3* __restrict speed = vertexVelocities.data();
-    for (size_t k = 0; k < n; ++k) {
+    size_t k = 0;
+#if defined(__SSE2__)
+    // Four vertices at a time, each operation rounded as in the loop below (see the push).
+    {
+        const __m128 scale = _mm_set1_ps(s), pull = _mm_set1_ps(spring), step = _mm_set1_ps(dt);
+        const __m128 kept = _mm_set1_ps(keep), moved = _mm_set1_ps(move);
+        __m128 most2 = _mm_setzero_ps(), fastest2 = _mm_setzero_ps();
+        alignas(16) float px[4], py[4], pz[4], vx[4], vy[4], vz[4];
+        for (; k + 4 <= n; k += 4) {
+            const snip::Vector3* a = at + k;
+            const snip::Vector3* r = rest + k;
+            const snip::Vector3* u = speed + k;
+            const __m128 ax = _mm_set_ps(a[3].x, a[2].x, a[1].x, a[0].x);
+            const __m128 ay = _mm_set_ps(a[3].y, a[2].y, a[1].y, a[0].y);
+            const __m128 az = _mm_set_ps(a[3].z, a[2].z, a[1].z, a[0].z);
+            const __m128 ox = _mm_mul_ps(_mm_sub_ps(ax, _mm_set_ps(r[3].x, r[2].x, r[1].x, r[0].x)), scale);
+            const __m128 oy = _mm_mul_ps(_mm_sub_ps(ay, _mm_set_ps(r[3].y, r[2].y, r[1].y, r[0].y)), scale);
+            const __m128 oz = _mm_mul_ps(_mm_sub_ps(az, _mm_set_ps(r[3].z, r[2].z, r[1].z, r[0].z)), scale);
+            __m128 wx = _mm_set_ps(u[3].x, u[2].x, u[1].x, u[0].x);
+            __m128 wy = _mm_set_ps(u[3].y, u[2].y, u[1].y, u[0].y);
+            __m128 wz = _mm_set_ps(u[3].z, u[2].z, u[1].z, u[0].z);
+            wx = _mm_mul_ps(_mm_sub_ps(wx, _mm_mul_ps(_mm_mul_ps(ox, pull), step)), kept);
+            wy = _mm_mul_ps(_mm_sub_ps(wy, _mm_mul_ps(_mm_mul_ps(oy, pull), step)), kept);
+            wz = _mm_mul_ps(_mm_sub_ps(wz, _mm_mul_ps(_mm_mul_ps(oz, pull), step)), kept);
+            _mm_store_ps(px, _mm_add_ps(ax, _mm_mul_ps(wx, moved)));
+            _mm_store_ps(py, _mm_add_ps(ay, _mm_mul_ps(wy, moved)));
+            _mm_store_ps(pz, _mm_add_ps(az, _mm_mul_ps(wz, moved)));
+            _mm_store_ps(vx, wx);
+            _mm_store_ps(vy, wy);
+            _mm_store_ps(vz, wz);
+            for (int j = 0; j < 4; ++j) {
+                at[k + j] = snip::Vector3(px[j], py[j], pz[j]);
+                speed[k + j] = snip::Vector3(vx[j], vy[j], vz[j]);
+            }
+            // max(new, kept) keeps the kept value when the new one is not a number, as std::max does.
+            const __m128 o2 =
+                _mm_add_ps(_mm_add_ps(_mm_mul_ps(ox, ox), _mm_mul_ps(oy, oy)), _mm_mul_ps(oz, oz));
+            const __m128 w2 =
+                _mm_add_ps(_mm_add_ps(_mm_mul_ps(wx, wx), _mm_mul_ps(wy, wy)), _mm_mul_ps(wz, wz));
+            most2 = _mm_max_ps(o2, most2);
+            fastest2 = _mm_max_ps(w2, fastest2);
+        }
+        _mm_store_ps(px, most2);
+        _mm_store_ps(vx, fastest2);
+        for (int j = 0; j < 4; ++j) {
+            mostOffset2 = std::max(mostOffset2, px[j]);
+            mostSpeed2 = std::max(mostSpeed2, vx[j]);
+        }
+    }
+#endif
+    for (; k < n; ++k) {
         const snip::Vector3 displacement = (at[k] - rest[k]) * s;
         snip::Vector3& v = speed[k];
         v -= displacement * spring * dt;
