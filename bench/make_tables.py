@@ -21,6 +21,10 @@ import sys
 PEER_TARGET = 2.0  # ours at least twice as fast as the peer on every operation
 STORE_TARGET = 2.0  # the store's save at most twice the direct upsert
 HAIR_TARGET = 3.0  # a painted hair frame at most three times the colour-pass floor
+LEVEL_TARGET = 500.0  # game seconds per wall second of a whole level with the bot
+PLAYTHROUGH_WALL_TARGET = 60.0  # seconds for the whole game (on a 2-core machine)
+PLAYTHROUGH_PEAK_TARGET = 200.0  # MiB of peak resident memory
+PLAYTHROUGH_GROWTH_TARGET = 0.10  # resident memory after the last level within 10 % of after level 5
 
 # Our benchmark, the peer's operation name, and the row's label.
 CURRENCY_ROWS = [
@@ -328,6 +332,74 @@ def hair_block(suite):
     return lines
 
 
+def level_block(suite):
+    rows = []
+    for key, b in suite.runs.items():
+        m = re.fullmatch(r"BM_LevelHeadless/(\d+)(/.*)?", key)
+        if m:
+            rows.append((int(m.group(1)), b))
+    if not rows:
+        return None
+    lines = ["| Level | Client | Game seconds | Wall time | Game s per wall s | "
+             f"Target: ≥ {LEVEL_TARGET:g} |", "|---|---|---|---|---|---|"]
+    for level, b in sorted(rows, key=lambda r: r[0]):
+        game = b.get("game_seconds", 0.0)
+        wall_s = Suite.real_ns(b) / 1e9
+        ended = b.get("ended", 0.0) >= 1.0
+        rate = game / wall_s if wall_s > 0 else 0.0
+        client = b.get("label", "") or "—"
+        target = verdict(rate >= LEVEL_TARGET) if ended else "did not end"
+        lines.append(f"| {level} | {client} | {game:.1f} | {ns_text(wall_s * 1e9)} | {rate:.0f} | {target} |")
+    return lines
+
+
+def playthrough_block(suite, results):
+    b = next((b for key, b in suite.runs.items() if key.startswith("BM_Playthrough")), None)
+    if b is None:
+        return None
+    tried = int(b.get("levels_tried", 0))
+    ended = int(b.get("levels_ended", 0))
+    stalled = tried - ended
+    label = b.get("label", "")
+    peak = b.get("peak_rss_mib", 0.0)
+    after5 = b.get("rss_after_5_mib", 0.0)
+    last = b.get("rss_after_last_mib", 0.0)
+    last_level = int(b.get("last_level", 0))
+    growth = (last - after5) / after5 if after5 > 0 else float("nan")
+    whole = ended == tried
+    lines = [f"Levels tried: {tried}; ended: {ended}; given up after the cap: {stalled}"
+             + (f" ({label.removeprefix('stalled: ')})" if stalled else "") + ".", "",
+             "| Figure | Value | Target |", "|---|---|---|"]
+    wall_note = "" if whole else " (levels given up left out; see above)"
+    lines.append(f"| wall time of the levels that ended{wall_note} | {b.get('ended_wall_s', 0.0):.2f} s "
+                 f"for {b.get('ended_game_s', 0.0):.0f} game s | "
+                 + (verdict(b.get('ended_wall_s', 0.0) < PLAYTHROUGH_WALL_TARGET) if whole and tried >= 47
+                    else f"< {PLAYTHROUGH_WALL_TARGET:g} s for all 47: not measurable yet") + " |")
+    lines.append(f"| wall time of the whole run, stuck levels included | {b.get('wall_s', 0.0):.1f} s | — |")
+    lines.append(f"| peak resident memory (VmHWM) | {peak:.1f} MiB | {verdict(peak < PLAYTHROUGH_PEAK_TARGET)} |")
+    lines.append(f"| resident memory after level 5 | {after5:.1f} MiB | — |")
+    growth_ok = growth == growth and abs(growth) <= PLAYTHROUGH_GROWTH_TARGET
+    lines.append(f"| resident memory after the last level (level {last_level}) | {last:.1f} MiB "
+                 f"({growth * 100:+.1f} % on level 5) | "
+                 + (verdict(growth_ok) if last_level == 47 and whole else
+                    f"within 10 % after level 47: {'holds so far' if growth_ok else '**grew**'} up to level {last_level}")
+                 + " |")
+    per_level = os.path.join(results, "playthrough_levels.jsonl")
+    try:
+        with open(per_level, encoding="utf-8") as f:
+            runs = [json.loads(line) for line in f if line.strip()]
+    except (OSError, json.JSONDecodeError):
+        runs = []
+    if runs:
+        lines += ["", "| Level | Client | Ended | Game s | Wall s | Game s per wall s | Resident after |",
+                  "|---|---|---|---|---|---|---|"]
+        for r in runs:
+            rate = r["game_s"] / r["wall_s"] if r["wall_s"] > 0 else 0.0
+            lines.append(f"| {r['level']} | {r['client'] or '—'} | {'yes' if r['ended'] else 'no, given up'} "
+                         f"| {r['game_s']:.1f} | {r['wall_s']:.2f} | {rate:.0f} | {r['rss_kib'] / 1024:.1f} MiB |")
+    return lines
+
+
 def replace_block(doc, name, lines):
     start = f"<!-- bench:{name} -->"
     end = f"<!-- /bench:{name} -->"
@@ -357,6 +429,8 @@ def main():
         "bench_storage": suite("bench_storage", "median"),
         "bench_mesh_floor": suite("bench_mesh_floor", "min"),
         "bench_hair_paint": suite("bench_hair_paint", "min"),
+        "bench_level_headless": suite("bench_level_headless", "min"),
+        "bench_playthrough": suite("bench_playthrough", "min"),
     }
     peer = load_json(os.path.join(args.results, "peer_idle_currency.json"))
     texts = compare_texts(args.results)
@@ -374,6 +448,8 @@ def main():
         ("storage", suites["bench_storage"], storage_block),
         ("mesh-floor", suites["bench_mesh_floor"], mesh_block),
         ("hair-paint", suites["bench_hair_paint"], hair_block),
+        ("level-headless", suites["bench_level_headless"], level_block),
+        ("playthrough", suites["bench_playthrough"], lambda s: playthrough_block(s, args.results)),
     ]
     for name, data, make in blocks:
         lines = make(data) if data is not None else None

@@ -7,7 +7,14 @@
 //
 // The deformed mesh is the object's skinned renderer's shared mesh, else its mesh filter's own
 // mesh, else the builder's `deformingMesh`; blend shapes and posing apply on top of it.
+//
+// A skin that has come to rest sleeps: once every vertex is within kSettleOffset of its rest
+// position and slower than kSettleSpeed (world units, after the object's scale), the vertices
+// are put exactly at rest, the mesh is written once more, and the spring step and the mesh write
+// are skipped until the next push (or until something else rewrites the mesh's positions).
+// UpdateVertex and AddForceToVertex wake it too; code writing the lists directly should call one.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -45,6 +52,12 @@ class SkinMeshDeform : public snip::Behaviour {
     /// The arrays exist.
     bool IsSet = false;
 
+    /// Below these (world units and world units per second) a skin counts as settled.
+    static constexpr float kSettleOffset = 1e-6f;
+    static constexpr float kSettleSpeed = 1e-5f;
+    /// True while the skin is settled at rest and no push has come since.
+    bool Asleep() const { return asleep; }
+
     /// Pushes the skin at world point `point` with strength `force`; builds the arrays first when
     /// the first frame has not come yet.
     void AddDeformingForce(const snip::Vector3& point, float force);
@@ -70,8 +83,13 @@ class SkinMeshDeform : public snip::Behaviour {
     /// The frame time of the world this component lives in.
     float FrameTime() const;
 
+    /// Writes the current positions into the mesh (normals follow when next read).
+    void WriteMesh();
+
     bool warnedNoMesh = false;
     bool warnedScale = false;
+    bool asleep = false;
+    uint64_t writtenVersion = 0;  // the mesh's vertex version after our last write
 };
 
 }  // namespace snipwell

@@ -195,6 +195,12 @@ void ParticleSystem::Simulate(float dt) {
                 else
                     finishedEmitting = true;
             }
+            // Late in a long cycle a remainder of the step can be too small to move the cycle
+            // time on: every further pass would be this same empty stretch, up to the pass limit
+            // each frame. With nothing drawn at random for the rate, those passes change nothing.
+            const bool rateFixed =
+                !emission.enabled || emission.rateOverTime.constantMin == emission.rateOverTime.constantMax;
+            if (to == from && cycleTime == to && !finishedEmitting && rateFixed) break;
         }
     }
     if (playing && finishedEmitting && particles.empty()) playing = false;

@@ -45,6 +45,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     c->owner = this;
     Component* raw = c.get();
     components.push_back(std::move(c));
+    StructureChanged();
     if (auto* b = dynamic_cast<Behaviour*>(raw)) {
         if (!ownerWorld) return;
         ownerWorld->RegisterBehaviour(*b);

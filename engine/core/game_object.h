@@ -2,6 +2,7 @@
 // A named thing in a scene: owns its transform and its components. Made by the world
 // (World::CreateGameObject), destroyed by World::Destroy at the end of the frame.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/component_cast.h"
 #include "engine/core/transform.h"
 
 namespace snip {
@@ -16,7 +18,7 @@ namespace snip {
 class Scene;
 
 class GameObject final : public Object {
-public:
+  public:
     ~GameObject() override;
 
     Transform* transform() const { return transformComponent; }
@@ -55,7 +57,7 @@ public:
     T* GetComponent() const {
         for (const auto& c : components)
             if (!c->pendingDestroy)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = ComponentCast<T>(c.get())) return t;
         return nullptr;
     }
     template <typename T>
@@ -68,7 +70,7 @@ public:
         std::vector<T*> out;
         for (const auto& c : components)
             if (!c->pendingDestroy)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
         return out;
     }
     /// First T on this object or its descendants, depth first; inactive ones only when asked.
@@ -77,7 +79,8 @@ public:
         if (!includeInactive && !activeInHierarchy()) return nullptr;
         if (T* t = GetComponent<T>()) return t;
         for (int i = 0; i < transformComponent->childCount(); ++i)
-            if (T* t = transformComponent->GetChild(i)->gameObject()->template GetComponentInChildren<T>(includeInactive))
+            if (T* t = transformComponent->GetChild(i)->gameObject()->template GetComponentInChildren<T>(
+                    includeInactive))
                 return t;
         return nullptr;
     }
@@ -101,7 +104,13 @@ public:
     /// Every component in the order added, the transform first. Pointers valid for this call.
     std::vector<Component*> AllComponents() const;
 
-private:
+    /// Rises whenever any object anywhere gains a component, has one marked for destruction or
+    /// removed, or changes parent: what is found by type on an object or its ancestors can only
+    /// change when this does, so lookups done often may keep their answer while it stands.
+    static uint64_t StructureVersion() { return structureVersion; }
+    static void StructureChanged() { ++structureVersion; }
+
+  private:
     friend class World;
     friend class Scene;
     friend class Transform;
@@ -114,8 +123,11 @@ private:
         if (!includeInactive && !activeInHierarchy()) return;
         for (T* t : GetComponents<T>()) out.push_back(t);
         for (int i = 0; i < transformComponent->childCount(); ++i)
-            transformComponent->GetChild(i)->gameObject()->template CollectInChildren<T>(out, includeInactive);
+            transformComponent->GetChild(i)->gameObject()->template CollectInChildren<T>(out,
+                                                                                         includeInactive);
     }
+
+    static inline uint64_t structureVersion = 1;
 
     World* ownerWorld = nullptr;
     Scene* ownerScene = nullptr;

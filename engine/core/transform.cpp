@@ -11,11 +11,16 @@ namespace snip {
 Transform::~Transform() {
     if (parentTransform) parentTransform->RemoveChild(this);
     for (Transform* c : children) c->parentTransform = nullptr;
+    Changed();
+    GameObject::StructureChanged();
 }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
+    if (worldCacheEpoch == changeEpoch) return worldCache;
     Matrix4x4 local = math::TRS(localPos, localRot, localScl);
-    return parentTransform ? parentTransform->localToWorldMatrix() * local : local;
+    worldCache = parentTransform ? parentTransform->localToWorldMatrix() * local : local;
+    worldCacheEpoch = changeEpoch;
+    return worldCache;
 }
 
 Matrix4x4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
@@ -26,6 +31,7 @@ Vector3 Transform::position() const {
 
 void Transform::SetPosition(const Vector3& p) {
     localPos = parentTransform ? math::MultiplyPoint(parentTransform->worldToLocalMatrix(), p) : p;
+    Changed();
 }
 
 Quaternion Transform::rotation() const {
@@ -34,6 +40,7 @@ Quaternion Transform::rotation() const {
 
 void Transform::SetRotation(const Quaternion& q) {
     localRot = parentTransform ? glm::normalize(glm::inverse(parentTransform->rotation()) * q) : glm::normalize(q);
+    Changed();
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
@@ -67,6 +74,7 @@ void Transform::Rotate(const Vector3& eulerDegrees, Space relativeTo) {
     Quaternion q = math::Euler(eulerDegrees);
     if (relativeTo == Space::Self) {
         localRot = glm::normalize(localRot * q);
+        Changed();
     } else {
         SetRotation(q * rotation());
     }
@@ -75,6 +83,7 @@ void Transform::Rotate(const Vector3& eulerDegrees, Space relativeTo) {
 void Transform::Rotate(const Vector3& axis, float degrees, Space relativeTo) {
     if (relativeTo == Space::Self) {
         localRot = glm::normalize(localRot * math::AngleAxis(degrees, axis));
+        Changed();
     } else {
         SetRotation(math::AngleAxis(degrees, axis) * rotation());
     }
@@ -107,6 +116,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (parentTransform) parentTransform->RemoveChild(this);
     parentTransform = newParent;
     if (newParent) newParent->children.push_back(this);
+    Changed();
+    GameObject::StructureChanged();
 
     if (worldPositionStays) {
         SetPosition(worldPos);
@@ -114,6 +125,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         Vector3 ps = newParent ? newParent->lossyScale() : Vector3(1, 1, 1);
         auto safeDiv = [](float a, float b) { return b == 0.0f ? a : a / b; };
         localScl = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
+        Changed();
     }
 
     GameObject* g = gameObject();

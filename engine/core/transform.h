@@ -1,8 +1,12 @@
 #pragma once
 // Position, rotation and scale of a game object, with parenting. Left-handed, y up, z forward;
 // Euler angles in degrees applied z, x, then y, read back in [0, 360). World values are
-// computed from the parent chain on every read, so they are never stale.
+// computed from the parent chain, so they are never stale; the world matrix of each transform is
+// kept from its last computation until any transform anywhere changes (the physics step and the
+// ray casts of one frame read the same colliders' matrices many times over, with nothing moving
+// in between). Transforms are changed and read on the main thread only.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,14 +23,26 @@ public:
     ~Transform() override;
 
     Vector3 localPosition() const { return localPos; }
-    void SetLocalPosition(const Vector3& p) { localPos = p; }
+    void SetLocalPosition(const Vector3& p) {
+        localPos = p;
+        Changed();
+    }
     Quaternion localRotation() const { return localRot; }
-    void SetLocalRotation(const Quaternion& q) { localRot = glm::normalize(q); }
+    void SetLocalRotation(const Quaternion& q) {
+        localRot = glm::normalize(q);
+        Changed();
+    }
     Vector3 localScale() const { return localScl; }
-    void SetLocalScale(const Vector3& s) { localScl = s; }
+    void SetLocalScale(const Vector3& s) {
+        localScl = s;
+        Changed();
+    }
     /// Local rotation as Euler degrees in [0, 360).
     Vector3 localEulerAngles() const { return math::ToEuler(localRot); }
-    void SetLocalEulerAngles(const Vector3& e) { localRot = math::Euler(e); }
+    void SetLocalEulerAngles(const Vector3& e) {
+        localRot = math::Euler(e);
+        Changed();
+    }
 
     Vector3 position() const;
     void SetPosition(const Vector3& p);
@@ -87,6 +103,12 @@ private:
     friend class GameObject;
     friend class World;
     void RemoveChild(Transform* child);
+    /// Every kept world matrix is out of date from now on.
+    static void Changed() { ++changeEpoch; }
+
+    static inline uint64_t changeEpoch = 1;
+    mutable Matrix4x4 worldCache{1.0f};
+    mutable uint64_t worldCacheEpoch = 0;  // the epoch worldCache was computed in
 
     Vector3 localPos{0, 0, 0};
     Quaternion localRot = math::Identity();

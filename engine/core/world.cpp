@@ -231,6 +231,8 @@ void World::UnloadScene(Scene& scene) {
         t->parentTransform = nullptr;
         t->children.clear();
     }
+    Transform::Changed();
+    GameObject::StructureChanged();
     // Objects that OnDestroy moved elsewhere are no longer in the list; the rest go now.
     scene.objects.clear();
     auto it = std::find_if(scenes.begin(), scenes.end(), [&](const std::unique_ptr<Scene>& s) { return s.get() == &scene; });
@@ -306,6 +308,7 @@ void World::Destroy(Component* component) {
     }
     if (component->pendingDestroy) return;
     component->pendingDestroy = true;
+    GameObject::StructureChanged();
     componentDestroyQueue.emplace_back(component);
 }
 
@@ -354,7 +357,9 @@ void World::DeleteHierarchy(GameObject& object) {
     if (Transform* p = object.transform()->parentTransform) {
         p->RemoveChild(object.transform());
         object.transform()->parentTransform = nullptr;
+        Transform::Changed();
     }
+    GameObject::StructureChanged();
     Scene* scene = object.scene();
     auto it = std::find_if(scene->objects.begin(), scene->objects.end(),
                            [&](const std::unique_ptr<GameObject>& p) { return p.get() == &object; });
@@ -378,6 +383,7 @@ void World::DestroyComponentNow(Component& component) {
     auto& list = g->components;
     auto it = std::find_if(list.begin(), list.end(), [&](const std::unique_ptr<Component>& c) { return c.get() == &component; });
     if (it != list.end()) list.erase(it);
+    GameObject::StructureChanged();
 }
 
 void World::EndBuild() {

@@ -10,8 +10,12 @@ Collider::~Collider() = default;
 
 Rigidbody* Collider::attachedRigidbody() const {
     // Inactive ancestors are looked at too: a body above an inactive object still owns it.
+    const uint64_t version = GameObject::StructureVersion();
+    if (keptBodyVersion == version) return keptBody;
     const GameObject* g = gameObject();
-    return g ? g->GetComponentInParent<Rigidbody>(true) : nullptr;
+    keptBody = g ? g->GetComponentInParent<Rigidbody>(true) : nullptr;
+    keptBodyVersion = version;
+    return keptBody;
 }
 
 bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {

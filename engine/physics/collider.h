@@ -4,6 +4,8 @@
 // OnEnable and leaves it in OnDisable. Its layer and tag are those of its game object. Shapes
 // follow the object's full world matrix (position, rotation, scale) at the moment of each query.
 
+#include <cstdint>
+
 #include "engine/core/component.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/shape.h"
@@ -21,6 +23,7 @@ class Collider : public Behaviour {
     bool isTrigger = false;
 
     /// The rigidbody on this object or its nearest ancestor with one, or null. Valid for this call.
+    /// Kept while GameObject::StructureVersion() stands.
     Rigidbody* attachedRigidbody() const;
     /// World-space box around the shape.
     virtual Bounds bounds() const = 0;
@@ -40,6 +43,10 @@ class Collider : public Behaviour {
     Collider() = default;
     void OnEnable() override;
     void OnDisable() override;
+
+  private:
+    mutable Rigidbody* keptBody = nullptr;
+    mutable uint64_t keptBodyVersion = 0;
 };
 
 }  // namespace snip

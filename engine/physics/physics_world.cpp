@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
@@ -181,37 +182,70 @@ void PhysicsWorld::FindContacts(std::vector<Contact>& out) {
     candidates.clear();
     members.erase(std::remove_if(members.begin(), members.end(), [](const Member& m) { return !m.collider; }),
                   members.end());
+    auto listensAt = [](const GameObject* g) { return g && g->GetComponent<TriggerListener>() != nullptr; };
     for (const Member& m : members) {
         Collider* c = m.collider.Get();
-        candidates.push_back(
-            {c, m.order, c->bounds(), c->WorldShape(), c->attachedRigidbody(), c->isTrigger});
+        const Rigidbody* body = c->attachedRigidbody();
+        const GameObject* own = c->gameObject();
+        const bool listens =
+            listensAt(own) || (body && body->gameObject() != own && listensAt(body->gameObject()));
+        candidates.push_back({c, m.order, c->bounds(), c->WorldShape(), body, c->isTrigger, listens});
+    }
+    const uint64_t version = GameObject::StructureVersion();
+    // The sweep runs along the axis on which the boxes spread most (foam blobs all over a head
+    // crowd any one slab less that way). Which pairs make contacts does not depend on the axis:
+    // every pair near enough on it is put to the same tests as a sweep along x always did, in
+    // the same order of its two sides.
+    int axis = 0;
+    if (candidates.size() > 8) {
+        Vector3 lo(std::numeric_limits<float>::infinity()), hi(-std::numeric_limits<float>::infinity());
+        for (const Candidate& c : candidates) {
+            lo = glm::min(lo, c.box.center);
+            hi = glm::max(hi, c.box.center);
+        }
+        const Vector3 spread = hi - lo;
+        if (spread.y > spread[axis]) axis = 1;
+        if (spread.z > spread[axis]) axis = 2;
     }
     sweepOrder.resize(candidates.size());
     for (size_t k = 0; k < sweepOrder.size(); ++k) sweepOrder[k] = k;
     std::sort(sweepOrder.begin(), sweepOrder.end(), [&](size_t a, size_t b) {
-        const float ax = candidates[a].box.min().x, bx = candidates[b].box.min().x;
+        const float ax = candidates[a].box.min()[axis], bx = candidates[b].box.min()[axis];
         return ax != bx ? ax < bx : candidates[a].order < candidates[b].order;
     });
+    // The order of a pair's sides in a sweep along x: by the box's low x, then enabling order.
+    auto xBefore = [](const Candidate& a, const Candidate& b) {
+        const float ax = a.box.min().x, bx = b.box.min().x;
+        return ax != bx ? ax < bx : a.order < b.order;
+    };
     for (size_t si = 0; si < sweepOrder.size(); ++si) {
-        const Candidate& x = candidates[sweepOrder[si]];
-        const float reach = x.box.max().x;
+        const Candidate& p = candidates[sweepOrder[si]];
+        const float top = p.box.max()[axis];
+        // Rounding of the box ends must never end the sweep before a pair the box test accepts.
+        const float reach = top + 1e-5f * (std::abs(top) + p.box.extents[axis] + 1.0f);
         for (size_t sj = si + 1; sj < sweepOrder.size(); ++sj) {
-            const Candidate& y = candidates[sweepOrder[sj]];
-            if (y.box.min().x > reach) break;
-            if (!x.trigger && !y.trigger) continue;
-            if (!x.body && !y.body) continue;
-            if (x.body && x.body == y.body) continue;
+            const Candidate& q = candidates[sweepOrder[sj]];
+            if (q.box.min()[axis] > reach) break;
+            if (!p.trigger && !q.trigger) continue;
+            if (!p.body && !q.body) continue;
+            if (p.body && p.body == q.body) continue;
+            const bool pFirst = axis == 0 || xBefore(p, q);
+            const Candidate& x = pFirst ? p : q;
+            const Candidate& y = pFirst ? q : p;
+            if (axis != 0 && y.box.min().x > x.box.max().x) continue;
             if (!x.box.Intersects(y.box) || !geometry::Overlap(x.shape, y.shape)) continue;
             const bool xFirst = x.order < y.order;
             const Candidate& lo = xFirst ? x : y;
             const Candidate& hi = xFirst ? y : x;
-            out.push_back({lo.order, hi.order, Handle<Collider>(lo.collider), Handle<Collider>(hi.collider)});
+            out.push_back({lo.order, hi.order, Handle<Collider>(lo.collider), Handle<Collider>(hi.collider),
+                           !lo.listens && !hi.listens, version});
         }
     }
     std::sort(out.begin(), out.end());
 }
 
 void PhysicsWorld::Report(ContactEvent kind, const Contact& contact) {
+    if (contact.quiet && contact.version == GameObject::StructureVersion()) return;
     auto tell = [kind](GameObject& receiver, Collider& other) {
         ForEachTriggerListener(receiver, [&](TriggerListener& l) {
             switch (kind) {

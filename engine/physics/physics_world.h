@@ -62,6 +62,11 @@ class PhysicsWorld final : public WorldSystem {
     struct Contact {
         uint64_t first = 0, second = 0;  // orders of the two colliders, first < second
         Handle<Collider> a, b;           // a has order `first`
+        // Neither side had a trigger listener to tell when the contact was found, and nothing has
+        // gained a component or a parent since `version` (GameObject::StructureVersion): then
+        // reporting it would call nobody, and it is skipped.
+        bool quiet = false;
+        uint64_t version = 0;
         friend bool operator<(const Contact& x, const Contact& y) {
             return x.first != y.first ? x.first < y.first : x.second < y.second;
         }
@@ -89,6 +94,7 @@ class PhysicsWorld final : public WorldSystem {
         geometry::Shape shape;
         const Rigidbody* body = nullptr;
         bool trigger = false;
+        bool listens = false;  // a trigger listener on the collider's object or its body's
     };
     std::vector<Candidate> candidates;
     std::vector<size_t> sweepOrder;

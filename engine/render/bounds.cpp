@@ -6,12 +6,6 @@
 
 namespace snip {
 
-bool Bounds::Intersects(const Bounds& other) const {
-    const Vector3 d = glm::abs(center - other.center);
-    const Vector3 r = extents + other.extents;
-    return d.x <= r.x && d.y <= r.y && d.z <= r.z;
-}
-
 void Bounds::Encapsulate(const Vector3& p) {
     SetMinMax(glm::min(min(), p), glm::max(max(), p));
 }

@@ -31,7 +31,11 @@ struct Bounds {
                d.z <= extents.z && -d.z <= extents.z;
     }
     /// True when the boxes overlap or touch.
-    bool Intersects(const Bounds& other) const;
+    bool Intersects(const Bounds& other) const {
+        const Vector3 d = glm::abs(center - other.center);
+        const Vector3 r = extents + other.extents;
+        return d.x <= r.x && d.y <= r.y && d.z <= r.z;
+    }
     /// Grows the box to include `p`.
     void Encapsulate(const Vector3& p);
     /// Grows the box to include `other`.

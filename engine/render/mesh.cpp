@@ -31,6 +31,8 @@ std::shared_ptr<Mesh> Mesh::Clone() const {
 
 void Mesh::CopyFrom(const Mesh& source) {
     if (&source == this) return;
+    source.SettleNormals();
+    normalsOwed = false;
     positions.assign(source.positions.begin(), source.positions.end());
     normalList.assign(source.normalList.begin(), source.normalList.end());
     colorList.assign(source.colorList.begin(), source.colorList.end());
@@ -61,6 +63,7 @@ void Mesh::CopyFrom(const Mesh& source) {
 }
 
 void Mesh::Clear() {
+    normalsOwed = false;
     positions.clear();
     normalList.clear();
     colorList.clear();
@@ -87,6 +90,8 @@ bool Mesh::CheckPerVertexCount(size_t count, const char* what) const {
 // ---------------------------------------------------------------- vertices
 
 bool Mesh::SetVertices(std::span<const Vector3> values) {
+    // Normals owed for the old positions are theirs: work them out before the positions go.
+    SettleNormals();
     if (values.size() != positions.size()) {
         if (!shapes.empty()) {
             Log::Error("Mesh " + Quoted(name) +
@@ -127,7 +132,23 @@ bool Mesh::SetVertices(std::span<const Vector3> values) {
     return true;
 }
 
+bool Mesh::SetVerticesAndRecalculateNormals(std::span<const Vector3> values) {
+    if (values.size() != positions.size()) {
+        Log::Error("Mesh " + Quoted(name) + ": SetVerticesAndRecalculateNormals got " +
+                   std::to_string(values.size()) + " positions for " + std::to_string(positions.size()) +
+                   " vertices; left unchanged");
+        return false;
+    }
+    positions.assign(values.begin(), values.end());
+    boundsStale = true;
+    ++versionOf.vertices;
+    normalsOwed = true;
+    ++versionOf.normals;
+    return true;
+}
+
 std::span<Vector3> Mesh::EditVertices() {
+    SettleNormals();
     boundsStale = true;
     ++versionOf.vertices;
     return {positions.data(), positions.size()};
@@ -137,18 +158,26 @@ std::span<Vector3> Mesh::EditVertices() {
 
 bool Mesh::SetNormals(std::span<const Vector3> values) {
     if (!CheckPerVertexCount(values.size(), "SetNormals")) return false;
+    normalsOwed = false;
     normalList.assign(values.begin(), values.end());
     ++versionOf.normals;
     return true;
 }
 
 std::span<Vector3> Mesh::EditNormals() {
+    SettleNormals();
     if (normalList.size() != positions.size()) normalList.assign(positions.size(), Vector3(0, 0, 0));
     ++versionOf.normals;
     return {normalList.data(), normalList.size()};
 }
 
 void Mesh::RecalculateNormals() {
+    normalsOwed = true;
+    ++versionOf.normals;
+}
+
+void Mesh::ComputeNormals() const {
+    normalsOwed = false;
     normalList.assign(positions.size(), Vector3(0, 0, 0));
     // Each face adds its unnormalised normal, whose length is twice its area, to its corners.
     for (size_t t = 0; t + 2 < triangleList.size(); t += 3) {
@@ -163,7 +192,6 @@ void Mesh::RecalculateNormals() {
         const float len = glm::length(n);
         n = len > 0.0f ? n / len : Vector3(0, 0, 0);
     }
-    ++versionOf.normals;
 }
 
 // ---------------------------------------------------------------- colours, uv
@@ -205,6 +233,7 @@ bool Mesh::SetTriangles(std::span<const int> values) {
             return false;
         }
     }
+    SettleNormals();
     triangleList.assign(values.begin(), values.end());
     ++versionOf.triangles;
     return true;
@@ -323,6 +352,7 @@ void Mesh::ClearBlendShapes() {
 
 void Mesh::ApplyBlendShapes(std::span<const float> weights, std::vector<Vector3>& outPositions,
                             std::vector<Vector3>& outNormals) const {
+    SettleNormals();
     outPositions.assign(positions.begin(), positions.end());
     outNormals.assign(normalList.begin(), normalList.end());
     const size_t n = positions.size();

@@ -10,6 +10,11 @@
 // state no call here allocates. Each kind of data has a version number that rises with every
 // change, so the desktop renderer re-uploads only what changed.
 //
+// Recalculated normals are worked out when they are first read, not at the call: a soft body
+// reshapes its mesh every frame, and headless nothing ever reads those normals. What a reader
+// sees is the same as if they had been computed at the call (a change of the positions first
+// computes the normals still owed for the old ones).
+//
 // Winding: a triangle's front face is the side from which its corners run clockwise, as in the
 // engine's left-handed space; its face normal is cross(b - a, c - a).
 
@@ -55,8 +60,14 @@ class Mesh final : public Object {
 
     // ---- normals ----
     /// Normals, empty or one per vertex.
-    const std::vector<Vector3>& normals() const { return normalList; }
-    void GetNormals(std::vector<Vector3>& out) const { out.assign(normalList.begin(), normalList.end()); }
+    const std::vector<Vector3>& normals() const {
+        SettleNormals();
+        return normalList;
+    }
+    void GetNormals(std::vector<Vector3>& out) const {
+        SettleNormals();
+        out.assign(normalList.begin(), normalList.end());
+    }
     /// Replaces the normals; `values` must be empty or hold one per vertex (else an error line
     /// and no change).
     bool SetNormals(std::span<const Vector3> values);
@@ -64,7 +75,12 @@ class Mesh final : public Object {
     std::span<Vector3> EditNormals();
     /// Smooth normals from the triangles: each vertex gets the area-weighted mean of the face
     /// normals of its triangles (vertices are not merged by position); unused vertices get zero.
+    /// The version rises at the call; the normals are computed when next read.
     void RecalculateNormals();
+    /// SetVertices with the same count, then RecalculateNormals, without computing the normals
+    /// owed for the old positions (nothing can read them any more). False, and nothing changes,
+    /// when the count differs.
+    bool SetVerticesAndRecalculateNormals(std::span<const Vector3> values);
 
     // ---- colours ----
     /// Vertex colours, empty or one per vertex.
@@ -159,9 +175,15 @@ class Mesh final : public Object {
     };
 
     bool CheckPerVertexCount(size_t count, const char* what) const;
+    /// Computes the normals a RecalculateNormals still owes, from the current positions.
+    void SettleNormals() const {
+        if (normalsOwed) ComputeNormals();
+    }
+    void ComputeNormals() const;
 
     std::vector<Vector3> positions;
-    std::vector<Vector3> normalList;
+    mutable std::vector<Vector3> normalList;
+    mutable bool normalsOwed = false;  // RecalculateNormals was called and nothing read them yet
     std::vector<Color> colorList;
     std::vector<Vector2> uvList;
     std::vector<int> triangleList;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/physics/box_collider.h"
@@ -145,6 +146,99 @@ TEST_F(SkinMeshDeformTest, AHeldFingerOverTheSkinPushesItEveryFrame) {
     Tick();
     AdvanceSeconds(4.0);
     EXPECT_LT(MaxOffset(*soft), 1e-5f);
+}
+
+TEST_F(SkinMeshDeformTest, ASettledSkinSleepsUntilPushedAndSettlesBackToExactlyTheSameRest) {
+    SkinMeshDeform* soft = Soft(0.5f);
+    Tick();
+    ASSERT_TRUE(soft->Asleep()) << "an untouched skin is settled from the first frame";
+    const std::shared_ptr<snip::Mesh> mesh = soft->deformingMesh;
+    const std::vector<Vector3> restNormals = mesh->normals();
+    const uint64_t written = mesh->verticesVersion();
+    Tick(5);
+    EXPECT_EQ(mesh->verticesVersion(), written) << "a sleeping skin does not rewrite its mesh";
+
+    // A push off the axes wakes it; it dents, and keeps working while it moves.
+    soft->AddDeformingForce({0.2f, 0.1f, 0.6f}, 3.0f);
+    EXPECT_FALSE(soft->Asleep());
+    Tick();
+    EXPECT_GT(MaxOffset(*soft), 0.0f);
+    EXPECT_EQ(mesh->vertices(), soft->displacedVertices);
+    EXPECT_NE(mesh->normals(), restNormals);
+    int frames = 0;
+    while (!soft->Asleep() && frames < 60 * 20) {
+        Tick();
+        ++frames;
+    }
+    ASSERT_TRUE(soft->Asleep()) << "the springs and damping settle a push within seconds";
+    EXPECT_GT(frames, 30) << "it does not fall asleep while still visibly moving";
+    EXPECT_EQ(soft->displacedVertices, soft->originalVertices);
+    for (const Vector3& v : soft->vertexVelocities) EXPECT_EQ(v, Vector3(0.0f));
+    EXPECT_EQ(mesh->vertices(), soft->originalVertices);
+    EXPECT_EQ(mesh->normals(), restNormals);
+
+    // Something else writing the mesh's positions gets the rest pose written back, as an awake
+    // skin would do every frame.
+    mesh->SetVertices(std::vector<Vector3>(mesh->vertices().size(), Vector3(0.1f)));
+    Tick();
+    EXPECT_EQ(mesh->vertices(), soft->originalVertices);
+    EXPECT_EQ(mesh->normals(), restNormals);
+
+    // A skin pushed every frame never sleeps.
+    for (int k = 0; k < 120; ++k) {
+        soft->AddDeformingForce({0.0f, 0.0f, 0.6f}, 0.1f);
+        Tick();
+        ASSERT_FALSE(soft->Asleep()) << "frame " << k;
+    }
+}
+
+// The whole-skin push and spring step run four vertices at a time; every vertex must come out
+// bit for bit as the one-vertex steps give it, the pressed vertex and the last odd ones included.
+TEST_F(SkinMeshDeformTest, TheWholeSkinStepsMatchTheOneVertexStepsExactly) {
+    auto grid = [] {
+        auto mesh = snip::Mesh::Create("Grid");
+        std::vector<Vector3> v;
+        std::vector<int> t;
+        const int n = 7;  // 49 vertices: not a multiple of four
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i)
+                v.push_back({0.1f * static_cast<float>(i) - 0.3f, 0.1f * static_cast<float>(j) - 0.3f,
+                             0.02f * static_cast<float>((i * j) % 5)});
+        for (int j = 0; j + 1 < n; ++j)
+            for (int i = 0; i + 1 < n; ++i) {
+                const int a = j * n + i, b = a + n;
+                t.insert(t.end(), {a, b, b + 1, a, b + 1, a + 1});
+            }
+        mesh->SetVertices(v);
+        mesh->SetTriangles(t);
+        return mesh;
+    };
+    auto make = [&](const char* name) {
+        snip::GameObject* g = world->CreateGameObject(name);
+        g->transform()->SetLocalScale({0.7f, 0.7f, 0.7f});
+        g->AddComponent<snip::MeshFilter>()->SetSharedMesh(grid());
+        return g->AddComponent<SkinMeshDeform>();
+    };
+    SkinMeshDeform* whole = make("Whole");
+    SkinMeshDeform* single = make("Single");
+    Tick();
+    ASSERT_EQ(whole->Length, 49);
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        // Round 0 presses right on vertex 24, the others beside it.
+        const Vector3 local =
+            whole->originalVertices[24] + Vector3(0.013f, -0.021f, 0.03f) * static_cast<float>(round);
+        const float force = 0.1f + 0.7f * static_cast<float>(round);
+        whole->AddDeformingForce(whole->transform()->TransformPoint(local), force);
+        const Vector3 back =
+            single->transform()->InverseTransformPoint(single->transform()->TransformPoint(local));
+        for (int i = 0; i < single->Length; ++i) single->AddForceToVertex(i, back, force);
+        ASSERT_EQ(whole->vertexVelocities, single->vertexVelocities);
+        whole->Update();
+        for (int i = 0; i < single->Length; ++i) single->UpdateVertex(i);
+        ASSERT_EQ(whole->displacedVertices, single->displacedVertices);
+        ASSERT_EQ(whole->vertexVelocities, single->vertexVelocities);
+    }
 }
 
 TEST_F(SkinMeshDeformTest, BadSetUpsAreReportedOnceAndLeaveTheSkinAlone) {

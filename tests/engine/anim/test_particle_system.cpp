@@ -36,6 +36,26 @@ TEST_F(ParticleTest, EmitsAtItsRateAndKeepsASteadyCount) {
     EXPECT_EQ(counts, (std::vector<int>{10, 10, 10})) << "ten a second, each living one second";
 }
 
+// Late in a long cycle the cycle time is large and a frame's remainder too small to move it on;
+// the rate must hold there as early on (a fixed rate and one drawn from a range).
+TEST_F(ParticleTest, TheRateHoldsLateInALongCycle) {
+    ParticleSystem* fixed = MakeSystem("clippings");
+    fixed->main.duration = 1000.0f;
+    fixed->emission.rateOverTime = 10.0f;
+    ParticleSystem* ranged = MakeSystem("sparkles");
+    ranged->main.duration = 1000.0f;
+    ranged->emission.rateOverTime = MinMaxCurve(9.0f, 11.0f);
+    fixed->Play();
+    ranged->Play();
+    AdvanceSeconds(300.0);
+    for (int second = 0; second < 3; ++second) {
+        AdvanceSeconds(1.0);
+        EXPECT_EQ(fixed->particleCount(), 10) << "second " << 300 + second;
+        EXPECT_GE(ranged->particleCount(), 8) << "second " << 300 + second;
+        EXPECT_LE(ranged->particleCount(), 12) << "second " << 300 + second;
+    }
+}
+
 TEST_F(ParticleTest, AParticleMovesByItsVelocityAndDiesAfterItsLifetime) {
     ParticleSystem* ps = MakeSystem("spark");
     ps->emission.enabled = false;

@@ -205,6 +205,114 @@ TEST_F(TriggerTest, MeshCollidersTouchThroughTheBoxOfTheirMesh) {
     EXPECT_EQ(Contacts(), 1);
 }
 
+TEST_F(TriggerTest, ACrowdOfBlobsMakesTheContactsOfEveryOverlappingPairWhateverItsSpread) {
+    // Foam-like blobs: kinematic trigger spheres of a few sizes, crowded along one axis at a
+    // time, plus boxes and capsules in among them; the sweep picks its axis from the spread.
+    struct Layout {
+        const char* what;
+        Vector3 along;  // the direction the crowd spreads in
+    };
+    const Layout layouts[] = {{"spread along x", {1, 0, 0}},
+                              {"spread along y", {0, 1, 0}},
+                              {"spread along z", {0, 0, 1}},
+                              {"spread on a diagonal", {0.3f, 1, 0.6f}}};
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.what);
+        std::vector<GameObject*> made;
+        std::vector<Collider*> colliders;
+        uint32_t seed = 12345;
+        auto next = [&seed]() {
+            seed = seed * 1664525u + 1013904223u;
+            return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+        };
+        for (int k = 0; k < 60; ++k) {
+            const Vector3 at =
+                layout.along * (next() * 4.0f) + Vector3(next() - 0.5f, next() - 0.5f, next() - 0.5f) * 0.3f;
+            GameObject* g = At("blob" + std::to_string(k), at, {next() * 90.0f, 0, next() * 90.0f});
+            Collider* c = nullptr;
+            if (k % 7 == 3) {
+                auto* box = g->AddComponent<BoxCollider>();
+                box->size = {0.2f, 0.1f, 0.3f};
+                c = box;
+            } else if (k % 7 == 5) {
+                auto* capsule = g->AddComponent<CapsuleCollider>();
+                capsule->radius = 0.05f;
+                capsule->height = 0.4f;
+                c = capsule;
+            } else {
+                auto* sphere = g->AddComponent<SphereCollider>();
+                sphere->radius = 0.04f + 0.03f * static_cast<float>(k % 3);
+                c = sphere;
+            }
+            c->isTrigger = k % 4 != 1;
+            if (k % 5 != 2) g->AddComponent<Rigidbody>()->isKinematic = true;
+            made.push_back(g);
+            colliders.push_back(c);
+        }
+        FixedSteps(1);
+        // Every pair the contact rule accepts, tried one by one.
+        int expected = 0;
+        PhysicsWorld& physics = world->GetSystem<PhysicsWorld>();
+        for (size_t i = 0; i < colliders.size(); ++i) {
+            for (size_t j = i + 1; j < colliders.size(); ++j) {
+                const Collider& a = *colliders[i];
+                const Collider& b = *colliders[j];
+                const bool rule =
+                    (a.isTrigger || b.isTrigger) && (a.attachedRigidbody() || b.attachedRigidbody()) &&
+                    a.bounds().Intersects(b.bounds()) && geometry::Overlap(a.WorldShape(), b.WorldShape());
+                expected += rule ? 1 : 0;
+                EXPECT_EQ(physics.InContact(a, b), rule) << made[i]->name << " and " << made[j]->name;
+            }
+        }
+        EXPECT_GT(expected, 20) << "the crowd should touch a lot";
+        EXPECT_EQ(Contacts(), expected);
+        for (GameObject* g : made) world->DestroyImmediate(g);
+        FixedSteps(1);
+    }
+}
+
+TEST_F(TriggerTest, AListenerAddedToAQuietContactHearsItsStayAndExit) {
+    // Two pairs of blobs touching, nobody listening: the contacts are kept but told to no one.
+    auto blob = [&](const std::string& name, const Vector3& at, bool body) {
+        GameObject* g = At(name, at);
+        g->AddComponent<SphereCollider>()->isTrigger = true;
+        if (body) g->AddComponent<Rigidbody>()->isKinematic = true;
+        return g;
+    };
+    blob("a", {0, 0, 0}, true);
+    GameObject* b = blob("b", {0.5f, 0, 0}, false);
+    blob("c", {0, 10, 0}, true);
+    GameObject* d = blob("d", {0.5f, 10, 0}, false);
+    FixedSteps(1);
+    EXPECT_EQ(Contacts(), 2);
+    Restart();
+    // Listeners that come after the contacts were found: b's pair goes on, d's pair ends.
+    Listen(b);
+    Listen(d);
+    d->transform()->SetPosition({5, 10, 0});
+    FixedSteps(1);
+    const std::vector<std::string> expected = {"1 d exit c", "1 b stay a"};
+    EXPECT_EQ(journal, expected);
+}
+
+TEST_F(TriggerTest, AColliderFollowsItsRigidbodyThroughParentingAndDestruction) {
+    GameObject* body = At("body", {0, 0, 0});
+    Rigidbody* rb = body->AddComponent<Rigidbody>();
+    GameObject* part = At("part", {3, 0, 0});
+    auto* c = part->AddComponent<SphereCollider>();
+    EXPECT_EQ(c->attachedRigidbody(), nullptr);
+    part->transform()->SetParent(body->transform());
+    EXPECT_EQ(c->attachedRigidbody(), rb);
+    Rigidbody* own = part->AddComponent<Rigidbody>();
+    EXPECT_EQ(c->attachedRigidbody(), own);
+    world->Destroy(own);
+    EXPECT_EQ(c->attachedRigidbody(), rb) << "a body marked for destruction no longer counts";
+    part->transform()->SetParent(nullptr);
+    EXPECT_EQ(c->attachedRigidbody(), nullptr);
+    FixedSteps(1);
+    EXPECT_EQ(c->attachedRigidbody(), nullptr);
+}
+
 TEST(ShapeOverlapTest, ExactTestsBetweenEveryPairOfShapes) {
     using namespace geometry;
     auto box = [](Vector3 c, Vector3 euler, Vector3 size = {1, 1, 1}) -> Shape {

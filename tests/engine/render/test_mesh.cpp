@@ -147,6 +147,116 @@ TEST(MeshTest, NormalsFollowTheClockwiseWinding) {
     }
 }
 
+// Normals are worked out when read; whatever happens between the call and the read, a reader
+// sees the normals of the positions and triangles at the call.
+TEST(MeshTest, RecalculatedNormalsAreThoseOfTheMeshAtTheCall) {
+    auto bent = [](std::vector<Vector3> v) {
+        for (size_t i = 0; i < v.size(); ++i) v[i].z += 0.3f * static_cast<float>(i % 5) - 0.2f;
+        return v;
+    };
+    // The normals of a mesh with these positions and triangles, computed right away.
+    auto normalsOf = [](const std::vector<Vector3>& positions, const std::vector<int>& triangles) {
+        auto m = Mesh::Create();
+        m->SetVertices(positions);
+        m->SetTriangles(triangles);
+        m->RecalculateNormals();
+        return m->normals();
+    };
+    const auto base = MakeGrid(6);
+    const std::vector<Vector3> rest = base->vertices();
+    const std::vector<Vector3> moved = bent(rest);
+    std::vector<int> flipped = base->triangles();
+    for (size_t t = 0; t + 2 < flipped.size(); t += 3) std::swap(flipped[t + 1], flipped[t + 2]);
+    const std::vector<Vector3> atRest = normalsOf(rest, base->triangles());
+    const std::vector<Vector3> whenMoved = normalsOf(moved, base->triangles());
+
+    struct Case {
+        const char* what;
+        std::function<void(Mesh&)> between;  // after RecalculateNormals, before the read
+        std::function<std::vector<Vector3>(Mesh&)> read;
+        const std::vector<Vector3>* expected;
+    };
+    auto plain = [](Mesh& m) { return m.normals(); };
+    const Case cases[] = {
+        {"read straight away", [](Mesh&) {}, plain, &atRest},
+        {"positions replaced", [&](Mesh& m) { m.SetVertices(moved); }, plain, &atRest},
+        {"positions edited in place", [&](Mesh& m) { std::ranges::copy(moved, m.EditVertices().begin()); },
+         plain, &atRest},
+        {"triangles flipped", [&](Mesh& m) { m.SetTriangles(flipped); }, plain, &atRest},
+        {"moved with the normals following", [&](Mesh& m) { m.SetVerticesAndRecalculateNormals(moved); },
+         plain, &whenMoved},
+        {"moved twice, the first normals never read",
+         [&](Mesh& m) {
+             m.SetVerticesAndRecalculateNormals(moved);
+             m.SetVerticesAndRecalculateNormals(rest);
+         },
+         plain, &atRest},
+        {"read through a copy", [&](Mesh&) {},
+         [](Mesh& m) {
+             auto copy = m.Clone();
+             m.SetVertices(std::vector<Vector3>(m.vertices().size(), Vector3(0)));
+             return copy->normals();
+         },
+         &atRest},
+        {"read through GetNormals", [&](Mesh& m) { m.SetVertices(moved); },
+         [](Mesh& m) {
+             std::vector<Vector3> out;
+             m.GetNormals(out);
+             return out;
+         },
+         &atRest},
+        {"read through the blend shapes", [&](Mesh& m) { m.SetVertices(moved); },
+         [](Mesh& m) {
+             std::vector<Vector3> pos, nrm;
+             m.ApplyBlendShapes({}, pos, nrm);
+             return nrm;
+         },
+         &atRest},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto m = base->Clone();
+        const uint64_t before = m->normalsVersion();
+        m->RecalculateNormals();
+        EXPECT_GT(m->normalsVersion(), before) << "the version rises at the call, for the renderer";
+        c.between(*m);
+        EXPECT_EQ(c.read(*m), *c.expected);
+    }
+    {
+        SCOPED_TRACE("normals set by hand win over owed ones");
+        auto m = base->Clone();
+        m->RecalculateNormals();
+        const std::vector<Vector3> up(rest.size(), Vector3(0, 1, 0));
+        m->SetNormals(up);
+        m->SetVertices(moved);
+        EXPECT_EQ(m->normals(), up);
+    }
+    {
+        SCOPED_TRACE("another vertex count is refused");
+        LogCapture log;
+        auto m = base->Clone();
+        EXPECT_FALSE(m->SetVerticesAndRecalculateNormals(std::vector<Vector3>(3)));
+        EXPECT_EQ(m->vertices(), rest);
+        EXPECT_EQ(log.Count("SetVerticesAndRecalculateNormals got 3"), 1);
+    }
+}
+
+// A soft skin reshapes its mesh every frame: that must not allocate, nor cost the normals when
+// nothing reads them.
+TEST(MeshTest, ReshapingWithNormalsFollowingDoesNotAllocate) {
+    auto m = MakeGrid(100);
+    m->RecalculateNormals();
+    std::vector<Vector3> v = m->vertices();
+    (void)m->normals();
+    AllocationCounter allocations;
+    for (int frame = 0; frame < 5; ++frame) {
+        v[static_cast<size_t>(frame)].z += 0.1f;
+        ASSERT_TRUE(m->SetVerticesAndRecalculateNormals(v));
+    }
+    EXPECT_NEAR(glm::length(m->normals()[0]), 1.0f, 1e-5f);
+    EXPECT_EQ(allocations.Count(), 0u);
+}
+
 TEST(MeshTest, BoundsFollowVertexEditsUntilSetByHand) {
     auto m = MakeQuad(2, 4);
     ExpectVec(m->bounds().center, {0, 0, 0});
