@@ -262,34 +262,32 @@ INSTANTIATE_TEST_SUITE_P(Levels, SavedLevelTest,
                                            SavedLevel{"SpaFirst", 11, "Spa_Day", 200.0, 0}),
                          [](const auto& p) { return std::string(p.param.name); });
 
-// The whole game. Disabled: the bot cannot finish it yet.
-// - Surprise levels (10, 20, 30, 40): no surprise screen is built, so no finish button is ever
-//   offered and the level never ends.
-// - In one long session (the surprise levels left out locally) 27 levels in a row end liked, then
-//   the special client of level 31 stays at the reception: its video is rewarded but the client
-//   never comes to the chair (the same level from a saved game plays through).
-// Every other level ends liked for the perfect bot when played on its own; a few end with Next
-// after the last hair would not go (the long ponytail of level 6 pays 168), so the pay checked is
-// the Next share or more.
-TEST_F(PlaythroughTest, DISABLED_BotPlaysEveryLevel) {
+// The whole game in one process with the perfect bot. Every client likes the work except the
+// third surprise client in a row: surprise verdicts follow the surprise counter's cycle (liked,
+// liked, then a dislike), not the work. A few levels end with Next after the last hair would not
+// go, so the pay checked is the Next share or more.
+TEST_F(PlaythroughTest, BotPlaysEveryLevel) {
     const int n = ClientCount();
     std::string out = Play(n, "perfect", "end.json");
     std::vector<LevelLine> lines = LevelLines(out);
     CheckWholeGame(lines, out);
+    std::vector<std::string> surprise;
     for (const LevelLine& l : lines) {
-        EXPECT_EQ(l.verdict, "liked") << "level " << l.level << " " << l.client;
+        if (l.client.rfind("Surprise_", 0) == 0) surprise.push_back(l.verdict);
+        else EXPECT_EQ(l.verdict, "liked") << "level " << l.level << " " << l.client;
         const double base = l.coins >= 500 ? l.coins - 500 : l.coins;
         EXPECT_TRUE(base >= 150 && base <= 200)
             << "level " << l.level << " " << l.client << " paid " << l.coins;
     }
+    EXPECT_EQ(surprise, (std::vector<std::string>{"liked", "liked", "disliked", "liked"}));
     std::ifstream dump(dir / "end.json");
     nlohmann::json end = nlohmann::json::parse(dump, nullptr, false);
     EXPECT_EQ(end.value("level_index", -1), 0) << out;
 }
 
-// The whole game over two processes with the sloppy bot: no level played twice, and its mistakes
-// show as both verdicts. Disabled for the reasons above.
-TEST_F(PlaythroughTest, DISABLED_RestartedSloppyGameClearsEveryLevelOnce) {
+// The whole game over two processes with the sloppy bot: the second resumes at the saved level,
+// no level is played twice, and the bot's mistakes show as both verdicts.
+TEST_F(PlaythroughTest, RestartedSloppyGameClearsEveryLevelOnce) {
     const int n = ClientCount();
     const int first = n / 2;
     std::string a = Play(first, "sloppy", "a.json");
