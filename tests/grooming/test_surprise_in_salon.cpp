@@ -117,7 +117,14 @@ class SurpriseInSalonTest : public GameTest {
 TEST_F(SurpriseInSalonTest, PlayedByHandTrimSprayAColourThenFinish) {
     Load("Surprise_Lena");
     ASSERT_TRUE(RunUntil([&] { return client->State() == LevelState::Waiting; }, 30.0));
-    client->GoToChair();
+    // Play is tapped as a player does: it puts the home screen away, whose "Surprise me!" bubble
+    // would otherwise stay over the hair and take the touches meant for the tools.
+    MainScreen* home = UIManager::Instance->mainScreen.Get();
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(RunUntil(
+        [&] { return home->IsCanTap && home->StartBtnGO->transform()->localScale().x >= 1.0f; }, 6.0));
+    Tap("PlayBtn");
+    EXPECT_FALSE(home->canvas->enabled()) << "Play puts the home screen away";
     ASSERT_TRUE(RunUntil([&] { return client->State() == LevelState::Working; }, 30.0));
     ASSERT_TRUE(RunUntil([] { return static_cast<bool>(GameManager::Instance->tool1); }, 6.0));
     Tick();
