@@ -196,26 +196,8 @@ void BuildTipsScreen(snip::World& w) {
     screen->SkipBtn = skip->gameObject();
 
     snip::GameObject* effects = MakeEmpty(w, nullptr, "TipsEffects", {kChairX, 1.6f, 0.8f});
-    auto burst = [&](const std::string& name, snip::Color colour, int count) {
-        snip::GameObject* g = w.CreateGameObject(name, effects->transform());
-        auto* ps = g->AddComponent<snip::ParticleSystem>();
-        ps->main.loop = false;
-        ps->main.playOnAwake = false;
-        ps->main.duration = 1.5f;
-        ps->main.startLifetime = snip::MinMaxCurve(0.8f, 1.4f);
-        ps->main.startSpeed = snip::MinMaxCurve(1.5f, 3.0f);
-        ps->main.startSize = snip::MinMaxCurve(0.03f, 0.06f);
-        ps->main.startColor = colour;
-        ps->main.gravityModifier = 0.4f;
-        ps->main.simulationSpace = snip::ParticleSystemSimulationSpace::World;
-        ps->emission.rateOverTime = 0.0f;
-        ps->emission.bursts.push_back({0.0f, count, 1, 0.01f});
-        ps->shape.shapeType = snip::ParticleSystem::ShapeType::Hemisphere;
-        ps->shape.radius = 0.2f;
-        return ps;
-    };
-    screen->ConfettiPS = burst("TipsConfetti", palette::kAccent, 60);
-    snip::ParticleSystem* coins = burst("TipsCoins", palette::kGold, 30);
+    screen->ConfettiPS = Burst(w, effects->transform(), "TipsConfetti", palette::kAccent, 60);
+    snip::ParticleSystem* coins = Burst(w, effects->transform(), "TipsCoins", palette::kGold, 30);
     auto* flight = coins->gameObject()->AddComponent<PSAnim>();
     flight->target = MakeEmpty(w, effects->transform(), "TipsCoinTarget", {0.6f, 1.2f, 0.0f})->transform();
     flight->speed = 4.0f;

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "engine/anim/particle_system.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -64,6 +65,26 @@ void MakeInteriorLights(snip::World& world, float yaw) {
     light->type = snip::LightType::Directional;
     light->color = {1.0f, 0.96f, 0.9f, 1.0f};
     light->intensity = 1.0f;
+}
+
+snip::ParticleSystem* Burst(snip::World& w, snip::Transform* parent, const std::string& name, snip::Color colour,
+                            int count) {
+    snip::GameObject* g = w.CreateGameObject(name, parent);
+    auto* ps = g->AddComponent<snip::ParticleSystem>();
+    ps->main.loop = false;
+    ps->main.playOnAwake = false;
+    ps->main.duration = 1.5f;
+    ps->main.startLifetime = snip::MinMaxCurve(0.8f, 1.4f);
+    ps->main.startSpeed = snip::MinMaxCurve(1.5f, 3.0f);
+    ps->main.startSize = snip::MinMaxCurve(0.03f, 0.06f);
+    ps->main.startColor = colour;
+    ps->main.gravityModifier = 0.4f;
+    ps->main.simulationSpace = snip::ParticleSystemSimulationSpace::World;
+    ps->emission.rateOverTime = 0.0f;
+    ps->emission.bursts.push_back({0.0f, count, 1, 0.01f});
+    ps->shape.shapeType = snip::ParticleSystem::ShapeType::Hemisphere;
+    ps->shape.radius = 0.2f;
+    return ps;
 }
 
 }  // namespace snipwell::content

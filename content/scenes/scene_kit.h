@@ -11,6 +11,7 @@
 namespace snip {
 class Camera;
 class Material;
+class ParticleSystem;
 }  // namespace snip
 
 namespace snipwell::content {
@@ -41,5 +42,9 @@ snip::Camera* MakeCamera(snip::World& world, snip::Transform* parent, const std:
 /// The light of an interior, travelling down and along `yaw` degrees (0 is +z), so the faces the
 /// scene's camera sees are lit.
 void MakeInteriorLights(snip::World& world, float yaw);
+/// A one-shot burst of `count` coloured particles under `parent` (confetti, coins, steam), played
+/// by its owner.
+snip::ParticleSystem* Burst(snip::World& world, snip::Transform* parent, const std::string& name, snip::Color colour,
+                            int count);
 
 }  // namespace snipwell::content
