@@ -16,8 +16,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <malloc.h>
+#include <cstdlib>
 
 #include <cstring>
 #include <fstream>
@@ -108,7 +108,8 @@ void BM_Playthrough(benchmark::State& state) {
     state.counters["rss_after_5_mib"] = static_cast<double>(rssAfter5) / 1024.0;
     state.counters["rss_after_last_mib"] = static_cast<double>(rssLast) / 1024.0;
     state.counters["heap_after_5_mib"] = static_cast<double>(heapAfter5) / 1024.0;
-    state.counters["heap_after_last_mib"] = runs.empty() ? 0.0 : static_cast<double>(runs.back().heapKiB) / 1024.0;
+    state.counters["heap_after_last_mib"] =
+        runs.empty() ? 0.0 : static_cast<double>(runs.back().heapKiB) / 1024.0;
     state.counters["last_level"] = runs.empty() ? 0 : runs.back().level;
     state.SetLabel(stalled.empty() ? "every level ended" : "stalled: " + stalled);
     if (!gLevelsOut.empty()) {
@@ -116,7 +117,8 @@ void BM_Playthrough(benchmark::State& state) {
         for (const LevelRun& r : runs)
             out << "{\"level\":" << r.level << ",\"ended\":" << (r.ended ? "true" : "false")
                 << ",\"client\":\"" << r.client << "\",\"game_s\":" << r.gameSeconds
-                << ",\"wall_s\":" << r.wallSeconds << ",\"rss_kib\":" << r.rssKiB << ",\"heap_kib\":" << r.heapKiB << "}\n";
+                << ",\"wall_s\":" << r.wallSeconds << ",\"rss_kib\":" << r.rssKiB
+                << ",\"heap_kib\":" << r.heapKiB << "}\n";
     }
 }
 
