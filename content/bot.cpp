@@ -499,6 +499,9 @@ int Bot::HairSpots(Client& client, const TaskDetails& task, const snip::Camera& 
         if (!mt || vert.size() != colours.size()) return;
         const std::vector<Vector3>* normals = mesh ? &mesh->normals() : nullptr;
         if (normals && normals->size() != vert.size()) normals = nullptr;
+        // The holder's pose is read once: it is the same for every vertex.
+        const snip::Matrix4x4 toWorld = mt->localToWorldMatrix();
+        const snip::Quaternion turn = mt->rotation();
         for (size_t i = 0; i < vert.size(); ++i) {
             HairSpot spot;
             spot.vert = &vert;
@@ -506,15 +509,16 @@ int Bot::HairSpots(Client& client, const TaskDetails& task, const snip::Camera& 
             spot.holder = mt;
             spot.index = static_cast<int>(i);
             spot.pending = SpotPending(task, spot, red);
-            spot.world = mt->TransformPoint(vert[i]);
+            spot.world = snip::math::MultiplyPoint(toWorld, vert[i]);
             const Vector3 toEye = eye - spot.world;
             const Vector3 sp = cam.WorldToScreenPoint(spot.world);
-            const bool away = normals && glm::dot(glm::normalize(mt->TransformDirection((*normals)[i])),
-                                                  toEye) <= facing * glm::length(toEye);
+            const bool away = normals && glm::dot(glm::normalize(turn * (*normals)[i]), toEye) <=
+                                             facing * glm::length(toEye);
             if (away || sp.z <= 0.0f || sp.x < 0 || sp.y < 0 || sp.x > w || sp.y > h) {
                 if (spot.pending) ++hidden;
                 continue;
             }
+            spot.screen = sp;
             out.push_back(spot);
         }
     };
@@ -551,9 +555,9 @@ void Bot::Wear(Client& client, const snip::Bounds& box) {
         if (it == afterWear.end())
             it = afterWear.insert(afterWear.end(), {&cut->vert, std::vector<int>(cut->vert.size(), 0)});
         it->second.resize(cut->vert.size(), 0);
-        const snip::Transform* mt = cut->mT.Get();
+        const snip::Matrix4x4 toWorld = cut->mT->localToWorldMatrix();
         for (size_t i = 0; i < cut->vert.size(); ++i)
-            if (box.Contains(mt->TransformPoint(cut->vert[i]))) ++it->second[i];
+            if (box.Contains(snip::math::MultiplyPoint(toWorld, cut->vert[i]))) ++it->second[i];
     }
 }
 
@@ -650,8 +654,7 @@ bool Bot::Stamp(snip::World& world, Client& client, Tool& tool, const TaskDetail
     std::sort(missed.begin(), missed.end(), missOrder);
     for (const HairSpot& s : spots) {
         if (!s.pending) continue;
-        const Vector3 sp = cam->WorldToScreenPoint(s.world);
-        pending.push_back({sp.x, sp.y});
+        pending.push_back({s.screen.x, s.screen.y});
         const auto range = std::equal_range(missed.begin(), missed.end(), Miss(s.vert, s.index), missOrder);
         if (range.second - range.first >= 2) continue;
         candidates.push_back(&s);
@@ -663,7 +666,7 @@ bool Bot::Stamp(snip::World& world, Client& client, Tool& tool, const TaskDetail
         std::vector<const HairSpot*> seen;
         centres.clear();
         for (size_t c = 0; c < candidates.size(); c += step) {
-            const Vector3 sp = cam->WorldToScreenPoint(candidates[c]->world);
+            const Vector3 sp = candidates[c]->screen;
             snip::RaycastHit hit;
             // The volume stands where the ray lands; the spot must lie well inside it there.
             const bool lands = snip::Physics::Raycast(cam->ScreenPointToRay({sp.x, sp.y}), hit, 10.0f,
@@ -698,8 +701,9 @@ bool Bot::Stamp(snip::World& world, Client& client, Tool& tool, const TaskDetail
         if (!cut->isActiveAndEnabled() || !cut->IsAfterHair || !cut->mT) continue;
         auto it = std::find_if(afterWear.begin(), afterWear.end(),
                                [&](const auto& w) { return w.first == &cut->vert; });
+        const snip::Matrix4x4 toWorld = cut->mT->localToWorldMatrix();
         for (size_t i = 0; i < cut->vert.size(); ++i)
-            kept.push_back({cut->mT->TransformPoint(cut->vert[i]),
+            kept.push_back({snip::math::MultiplyPoint(toWorld, cut->vert[i]),
                             it != afterWear.end() && i < it->second.size() ? it->second[i] : 0});
         keptLimit = std::min(keptLimit, cut->HoldCount * (cut->PaintVerticesLoops + 1));
     }

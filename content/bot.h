@@ -144,6 +144,7 @@ class Bot {
         int index = 0;
         bool pending = false;
         snip::Vector3 world{0, 0, 0};
+        snip::Vector3 screen{0, 0, 0};  // the world point through the main camera
     };
     /// The vertices of the task's hair that face the camera and are on the screen; returns how
     /// many still to do face away or lie off the screen.
