@@ -16,7 +16,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <cstdlib>
+
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -37,7 +39,15 @@ struct LevelRun {
     double gameSeconds = 0.0;
     double wallSeconds = 0.0;
     long rssKiB = 0;
+    long heapKiB = 0;  // what the allocator has handed out and not had back
 };
+
+// The heap in use, as against the pages the process holds: the allocator keeps freed memory for
+// reuse, so the resident figure stays at the highest the heap has reached.
+long HeapInUseKiB() {
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<long>((m.uordblks + m.hblkhd) / 1024);
+}
 
 void BM_Playthrough(benchmark::State& state) {
     snipbench::QuietLog();
@@ -66,6 +76,7 @@ void BM_Playthrough(benchmark::State& state) {
                 game = std::make_unique<snipbench::HeadlessGame>();
             }
             run.rssKiB = snipbench::ResidentKiB();
+            run.heapKiB = HeapInUseKiB();
             runs.push_back(run);
         }
         game.reset();
@@ -74,7 +85,7 @@ void BM_Playthrough(benchmark::State& state) {
     }
     double endedWall = 0.0, endedGame = 0.0;
     int ended = 0;
-    long rssAfter5 = 0;
+    long rssAfter5 = 0, heapAfter5 = 0;
     std::string stalled;
     for (const LevelRun& r : runs) {
         if (r.ended) {
@@ -84,7 +95,7 @@ void BM_Playthrough(benchmark::State& state) {
         } else {
             stalled += (stalled.empty() ? "" : ",") + std::to_string(r.level);
         }
-        if (r.level == 5) rssAfter5 = r.rssKiB;
+        if (r.level == 5) rssAfter5 = r.rssKiB, heapAfter5 = r.heapKiB;
     }
     const long rssLast = runs.empty() ? 0 : runs.back().rssKiB;
     state.counters["levels_tried"] = static_cast<double>(runs.size());
@@ -96,6 +107,9 @@ void BM_Playthrough(benchmark::State& state) {
     state.counters["peak_rss_mib"] = static_cast<double>(snipbench::ResidentKiB("VmHWM:")) / 1024.0;
     state.counters["rss_after_5_mib"] = static_cast<double>(rssAfter5) / 1024.0;
     state.counters["rss_after_last_mib"] = static_cast<double>(rssLast) / 1024.0;
+    state.counters["heap_after_5_mib"] = static_cast<double>(heapAfter5) / 1024.0;
+    state.counters["heap_after_last_mib"] =
+        runs.empty() ? 0.0 : static_cast<double>(runs.back().heapKiB) / 1024.0;
     state.counters["last_level"] = runs.empty() ? 0 : runs.back().level;
     state.SetLabel(stalled.empty() ? "every level ended" : "stalled: " + stalled);
     if (!gLevelsOut.empty()) {
@@ -103,7 +117,8 @@ void BM_Playthrough(benchmark::State& state) {
         for (const LevelRun& r : runs)
             out << "{\"level\":" << r.level << ",\"ended\":" << (r.ended ? "true" : "false")
                 << ",\"client\":\"" << r.client << "\",\"game_s\":" << r.gameSeconds
-                << ",\"wall_s\":" << r.wallSeconds << ",\"rss_kib\":" << r.rssKiB << "}\n";
+                << ",\"wall_s\":" << r.wallSeconds << ",\"rss_kib\":" << r.rssKiB
+                << ",\"heap_kib\":" << r.heapKiB << "}\n";
     }
 }
 

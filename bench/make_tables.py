@@ -384,6 +384,11 @@ def playthrough_block(suite, results):
                  + (verdict(growth_ok) if last_level == 47 and whole else
                     f"within 10 % after level 47: {'holds so far' if growth_ok else '**grew**'} up to level {last_level}")
                  + " |")
+    if "heap_after_5_mib" in b:
+        heap5, heap_last = b["heap_after_5_mib"], b.get("heap_after_last_mib", 0.0)
+        heap_growth = (heap_last - heap5) / heap5 if heap5 > 0 else float("nan")
+        lines.append(f"| heap in use (malloc) after level 5; after the last level | {heap5:.1f} MiB; "
+                     f"{heap_last:.1f} MiB ({heap_growth * 100:+.1f} %) | — |")
     per_level = os.path.join(results, "playthrough_levels.jsonl")
     try:
         with open(per_level, encoding="utf-8") as f:
@@ -391,12 +396,13 @@ def playthrough_block(suite, results):
     except (OSError, json.JSONDecodeError):
         runs = []
     if runs:
-        lines += ["", "| Level | Client | Ended | Game s | Wall s | Game s per wall s | Resident after |",
-                  "|---|---|---|---|---|---|---|"]
+        lines += ["", "| Level | Client | Ended | Game s | Wall s | Game s per wall s | Resident after | Heap in use after |",
+                  "|---|---|---|---|---|---|---|---|"]
         for r in runs:
             rate = r["game_s"] / r["wall_s"] if r["wall_s"] > 0 else 0.0
+            heap = f"{r['heap_kib'] / 1024:.1f} MiB" if "heap_kib" in r else "—"
             lines.append(f"| {r['level']} | {r['client'] or '—'} | {'yes' if r['ended'] else 'no, given up'} "
-                         f"| {r['game_s']:.1f} | {r['wall_s']:.2f} | {rate:.0f} | {r['rss_kib'] / 1024:.1f} MiB |")
+                         f"| {r['game_s']:.1f} | {r['wall_s']:.2f} | {rate:.0f} | {r['rss_kib'] / 1024:.1f} MiB | {heap} |")
     return lines
 
 

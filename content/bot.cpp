@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"
@@ -85,13 +86,15 @@ constexpr float kScreenH = 1920.0f;
 
 // Buttons in the order a player would press them when several are shown. The Next button and
 // the video claim are pressed only when the bot chooses to (see FindButton).
-const char* const kPreference[] = {"SureBtn",     "PlayBtn",     "SpecialPlayBtn",     "BtnOK",           "FinishBtn", "TTCBtn",
-                                   "TTCbtn",      "TapToContinueBtn", "ContinueBtn", "NoThanksBtn", "ClaimBtn",
-                                   "BtnNext",     "LaterBtn",    "CloseBtn",        "OkBtn",
+const char* const kPreference[] = {"SureBtn", "PlayBtn", "SpecialPlayBtn", "BtnOK", "FinishBtn", "TTCBtn",
+                                   "TTCbtn", "TapToContinueBtn", "ContinueBtn", "NoThanksBtn", "ClaimBtn",
+                                   "BtnNext", "LaterBtn", "CloseBtn", "OkBtn",
                                    // The review prompt: five stars.
                                    "Star5"};
 
-bool IsNamed(const std::string& name, const char* what) { return name == what; }
+bool IsNamed(const std::string& name, const char* what) {
+    return name == what;
+}
 
 snip::Camera* MainCamera(GameManager& gm) {
     snip::Transform* cam = gm.MainCam.Get();
@@ -123,8 +126,10 @@ bool AfterHairBounds(Client& client, snip::Bounds& out) {
         snip::Renderer* r = cut->meshF.Get();
         if (!r) r = cut->gameObject()->GetComponent<snip::Renderer>();
         if (!r) continue;
-        if (!any) out = r->bounds();
-        else out.Encapsulate(r->bounds());
+        if (!any)
+            out = r->bounds();
+        else
+            out.Encapsulate(r->bounds());
         any = true;
     }
     return any;
@@ -196,8 +201,10 @@ bool WorkAreaBounds(Client& client, const TaskDetails& task, snip::Bounds& out) 
     if (snip::GameObject* props = task.Task.Get()) {
         bool any = false;
         for (snip::Renderer* r : props->GetComponentsInChildren<snip::Renderer>()) {
-            if (!any) out = r->bounds();
-            else out.Encapsulate(r->bounds());
+            if (!any)
+                out = r->bounds();
+            else
+                out.Encapsulate(r->bounds());
             any = true;
         }
         if (any) return true;
@@ -273,14 +280,18 @@ bool SpaHold(float needle, float lo, float hi, int heldFrames) {
 }
 
 bool ParseBotSkill(const std::string& text, BotSkill& out) {
-    if (text == "perfect") out = BotSkill::Perfect;
-    else if (text == "sloppy") out = BotSkill::Sloppy;
-    else return false;
+    if (text == "perfect")
+        out = BotSkill::Perfect;
+    else if (text == "sloppy")
+        out = BotSkill::Sloppy;
+    else
+        return false;
     return true;
 }
 
 Bot::Bot(const std::string& skillName) : skill(BotSkill::Perfect) {
-    if (!ParseBotSkill(skillName, skill)) reports.push_back("bot: unknown skill \"" + skillName + "\", playing perfectly");
+    if (!ParseBotSkill(skillName, skill))
+        reports.push_back("bot: unknown skill \"" + skillName + "\", playing perfectly");
 }
 
 void Bot::Press(snip::World& world, Vector2 p) {
@@ -315,12 +326,19 @@ void Bot::NewLevel(Client& client) {
     turning = false;
     rotateFrames = 0;
     pressTries = 0;
+    // What the bot remembers of the hair is keyed by the hair's vertex lists: the last client's
+    // lists are gone, and a new list may sit where an old one was.
+    stamping = false;
+    stampTargets.clear();
+    stampMissed.clear();
+    afterWear.clear();
     if (skill == BotSkill::Sloppy) {
         // Drawn from the run's random numbers, so the same seed makes the same mistakes.
         float r = snip::Random::value();
         plan = r < 0.35f ? Plan::Stray : r < 0.7f ? Plan::EndEarly : Plan::Clean;
         const char* names[] = {"clean", "stray", "end-early"};
-        reports.push_back(std::string("bot: plays ") + client.gameObject()->name + " " + names[static_cast<int>(plan)]);
+        reports.push_back(std::string("bot: plays ") + client.gameObject()->name + " " +
+                          names[static_cast<int>(plan)]);
     }
 }
 
@@ -369,7 +387,8 @@ bool Bot::FindButton(snip::World& world, Vector2& where, std::string& name) {
     return found;
 }
 
-int Bot::PendingOnScreen(Client& client, const TaskDetails& task, const snip::Camera& cam, std::vector<Vector2>& out) const {
+int Bot::PendingOnScreen(Client& client, const TaskDetails& task, const snip::Camera& cam,
+                         std::vector<Vector2>& out) const {
     int hidden = 0;
     snip::GameObject* root = client.gameObject();
     switch (task.taskType) {
@@ -377,16 +396,18 @@ int Bot::PendingOnScreen(Client& client, const TaskDetails& task, const snip::Ca
         case TaskType::BeardCut:
             for (HairCut* c : root->GetComponentsInChildren<HairCut>())
                 if (c->isActiveAndEnabled() && !c->IsAfterHair && !c->IsJustHairCut && c->IsToolSet)
-                    AddPending(cam, c->mT.Get(), c->hairMesh, c->vert, c->vColors,
-                               [](const snip::Color& k) { return k.a >= 0.1f; }, out, hidden);
+                    AddPending(
+                        cam, c->mT.Get(), c->hairMesh, c->vert, c->vColors,
+                        [](const snip::Color& k) { return k.a >= 0.1f; }, out, hidden);
             break;
         case TaskType::HairColor:
         case TaskType::BeardColor:
             for (HairColor* c : root->GetComponentsInChildren<HairColor>())
                 if (c->isActiveAndEnabled() && !c->IsAfterHair && !c->IsJustColor && c->IsToolSet) {
                     const float red = c->paintColor.r;
-                    AddPending(cam, c->mT.Get(), c->hairMesh, c->vert, c->vColors,
-                               [red](const snip::Color& k) { return k.r != red; }, out, hidden);
+                    AddPending(
+                        cam, c->mT.Get(), c->hairMesh, c->vert, c->vColors,
+                        [red](const snip::Color& k) { return k.r != red; }, out, hidden);
                 }
             break;
         case TaskType::Shampoo:
@@ -403,8 +424,9 @@ int Bot::PendingOnScreen(Client& client, const TaskDetails& task, const snip::Ca
                     }
                 } else {
                     const float red = c->currentColor.r;
-                    AddPending(cam, c->transform(), c->hairMesh, c->vert, c->vColors,
-                               [red](const snip::Color& k) { return k.r != red; }, out, hidden);
+                    AddPending(
+                        cam, c->transform(), c->hairMesh, c->vert, c->vColors,
+                        [red](const snip::Color& k) { return k.r != red; }, out, hidden);
                 }
             }
             break;
@@ -420,7 +442,8 @@ int Bot::PendingOnScreen(Client& client, const TaskDetails& task, const snip::Ca
                 }
             }
             break;
-        default: break;
+        default:
+            break;
     }
     return hidden;
 }
@@ -476,6 +499,9 @@ int Bot::HairSpots(Client& client, const TaskDetails& task, const snip::Camera& 
         if (!mt || vert.size() != colours.size()) return;
         const std::vector<Vector3>* normals = mesh ? &mesh->normals() : nullptr;
         if (normals && normals->size() != vert.size()) normals = nullptr;
+        // The holder's pose is read once: it is the same for every vertex.
+        const snip::Matrix4x4 toWorld = mt->localToWorldMatrix();
+        const snip::Quaternion turn = mt->rotation();
         for (size_t i = 0; i < vert.size(); ++i) {
             HairSpot spot;
             spot.vert = &vert;
@@ -483,15 +509,16 @@ int Bot::HairSpots(Client& client, const TaskDetails& task, const snip::Camera& 
             spot.holder = mt;
             spot.index = static_cast<int>(i);
             spot.pending = SpotPending(task, spot, red);
-            spot.world = mt->TransformPoint(vert[i]);
+            spot.world = snip::math::MultiplyPoint(toWorld, vert[i]);
             const Vector3 toEye = eye - spot.world;
             const Vector3 sp = cam.WorldToScreenPoint(spot.world);
-            const bool away = normals && glm::dot(glm::normalize(mt->TransformDirection((*normals)[i])),
-                                                  toEye) <= facing * glm::length(toEye);
+            const bool away = normals && glm::dot(glm::normalize(turn * (*normals)[i]), toEye) <=
+                                             facing * glm::length(toEye);
             if (away || sp.z <= 0.0f || sp.x < 0 || sp.y < 0 || sp.x > w || sp.y > h) {
                 if (spot.pending) ++hidden;
                 continue;
             }
+            spot.screen = sp;
             out.push_back(spot);
         }
     };
@@ -528,10 +555,42 @@ void Bot::Wear(Client& client, const snip::Bounds& box) {
         if (it == afterWear.end())
             it = afterWear.insert(afterWear.end(), {&cut->vert, std::vector<int>(cut->vert.size(), 0)});
         it->second.resize(cut->vert.size(), 0);
-        const snip::Transform* mt = cut->mT.Get();
+        const snip::Matrix4x4 toWorld = cut->mT->localToWorldMatrix();
         for (size_t i = 0; i < cut->vert.size(); ++i)
-            if (box.Contains(mt->TransformPoint(cut->vert[i]))) ++it->second[i];
+            if (box.Contains(snip::math::MultiplyPoint(toWorld, cut->vert[i]))) ++it->second[i];
     }
+}
+
+void BoxCount::Add(const Vector3& p, int kind) {
+    const Point point{p.x, p.y, p.z, kind};
+    if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z))
+        points.push_back(point);
+    else
+        odd.push_back(point);
+}
+
+void BoxCount::Build() {
+    std::sort(points.begin(), points.end(), [](const Point& a, const Point& b) { return a.x < b.x; });
+    xs.resize(points.size());
+    for (size_t i = 0; i < points.size(); ++i) xs[i] = points[i].x;
+}
+
+std::array<int, 2> BoxCount::Inside(const Vector3& centre, const Vector3& extents) const {
+    std::array<int, 2> count{0, 0};
+    auto test = [&](const Point& p) {
+        if (std::fabs(p.x - centre.x) <= extents.x && std::fabs(p.y - centre.y) <= extents.y &&
+            std::fabs(p.z - centre.z) <= extents.z)
+            ++count[p.kind ? 1 : 0];
+    };
+    // x - centre.x never falls as x grows, so the points within the box along x are one run.
+    const auto from =
+        std::partition_point(xs.begin(), xs.end(), [&](float x) { return x - centre.x < -extents.x; });
+    const auto to = std::partition_point(from, xs.end(), [&](float x) { return x - centre.x <= extents.x; });
+    for (auto i = static_cast<size_t>(from - xs.begin()), end = static_cast<size_t>(to - xs.begin()); i < end;
+         ++i)
+        test(points[i]);
+    for (const Point& p : odd) test(p);
+    return count;
 }
 
 bool Bot::Stamp(snip::World& world, Client& client, Tool& tool, const TaskDetails& task) {
@@ -586,12 +645,18 @@ bool Bot::Stamp(snip::World& world, Client& client, Tool& tool, const TaskDetail
     pending.clear();
     std::vector<const HairSpot*> candidates;
     std::vector<Vector3> centres;
+    // The misses sorted, so that each spot's count of them is a search, not a pass over all.
+    using Miss = std::pair<const std::vector<Vector3>*, int>;
+    auto missOrder = [](const Miss& a, const Miss& b) {
+        return std::less<const void*>()(a.first, b.first) || (a.first == b.first && a.second < b.second);
+    };
+    std::vector<Miss> missed(stampMissed);
+    std::sort(missed.begin(), missed.end(), missOrder);
     for (const HairSpot& s : spots) {
         if (!s.pending) continue;
-        const Vector3 sp = cam->WorldToScreenPoint(s.world);
-        pending.push_back({sp.x, sp.y});
-        const auto key = std::make_pair(s.vert, s.index);
-        if (std::count(stampMissed.begin(), stampMissed.end(), key) >= 2) continue;
+        pending.push_back({s.screen.x, s.screen.y});
+        const auto range = std::equal_range(missed.begin(), missed.end(), Miss(s.vert, s.index), missOrder);
+        if (range.second - range.first >= 2) continue;
         candidates.push_back(&s);
     }
     if (candidates.empty()) return false;
@@ -601,7 +666,7 @@ bool Bot::Stamp(snip::World& world, Client& client, Tool& tool, const TaskDetail
         std::vector<const HairSpot*> seen;
         centres.clear();
         for (size_t c = 0; c < candidates.size(); c += step) {
-            const Vector3 sp = cam->WorldToScreenPoint(candidates[c]->world);
+            const Vector3 sp = candidates[c]->screen;
             snip::RaycastHit hit;
             // The volume stands where the ray lands; the spot must lie well inside it there.
             const bool lands = snip::Physics::Raycast(cam->ScreenPointToRay({sp.x, sp.y}), hit, 10.0f,
@@ -636,8 +701,9 @@ bool Bot::Stamp(snip::World& world, Client& client, Tool& tool, const TaskDetail
         if (!cut->isActiveAndEnabled() || !cut->IsAfterHair || !cut->mT) continue;
         auto it = std::find_if(afterWear.begin(), afterWear.end(),
                                [&](const auto& w) { return w.first == &cut->vert; });
+        const snip::Matrix4x4 toWorld = cut->mT->localToWorldMatrix();
         for (size_t i = 0; i < cut->vert.size(); ++i)
-            kept.push_back({cut->mT->TransformPoint(cut->vert[i]),
+            kept.push_back({snip::math::MultiplyPoint(toWorld, cut->vert[i]),
                             it != afterWear.end() && i < it->second.size() ? it->second[i] : 0});
         keptLimit = std::min(keptLimit, cut->HoldCount * (cut->PaintVerticesLoops + 1));
     }
@@ -651,20 +717,21 @@ bool Bot::Stamp(snip::World& world, Client& client, Tool& tool, const TaskDetail
     const float lostCost =
         static_cast<float>(lost) < kLostBudget * static_cast<float>(kept.size()) ? 1.5f : kLostPenalty;
     float bestWorth = 0.0f;
+    // Every candidate box is counted over the spots and the kept hair it would wear through; the
+    // counts are what a test of every point gives, and the worth's steps (whole and half units)
+    // add up exactly in any order.
+    BoxCount spotCount, lostCount;
+    for (const HairSpot& s : spots) spotCount.Add(s.world, s.pending ? 1 : 0);
+    for (const Kept& k : kept)
+        if (k.wear < keptLimit && k.wear + stand >= keptLimit) lostCount.Add(k.world, 1);
+    spotCount.Build();
+    lostCount.Build();
     for (size_t c = 0; c < candidates.size(); c += stride) {
         const Vector3 centre = centres[c];
-        float worth = 0.0f;
-        int done = 0;
-        for (const HairSpot& s : spots)
-            if (inside(centre, s.world)) {
-                if (s.pending)
-                    worth += 1.0f;
-                else
-                    ++done;
-            }
-        for (const Kept& k : kept)
-            if (inside(centre, k.world) && k.wear < keptLimit && k.wear + stand >= keptLimit)
-                worth -= lostCost;
+        const std::array<int, 2> under = spotCount.Inside(centre, box.extents);
+        const int done = under[0];
+        float worth = static_cast<float>(under[1]) -
+                      lostCost * static_cast<float>(lostCount.Inside(centre, box.extents)[1]);
         // Over hair that must stay, going over what is done wears it: that counts against the
         // stamp's worth, not only its rank.
         if (!kept.empty()) worth -= kDonePenalty * static_cast<float>(done);
@@ -734,7 +801,8 @@ bool Bot::TargetBox(snip::World& world, Client& client, Tool* tool, const TaskDe
                 // The nearest hair left, or now and then any of it, so one spot the tool cannot
                 // reach does not hold the finger.
                 Vector2 from = fingerDown ? fingerAt : box.center();
-                Vector2 best = pending[static_cast<size_t>(snip::Random::Range(0, static_cast<int>(pending.size())))];
+                Vector2 best =
+                    pending[static_cast<size_t>(snip::Random::Range(0, static_cast<int>(pending.size())))];
                 if (snip::Random::value() < 0.5f) {
                     float bestD = 1e30f;
                     for (const Vector2& p : pending) {
@@ -743,7 +811,8 @@ bool Bot::TargetBox(snip::World& world, Client& client, Tool* tool, const TaskDe
                     }
                 }
                 const Vector2 half = glm::max(footprint.size(), Vector2{60, 60}) * 1.2f;
-                focus = {glm::max(best - half, Vector2{0, 0}), glm::min(best + half, Vector2{kScreenW, kScreenH})};
+                focus = {glm::max(best - half, Vector2{0, 0}),
+                         glm::min(best + half, Vector2{kScreenW, kScreenH})};
                 hasFocus = true;
             }
         }
@@ -846,7 +915,8 @@ void Bot::Sweep(snip::World& world, Client& client, Tool* tool, const TaskDetail
     // The far side of the head is reached by turning the client: with the rotate slider when the
     // screen shows one, else a finger held beside the client turns the camera rig.
     const bool nothingInView = (pending.empty() && pendingHidden > 0) || now - lastGain > kStall;
-    if (task.IsNeedToRotate && !turning && rotateFrames == 0 && nothingInView && now - lastRotateAt > kRotateEvery) {
+    if (task.IsNeedToRotate && !turning && rotateFrames == 0 && nothingInView &&
+        now - lastRotateAt > kRotateEvery) {
         if (ShownSlider()) {
             turning = true;
             turnFrame = 0;
@@ -980,7 +1050,8 @@ void Bot::PulseSpa(snip::World& world, double) {
         spaFrame = 0;
         // Anywhere off the buttons does: the panel reads the finger, not where it is.
         spaAt = {kScreenW * 0.5f, kScreenH * 0.45f};
-        for (int i = 0; i < 12 && OverUi(world, spaAt); ++i) spaAt.y = kScreenH * (0.3f + 0.05f * static_cast<float>(i));
+        for (int i = 0; i < 12 && OverUi(world, spaAt); ++i)
+            spaAt.y = kScreenH * (0.3f + 0.05f * static_cast<float>(i));
         return;
     }
     // The needle and its band as the panel shows them; without them the finger pulses blind.
@@ -1194,8 +1265,10 @@ void Bot::Step(snip::World& world) {
             return;
         }
     }
-    if (working) WorkTask(world, *client, now);
-    else Lift(world);
+    if (working)
+        WorkTask(world, *client, now);
+    else
+        Lift(world);
     lastFrame = now;
 }
 
@@ -1209,9 +1282,12 @@ std::vector<std::string> Bot::Drain() {
 
 std::string LevelWatch::Line(const FinishedLevel& l) {
     char buf[256];
-    std::snprintf(buf, sizeof buf, "level=%d client=%s verdict=%s coins=%.0f balance=%.0f", l.level, l.client.c_str(),
-                  !l.verdictKnown ? "unknown" : l.liked ? "liked" : "disliked", static_cast<double>(l.coins),
-                  static_cast<double>(l.balance));
+    std::snprintf(buf, sizeof buf, "level=%d client=%s verdict=%s coins=%.0f balance=%.0f", l.level,
+                  l.client.c_str(),
+                  !l.verdictKnown ? "unknown"
+                  : l.liked       ? "liked"
+                                  : "disliked",
+                  static_cast<double>(l.coins), static_cast<double>(l.balance));
     return buf;
 }
 

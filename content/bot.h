@@ -9,6 +9,7 @@
 // LevelWatch reads the saved progress and the level in play after every frame and writes one
 // line per finished level.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -40,7 +41,9 @@ struct ScreenBox {
 
     snip::Vector2 center() const { return (min + max) * 0.5f; }
     snip::Vector2 size() const { return max - min; }
-    bool Contains(snip::Vector2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+    bool Contains(snip::Vector2 p) const {
+        return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
+    }
 };
 
 /// The screen box of a world box seen through `camera`, clipped to the screen; false when no
@@ -63,11 +66,32 @@ bool SpaHold(float needle, float lo, float hi, int heldFrames);
 
 enum class BotSkill { Perfect, Sloppy };
 
+/// Points of two kinds (0 and 1), sorted along x so that counting those inside a box reads only
+/// the slab the box spans. A point is inside when |p - centre| <= extents on every axis, the same
+/// test as on each point in turn; points with a coordinate that is not finite are tested one by one.
+class BoxCount {
+  public:
+    void Add(const snip::Vector3& p, int kind);
+    /// Sorts what was added; call before Inside.
+    void Build();
+    /// How many points of kind 0 and of kind 1 lie inside the box.
+    std::array<int, 2> Inside(const snip::Vector3& centre, const snip::Vector3& extents) const;
+
+  private:
+    struct Point {
+        float x, y, z;
+        int kind;
+    };
+    std::vector<Point> points;  // by x once built
+    std::vector<float> xs;      // their x, for the search
+    std::vector<Point> odd;     // not finite somewhere
+};
+
 /// "perfect" or "sloppy"; false for anything else.
 bool ParseBotSkill(const std::string& text, BotSkill& out);
 
 class Bot {
-public:
+  public:
     /// How well it plays. The sloppy bot decides per level, from the world's random numbers, to
     /// play cleanly, to stray over the hair that must stay, or to end each task at 80 %.
     explicit Bot(BotSkill how = BotSkill::Perfect) : skill(how) {}
@@ -87,7 +111,7 @@ public:
     enum class Plan { Clean, Stray, EndEarly };
     Plan CurrentPlan() const { return plan; }
 
-private:
+  private:
     enum class Work { None, Sweep, Strip, Pull, Squeeze, Spa };
 
     /// The centre of the button the bot would press now, if any.
@@ -107,7 +131,8 @@ private:
     bool TargetBox(snip::World& world, Client& client, Tool* tool, const TaskDetails& task, ScreenBox& box);
     /// Screen points of what is still to do on the task's hair (uncut, uncoloured, unfoamed
     /// vertices facing the camera; foam blobs in the rinse); returns how many face away.
-    int PendingOnScreen(Client& client, const TaskDetails& task, const snip::Camera& cam, std::vector<snip::Vector2>& out) const;
+    int PendingOnScreen(Client& client, const TaskDetails& task, const snip::Camera& cam,
+                        std::vector<snip::Vector2>& out) const;
     /// Frames a spot of the task's hair must stay under the tool to be done.
     int SpotFrames(Client& client, const TaskDetails& task) const;
 
@@ -119,6 +144,7 @@ private:
         int index = 0;
         bool pending = false;
         snip::Vector3 world{0, 0, 0};
+        snip::Vector3 screen{0, 0, 0};  // the world point through the main camera
     };
     /// The vertices of the task's hair that face the camera and are on the screen; returns how
     /// many still to do face away or lie off the screen.
@@ -212,26 +238,27 @@ private:
 
 /// One finished level as the saved progress and the level in play show it.
 struct FinishedLevel {
-    int level = 0;            // 1-based level number
-    std::string client;       // the client template's name
+    int level = 0;       // 1-based level number
+    std::string client;  // the client template's name
     bool verdictKnown = false;
     bool liked = false;
-    IdleCurrency coins;       // what the level paid
-    IdleCurrency balance;     // the balance after it
+    IdleCurrency coins;    // what the level paid
+    IdleCurrency balance;  // the balance after it
 };
 
 /// Watches the saved level index: when it moves on, the level before it has been claimed.
 class LevelWatch {
-public:
+  public:
     /// Call after every frame.
     void Observe(snip::World& world);
-    /// "level=3 client=Man_Beard verdict=liked coins=200 balance=600" for each level finished since the last call.
+    /// "level=3 client=Man_Beard verdict=liked coins=200 balance=600" for each level finished since the last
+    /// call.
     std::vector<std::string> Drain();
     const std::vector<FinishedLevel>& Levels() const { return levels; }
     /// The line of one finished level.
     static std::string Line(const FinishedLevel& level);
 
-private:
+  private:
     bool started = false;
     int32_t lastIndex = 0;
     IdleCurrency lastBalance;

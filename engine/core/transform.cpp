@@ -23,7 +23,9 @@ Matrix4x4 Transform::localToWorldMatrix() const {
     return worldCache;
 }
 
-Matrix4x4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Matrix4x4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
 Vector3 Transform::position() const {
     return parentTransform ? math::MultiplyPoint(parentTransform->localToWorldMatrix(), localPos) : localPos;
@@ -35,11 +37,17 @@ void Transform::SetPosition(const Vector3& p) {
 }
 
 Quaternion Transform::rotation() const {
-    return parentTransform ? glm::normalize(parentTransform->rotation() * localRot) : localRot;
+    if (!parentTransform) return localRot;
+    // Kept like the world matrix: the bot and the camera ask for it once per vertex.
+    if (rotationCacheEpoch == changeEpoch) return rotationCache;
+    rotationCache = glm::normalize(parentTransform->rotation() * localRot);
+    rotationCacheEpoch = changeEpoch;
+    return rotationCache;
 }
 
 void Transform::SetRotation(const Quaternion& q) {
-    localRot = parentTransform ? glm::normalize(glm::inverse(parentTransform->rotation()) * q) : glm::normalize(q);
+    localRot =
+        parentTransform ? glm::normalize(glm::inverse(parentTransform->rotation()) * q) : glm::normalize(q);
     Changed();
 }
 
@@ -52,13 +60,17 @@ Vector3 Transform::lossyScale() const {
     return parentTransform ? parentTransform->lossyScale() * localScl : localScl;
 }
 
-Vector3 Transform::TransformPoint(const Vector3& p) const { return math::MultiplyPoint(localToWorldMatrix(), p); }
+Vector3 Transform::TransformPoint(const Vector3& p) const {
+    return math::MultiplyPoint(localToWorldMatrix(), p);
+}
 
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
     return math::MultiplyPoint(worldToLocalMatrix(), p);
 }
 
-Vector3 Transform::TransformVector(const Vector3& v) const { return math::MultiplyVector(localToWorldMatrix(), v); }
+Vector3 Transform::TransformVector(const Vector3& v) const {
+    return math::MultiplyVector(localToWorldMatrix(), v);
+}
 
 Vector3 Transform::InverseTransformVector(const Vector3& v) const {
     return math::MultiplyVector(worldToLocalMatrix(), v);
@@ -106,7 +118,8 @@ void Transform::Translate(const Vector3& delta, Space relativeTo) {
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parentTransform) return;
     if (newParent && newParent->IsChildOf(this)) {
-        Log::Error("Cannot parent '" + gameObject()->name + "' under its own child '" + newParent->gameObject()->name + "'");
+        Log::Error("Cannot parent '" + gameObject()->name + "' under its own child '" +
+                   newParent->gameObject()->name + "'");
         return;
     }
     Vector3 worldPos = position();
@@ -131,7 +144,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     GameObject* g = gameObject();
     if (g && g->world()) {
         World* w = g->world();
-        if (newParent && newParent->gameObject()->scene() != g->scene()) w->MoveToScene(*g, *newParent->gameObject()->scene());
+        if (newParent && newParent->gameObject()->scene() != g->scene())
+            w->MoveToScene(*g, *newParent->gameObject()->scene());
         w->Refresh(*g);
     }
 }

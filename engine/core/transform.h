@@ -18,7 +18,7 @@ namespace snip {
 enum class Space { Self, World };
 
 class Transform : public Component {
-public:
+  public:
     Transform() = default;
     ~Transform() override;
 
@@ -73,7 +73,9 @@ public:
 
     /// Points forward at `target`, up toward `worldUp` as far as possible.
     void LookAt(const Vector3& target, const Vector3& worldUp = math::Up());
-    void LookAt(const Transform& target, const Vector3& worldUp = math::Up()) { LookAt(target.position(), worldUp); }
+    void LookAt(const Transform& target, const Vector3& worldUp = math::Up()) {
+        LookAt(target.position(), worldUp);
+    }
     /// Rotates by Euler degrees about the own axes (Self) or the world axes (World).
     void Rotate(const Vector3& eulerDegrees, Space relativeTo = Space::Self);
     void Rotate(const Vector3& axis, float degrees, Space relativeTo = Space::Self);
@@ -99,16 +101,18 @@ public:
     void SetAsLastSibling();
     void DetachChildren();
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     void RemoveChild(Transform* child);
-    /// Every kept world matrix is out of date from now on.
+    /// Every kept world matrix and rotation is out of date from now on.
     static void Changed() { ++changeEpoch; }
 
     static inline uint64_t changeEpoch = 1;
     mutable Matrix4x4 worldCache{1.0f};
     mutable uint64_t worldCacheEpoch = 0;  // the epoch worldCache was computed in
+    mutable Quaternion rotationCache = math::Identity();
+    mutable uint64_t rotationCacheEpoch = 0;  // the epoch rotationCache was computed in
 
     Vector3 localPos{0, 0, 0};
     Quaternion localRot = math::Identity();

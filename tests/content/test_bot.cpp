@@ -28,7 +28,8 @@ class BotTest : public snipwell::test::GameTest {
         snip::Canvas* canvas = MakeCanvas(*world, "Screen");
         float x = 0.15f;
         for (const std::string& n : names) {
-            snip::Button* b = MakeButton(*world, canvas->transform(), n, UiPlace::At({x, 0.3f}, {200, 120}), n);
+            snip::Button* b =
+                MakeButton(*world, canvas->transform(), n, UiPlace::At({x, 0.3f}, {200, 120}), n);
             b->onClick.Add([this, n] { clicks.push_back(n); });
             x += 0.23f;
         }
@@ -47,12 +48,14 @@ class BotTest : public snipwell::test::GameTest {
 // The sweep stays inside its box, never jumps further than one row, and within two passes comes
 // within half a row of every point of the box, whatever the box's shape.
 TEST(BotSweepTest, CoversTheBoxWithoutJumps) {
-    const ScreenBox boxes[] = {{{100, 200}, {500, 400}}, {{0, 0}, {1080, 1920}}, {{300, 900}, {310, 1500}}, {{40, 50}, {900, 58}}};
+    const ScreenBox boxes[] = {
+        {{100, 200}, {500, 400}}, {{0, 0}, {1080, 1920}}, {{300, 900}, {310, 1500}}, {{40, 50}, {900, 58}}};
     for (const ScreenBox& box : boxes) {
         const float step = std::max(8.0f, box.size().y * 0.16f);
         const double stepAlong = 4.0;
         std::vector<Vector2> path;
-        for (double d = 0; d < 2.0 * (box.size().y / step + 2) * (box.size().x + step); d += stepAlong) path.push_back(SweepPoint(box, d, step));
+        for (double d = 0; d < 2.0 * (box.size().y / step + 2) * (box.size().x + step); d += stepAlong)
+            path.push_back(SweepPoint(box, d, step));
         for (size_t i = 0; i < path.size(); ++i) {
             ASSERT_TRUE(box.Contains(path[i])) << path[i].x << "," << path[i].y;
             if (i > 0) {
@@ -96,8 +99,10 @@ TEST(BotSpaTest, KeepsTheNeedleInTheGreenBand) {
             held = 0;
             if (x > 0) x -= 15;
         }
-        if (x > lo && x < hi) ++green;
-        else if (x > redAt) ++red;
+        if (x > lo && x < hi)
+            ++green;
+        else if (x > redAt)
+            ++red;
     }
     EXPECT_GT(green, frames / 2) << "green frames";
     EXPECT_LT(red, frames / 20) << "red frames";
@@ -201,6 +206,43 @@ TEST_F(BotTest, LevelWatchWritesOneLinePerClaim) {
     EXPECT_EQ(lines[0], "level=46 client=Man_Beard verdict=unknown coins=200 balance=500");
     EXPECT_EQ(lines[1], "level=47 client=Star_Colour verdict=unknown coins=700 balance=1200");
     EXPECT_TRUE(watch.Drain().empty());
+}
+
+TEST(BoxCountTest, CountsWhatATestOfEveryPointCounts) {
+    // Points on a grid (many exactly on a box's faces), a few scattered and a few not finite;
+    // boxes of several sizes, one empty and one with a negative extent.
+    std::vector<std::pair<snip::Vector3, int>> points;
+    for (int x = -4; x <= 4; ++x)
+        for (int y = -2; y <= 2; ++y)
+            for (int z = -2; z <= 2; ++z)
+                points.push_back({{0.25f * x, 0.5f * y, 0.5f * z}, (x + y + z) & 1});
+    snip::Random::InitState(5);
+    for (int i = 0; i < 300; ++i)
+        points.push_back({{snip::Random::Range(-1.5f, 1.5f), snip::Random::Range(-1.f, 1.f),
+                           snip::Random::Range(-1.f, 1.f)},
+                          i % 2});
+    const float inf = INFINITY;
+    points.push_back({{inf, 0, 0}, 1});
+    points.push_back({{0, NAN, 0}, 1});
+    points.push_back({{0.1f, 0, -inf}, 0});
+    BoxCount index;
+    for (const auto& [p, kind] : points) index.Add(p, kind);
+    index.Build();
+    const std::vector<std::pair<snip::Vector3, snip::Vector3>> boxes = {
+        {{0, 0, 0}, {0.25f, 0.5f, 0.5f}}, {{0.3f, -0.1f, 0.2f}, {0.5f, 0.25f, 1.0f}},
+        {{-1, 0, 0}, {0, 0, 0}},          {{0.5f, 0.5f, 0}, {2, 2, 2}},
+        {{9, 9, 9}, {1, 1, 1}},           {{0, 0, 0}, {-0.1f, 1, 1}},
+        {{inf, 0, 0}, {1, 1, 1}}};
+    for (const auto& [centre, extents] : boxes) {
+        std::array<int, 2> want{0, 0};
+        for (const auto& [p, kind] : points) {
+            const snip::Vector3 d = glm::abs(p - centre);
+            if (d.x <= extents.x && d.y <= extents.y && d.z <= extents.z) ++want[static_cast<size_t>(kind)];
+        }
+        const std::array<int, 2> got = index.Inside(centre, extents);
+        EXPECT_EQ(got[0], want[0]) << centre.x << "," << centre.y << "," << centre.z;
+        EXPECT_EQ(got[1], want[1]) << centre.x << "," << centre.y << "," << centre.z;
+    }
 }
 
 }  // namespace

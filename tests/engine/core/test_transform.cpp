@@ -18,8 +18,8 @@ TEST_F(TransformTest, EulerAnglesReadBackInZeroTo360) {
         Vector3 set, expected;
     };
     const Case cases[] = {
-        {{0, -90, 0}, {0, 270, 0}},   {{-10, 0, 0}, {350, 0, 0}},  {{0, 0, -45}, {0, 0, 315}},
-        {{30, 45, 60}, {30, 45, 60}}, {{0, 720, 0}, {0, 0, 0}},    {{10, 370, -5}, {10, 10, 355}},
+        {{0, -90, 0}, {0, 270, 0}},   {{-10, 0, 0}, {350, 0, 0}},       {{0, 0, -45}, {0, 0, 315}},
+        {{30, 45, 60}, {30, 45, 60}}, {{0, 720, 0}, {0, 0, 0}},         {{10, 370, -5}, {10, 10, 355}},
         {{0, 180, 0}, {0, 180, 0}},   {{0, 359.5f, 0}, {0, 359.5f, 0}},
     };
     Transform* t = Make("t")->transform();
@@ -43,7 +43,8 @@ TEST_F(TransformTest, LeftHandedAxesAndRotationOrder) {
     ExpectVec(t->forward(), {0, -1, 0});  // pitch down
     // z is applied first, then x, then y.
     Quaternion q = math::Euler(10, 20, 30);
-    Quaternion manual = math::AngleAxis(20, math::Up()) * math::AngleAxis(10, math::Right()) * math::AngleAxis(30, math::Forward());
+    Quaternion manual = math::AngleAxis(20, math::Up()) * math::AngleAxis(10, math::Right()) *
+                        math::AngleAxis(30, math::Forward());
     EXPECT_NEAR(math::Angle(q, manual), 0.0f, 1e-3f);
 }
 
@@ -64,6 +65,27 @@ TEST_F(TransformTest, ParentingKeepsWorldPoseOrLocalValues) {
     ExpectVec(other->localPosition(), {0, 0, 1});
     ExpectVec(other->position(), {3, 2, 3});
     ExpectVec(parent->InverseTransformPoint(parent->TransformPoint({0.5f, -1, 2})), {0.5f, -1, 2});
+}
+
+TEST_F(TransformTest, KeptWorldRotationFollowsEveryChangeUpTheChain) {
+    // World rotations and matrices are kept between changes; each change anywhere must show at once.
+    Transform* grand = Make("g")->transform();
+    Transform* parent = Make("p", grand)->transform();
+    Transform* child = Make("c", parent)->transform();
+    ExpectVec(child->forward(), {0, 0, 1});
+    grand->SetEulerAngles({0, 90, 0});
+    ExpectVec(child->forward(), {1, 0, 0});
+    ExpectVec(child->TransformDirection({0, 0, 1}), {1, 0, 0});
+    parent->Rotate({0, 90, 0});
+    ExpectVec(child->forward(), {0, 0, -1});
+    child->SetParent(grand, false);
+    ExpectVec(child->forward(), {1, 0, 0});
+    child->SetParent(nullptr, false);
+    ExpectVec(child->forward(), {0, 0, 1});
+    child->SetParent(parent, true);
+    ExpectVec(child->forward(), {0, 0, 1});
+    grand->SetEulerAngles({0, 0, 0});
+    ExpectVec(child->forward(), {-1, 0, 0});
 }
 
 TEST_F(TransformTest, LookAtRotateAndCycleRefusal) {
