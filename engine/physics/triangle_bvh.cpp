@@ -10,20 +10,25 @@ namespace {
 constexpr int kLeafSize = 4;
 constexpr int kMaxDepth = 64;
 
-bool RayBox(const Vector3& origin, const Vector3& invDir, const Vector3& lo, const Vector3& hi, float maxT) {
+// Where the ray enters the box (0 when it starts inside), or a negative value when it misses it
+// or enters beyond maxT. No early exit: the entry only grows and the exit only shrinks, so testing
+// after the last axis rejects the same boxes, without a branch per axis.
+inline float RayBox(const Vector3& origin, const Vector3& invDir, const Vector3& lo, const Vector3& hi,
+                    float maxT) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
     float tNear = 0.0f, tFar = maxT;
     for (int axis = 0; axis < 3; ++axis) {
         float t0 = (lo[axis] - origin[axis]) * invDir[axis];
         float t1 = (hi[axis] - origin[axis]) * invDir[axis];
         // 0 * inf gives NaN when the ray lies in a face plane; count that as inside the slab.
-        if (std::isnan(t0)) t0 = -std::numeric_limits<float>::infinity();
-        if (std::isnan(t1)) t1 = std::numeric_limits<float>::infinity();
-        if (t0 > t1) std::swap(t0, t1);
-        tNear = std::max(tNear, t0);
-        tFar = std::min(tFar, t1);
-        if (tNear > tFar) return false;
+        t0 = std::isnan(t0) ? -kInf : t0;
+        t1 = std::isnan(t1) ? kInf : t1;
+        const float enter = t0 > t1 ? t1 : t0;
+        const float leave = t0 > t1 ? t0 : t1;
+        tNear = std::max(tNear, enter);
+        tFar = std::min(tFar, leave);
     }
-    return true;
+    return tNear > tFar ? -1.0f : tNear;
 }
 
 }  // namespace
@@ -111,16 +116,41 @@ bool TriangleBvh::Raycast(const Vector3& origin, const Vector3& direction, float
     const Vector3 invDir(1.0f / direction.x, 1.0f / direction.y, 1.0f / direction.z);
     float best = maxT;
     bool found = false;
-    int stack[kMaxDepth];
+    // Nearer child first, and a box is dropped once it starts beyond the nearest hit so far. The
+    // winner is the one a walk of every box would give: a box is dropped only when it starts past
+    // `best`, as before, and a tie goes to the lower triangle index whatever the order of the walk.
+    struct Entry {
+        int node;
+        float tNear;
+    };
+    Entry stack[kMaxDepth];
     int top = 0;
-    stack[top++] = 0;
+    if (const float t = RayBox(origin, invDir, nodes[0].lo, nodes[0].hi, best); t >= 0.0f)
+        stack[top++] = {0, t};
     while (top > 0) {
-        const Node& node = nodes[stack[--top]];
-        if (!RayBox(origin, invDir, node.lo, node.hi, best)) continue;
+        const Entry entry = stack[--top];
+        if (entry.tNear > best) continue;
+        const Node& node = nodes[entry.node];
         if (node.count == 0) {
             if (top + 2 > kMaxDepth) continue;  // cannot happen with median splits; stay safe
-            stack[top++] = node.first;
-            stack[top++] = node.first + 1;
+            const Node& left = nodes[node.first];
+            const Node& right = nodes[node.first + 1];
+            const float tl = RayBox(origin, invDir, left.lo, left.hi, best);
+            const float tr = RayBox(origin, invDir, right.lo, right.hi, best);
+            if (tl >= 0.0f && tr >= 0.0f) {
+                // The nearer one goes on top.
+                if (tl <= tr) {
+                    stack[top++] = {node.first + 1, tr};
+                    stack[top++] = {node.first, tl};
+                } else {
+                    stack[top++] = {node.first, tl};
+                    stack[top++] = {node.first + 1, tr};
+                }
+            } else if (tl >= 0.0f) {
+                stack[top++] = {node.first, tl};
+            } else if (tr >= 0.0f) {
+                stack[top++] = {node.first + 1, tr};
+            }
             continue;
         }
         for (int i = node.first; i < node.first + node.count; ++i) {
