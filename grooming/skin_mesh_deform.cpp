@@ -26,6 +26,35 @@ constexpr float kWorkingDamping = 5.0f;
 constexpr float kFingerForce = 0.1f;
 constexpr float kZeroDirection = 0.00001f;
 
+#if defined(__SSE2__)
+// Four consecutive vertices (twelve floats) as their x, y and z in three registers, and back:
+// three loads and a few shuffles instead of twelve single moves. Only moves, no arithmetic.
+static_assert(sizeof(snip::Vector3) == 3 * sizeof(float), "vertices are packed floats");
+constexpr int Pick(int a, int b, int c, int d) {
+    return _MM_SHUFFLE(d, c, b, a);
+}
+
+inline void Load4(const snip::Vector3* v, __m128& x, __m128& y, __m128& z) {
+    const float* f = &v->x;
+    const __m128 m0 = _mm_loadu_ps(f), m1 = _mm_loadu_ps(f + 4), m2 = _mm_loadu_ps(f + 8);
+    x = _mm_shuffle_ps(m0, _mm_shuffle_ps(m1, m2, Pick(2, 2, 1, 1)), Pick(0, 3, 0, 2));
+    y = _mm_shuffle_ps(_mm_shuffle_ps(m0, m1, Pick(1, 1, 0, 0)), _mm_shuffle_ps(m1, m2, Pick(3, 3, 2, 2)),
+                       Pick(0, 2, 0, 2));
+    z = _mm_shuffle_ps(_mm_shuffle_ps(m0, m1, Pick(2, 2, 1, 1)), _mm_shuffle_ps(m2, m2, Pick(0, 0, 3, 3)),
+                       Pick(0, 2, 0, 2));
+}
+
+inline void Store4(snip::Vector3* v, __m128 x, __m128 y, __m128 z) {
+    float* f = &v->x;
+    _mm_storeu_ps(f, _mm_shuffle_ps(_mm_shuffle_ps(x, y, Pick(0, 0, 0, 0)),
+                                    _mm_shuffle_ps(z, x, Pick(0, 0, 1, 1)), Pick(0, 2, 0, 2)));
+    _mm_storeu_ps(f + 4, _mm_shuffle_ps(_mm_shuffle_ps(y, z, Pick(1, 1, 1, 1)),
+                                        _mm_shuffle_ps(x, y, Pick(2, 2, 2, 2)), Pick(0, 2, 0, 2)));
+    _mm_storeu_ps(f + 8, _mm_shuffle_ps(_mm_shuffle_ps(z, x, Pick(2, 2, 3, 3)),
+                                        _mm_shuffle_ps(y, z, Pick(3, 3, 3, 3)), Pick(0, 2, 0, 2)));
+}
+#endif
+
 }  // namespace
 
 SkinMeshDeform::~SkinMeshDeform() = default;
@@ -113,33 +142,21 @@ void SkinMeshDeform::Update() {
         const __m128 scale = _mm_set1_ps(s), pull = _mm_set1_ps(spring), step = _mm_set1_ps(dt);
         const __m128 kept = _mm_set1_ps(keep), moved = _mm_set1_ps(move);
         __m128 most2 = _mm_setzero_ps(), fastest2 = _mm_setzero_ps();
-        alignas(16) float px[4], py[4], pz[4], vx[4], vy[4], vz[4];
+        alignas(16) float px[4], vx[4];
         for (; k + 4 <= n; k += 4) {
-            const snip::Vector3* a = at + k;
-            const snip::Vector3* r = rest + k;
-            const snip::Vector3* u = speed + k;
-            const __m128 ax = _mm_set_ps(a[3].x, a[2].x, a[1].x, a[0].x);
-            const __m128 ay = _mm_set_ps(a[3].y, a[2].y, a[1].y, a[0].y);
-            const __m128 az = _mm_set_ps(a[3].z, a[2].z, a[1].z, a[0].z);
-            const __m128 ox = _mm_mul_ps(_mm_sub_ps(ax, _mm_set_ps(r[3].x, r[2].x, r[1].x, r[0].x)), scale);
-            const __m128 oy = _mm_mul_ps(_mm_sub_ps(ay, _mm_set_ps(r[3].y, r[2].y, r[1].y, r[0].y)), scale);
-            const __m128 oz = _mm_mul_ps(_mm_sub_ps(az, _mm_set_ps(r[3].z, r[2].z, r[1].z, r[0].z)), scale);
-            __m128 wx = _mm_set_ps(u[3].x, u[2].x, u[1].x, u[0].x);
-            __m128 wy = _mm_set_ps(u[3].y, u[2].y, u[1].y, u[0].y);
-            __m128 wz = _mm_set_ps(u[3].z, u[2].z, u[1].z, u[0].z);
+            __m128 ax, ay, az, rx, ry, rz, wx, wy, wz;
+            Load4(at + k, ax, ay, az);
+            Load4(rest + k, rx, ry, rz);
+            Load4(speed + k, wx, wy, wz);
+            const __m128 ox = _mm_mul_ps(_mm_sub_ps(ax, rx), scale);
+            const __m128 oy = _mm_mul_ps(_mm_sub_ps(ay, ry), scale);
+            const __m128 oz = _mm_mul_ps(_mm_sub_ps(az, rz), scale);
             wx = _mm_mul_ps(_mm_sub_ps(wx, _mm_mul_ps(_mm_mul_ps(ox, pull), step)), kept);
             wy = _mm_mul_ps(_mm_sub_ps(wy, _mm_mul_ps(_mm_mul_ps(oy, pull), step)), kept);
             wz = _mm_mul_ps(_mm_sub_ps(wz, _mm_mul_ps(_mm_mul_ps(oz, pull), step)), kept);
-            _mm_store_ps(px, _mm_add_ps(ax, _mm_mul_ps(wx, moved)));
-            _mm_store_ps(py, _mm_add_ps(ay, _mm_mul_ps(wy, moved)));
-            _mm_store_ps(pz, _mm_add_ps(az, _mm_mul_ps(wz, moved)));
-            _mm_store_ps(vx, wx);
-            _mm_store_ps(vy, wy);
-            _mm_store_ps(vz, wz);
-            for (int j = 0; j < 4; ++j) {
-                at[k + j] = snip::Vector3(px[j], py[j], pz[j]);
-                speed[k + j] = snip::Vector3(vx[j], vy[j], vz[j]);
-            }
+            Store4(at + k, _mm_add_ps(ax, _mm_mul_ps(wx, moved)), _mm_add_ps(ay, _mm_mul_ps(wy, moved)),
+                   _mm_add_ps(az, _mm_mul_ps(wz, moved)));
+            Store4(speed + k, wx, wy, wz);
             // max(new, kept) keeps the kept value when the new one is not a number, as std::max does.
             const __m128 o2 =
                 _mm_add_ps(_mm_add_ps(_mm_mul_ps(ox, ox), _mm_mul_ps(oy, oy)), _mm_mul_ps(oz, oz));
@@ -218,22 +235,25 @@ void SkinMeshDeform::AddDeformingForce(const snip::Vector3& point, float force) 
     const __m128 lx = _mm_set1_ps(local.x), ly = _mm_set1_ps(local.y), lz = _mm_set1_ps(local.z);
     const __m128 scale = _mm_set1_ps(s), pushForce = _mm_set1_ps(force), step = _mm_set1_ps(dt);
     const __m128 one = _mm_set1_ps(1.0f), two = _mm_set1_ps(2.0f), least = _mm_set1_ps(kZeroDirection);
-    alignas(16) float dx[4], dy[4], dz[4];
     for (; k + 4 <= n; k += 4) {
-        const __m128 vx =
-            _mm_mul_ps(_mm_sub_ps(_mm_set_ps(at[k + 3].x, at[k + 2].x, at[k + 1].x, at[k].x), lx), scale);
-        const __m128 vy =
-            _mm_mul_ps(_mm_sub_ps(_mm_set_ps(at[k + 3].y, at[k + 2].y, at[k + 1].y, at[k].y), ly), scale);
-        const __m128 vz =
-            _mm_mul_ps(_mm_sub_ps(_mm_set_ps(at[k + 3].z, at[k + 2].z, at[k + 1].z, at[k].z), lz), scale);
+        __m128 vx, vy, vz;
+        Load4(at + k, vx, vy, vz);
+        vx = _mm_mul_ps(_mm_sub_ps(vx, lx), scale);
+        vy = _mm_mul_ps(_mm_sub_ps(vy, ly), scale);
+        vz = _mm_mul_ps(_mm_sub_ps(vz, lz), scale);
         const __m128 d2 = _mm_add_ps(_mm_add_ps(_mm_mul_ps(vx, vx), _mm_mul_ps(vy, vy)), _mm_mul_ps(vz, vz));
         const __m128 attenuated = _mm_div_ps(pushForce, _mm_add_ps(one, _mm_mul_ps(two, d2)));
         const __m128 length = _mm_sqrt_ps(d2);
         const __m128 away = _mm_cmpgt_ps(length, least);
-        _mm_store_ps(dx, _mm_mul_ps(_mm_mul_ps(_mm_and_ps(away, _mm_div_ps(vx, length)), attenuated), step));
-        _mm_store_ps(dy, _mm_mul_ps(_mm_mul_ps(_mm_and_ps(away, _mm_div_ps(vy, length)), attenuated), step));
-        _mm_store_ps(dz, _mm_mul_ps(_mm_mul_ps(_mm_and_ps(away, _mm_div_ps(vz, length)), attenuated), step));
-        for (int j = 0; j < 4; ++j) speed[k + j] += snip::Vector3(dx[j], dy[j], dz[j]);
+        __m128 wx, wy, wz;
+        Load4(speed + k, wx, wy, wz);
+        wx = _mm_add_ps(wx,
+                        _mm_mul_ps(_mm_mul_ps(_mm_and_ps(away, _mm_div_ps(vx, length)), attenuated), step));
+        wy = _mm_add_ps(wy,
+                        _mm_mul_ps(_mm_mul_ps(_mm_and_ps(away, _mm_div_ps(vy, length)), attenuated), step));
+        wz = _mm_add_ps(wz,
+                        _mm_mul_ps(_mm_mul_ps(_mm_and_ps(away, _mm_div_ps(vz, length)), attenuated), step));
+        Store4(speed + k, wx, wy, wz);
     }
 #endif
     for (; k < n; ++k) {
