@@ -104,10 +104,10 @@ struct ClientSpec {
 
 /// The client being built. Raw pointers: valid while the template's builder runs.
 struct ClientBuild {
-    ClientBuild(snip::World& w, const ClientSpec& s) : world(w), spec(s) {}
+    ClientBuild(snip::World& w, const ClientSpec& s) : world(w), plan(s) {}
 
     snip::World& world;
-    const ClientSpec& spec;
+    const ClientSpec& plan;
     snip::GameObject* root = nullptr;
     Client* client = nullptr;
     snip::Transform* neck = nullptr;
@@ -121,9 +121,9 @@ struct ClientBuild {
     const BodyModel* bodyModel = nullptr;
     const HeadOptions* head = nullptr;
     const HeadModel* headModel = nullptr;
-    /// The task being dressed (its index into spec.taskSpecs) while DressTask runs.
+    /// The task being dressed (its index into plan.taskSpecs) while DressTask runs.
     size_t taskIndex = 0;
-    const TaskSpec& CurrentTask() const { return spec.taskSpecs.at(taskIndex); }
+    const TaskSpec& CurrentTask() const { return plan.taskSpecs.at(taskIndex); }
 };
 
 /// Fills task `index` of the client: its props under td.Task, its work area, the task components

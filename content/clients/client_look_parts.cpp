@@ -74,7 +74,7 @@ void AddClientLook(ClientBuild& build) {
     build.root->AddComponent<ClientLook>();
     // The skin that gives way under the tools: the face at the chair, the back and arms of a
     // body client.
-    if (build.spec.cut == CutType::Body) {
+    if (build.plan.cut == CutType::Body) {
         AddSoftSkin(build, Piece(build.root, "Body"));
     } else if (build.face) {
         AddSoftSkin(build, build.face->gameObject());

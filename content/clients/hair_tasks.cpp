@@ -47,7 +47,7 @@ void SwitchWithTask(ClientBuild& build, snip::Behaviour* part) {
 }
 
 snip::Color NaturalColour(const ClientBuild& build) {
-    return HairColour(build.spec.hair.colour);
+    return HairColour(build.plan.hair.colour);
 }
 
 /// True when an earlier task of the client colours this kind of hair.
@@ -166,19 +166,19 @@ void DressCutTask(ClientBuild& build, TaskDetails& td) {
     td.tool = ToolTemplate(beard ? ToolType::Razor : ToolType::Trimmer, td.taskType);
     snip::SkinnedMeshRenderer* hair = beard ? build.beard : build.hair;
     if (!hair) {
-        snip::Log::Warning("Client '" + build.spec.name + "' has a " + (beard ? "beard" : "hair") +
+        snip::Log::Warning("Client '" + build.plan.name + "' has a " + (beard ? "beard" : "hair") +
                            " cut without " + (beard ? "a beard" : "hair") + " to cut");
         return;
     }
-    const snip::Color colour = ColouredBefore(build, beard) ? build.spec.paint : NaturalColour(build);
-    if (build.spec.surprise && !beard) {
+    const snip::Color colour = ColouredBefore(build, beard) ? build.plan.paint : NaturalColour(build);
+    if (build.plan.surprise && !beard) {
         // Free styling: the surprise trimmer cuts and the surprise spray colours the same hair,
         // with no target and no progress; the styled hair stays when the level ends.
         HairCut* cut = AddCut(build, *hair, colour, false);
         cut->IsJustHairCut = true;
         auto* spray = hair->gameObject()->AddComponent<HairColor>();
         spray->IsJustColor = true;
-        spray->paintColor = build.spec.paint;
+        spray->paintColor = build.plan.paint;
         SwitchWithTask(build, spray);
         build.client->StartColor = colour;
         HairColor::ConnectClient();
@@ -192,8 +192,8 @@ void DressCutTask(ClientBuild& build, TaskDetails& td) {
     snip::SkinnedMeshRenderer* after = beard ? nullptr : build.afterHair;
     if (beard && !build.client->AfterBeardSM) {
         BeardOptions options;
-        options.style = build.spec.beard.style;
-        options.vertexCount = build.spec.beard.vertices;
+        options.style = build.plan.beard.style;
+        options.vertexCount = build.plan.beard.vertices;
         options.head = build.head ? build.head->shape : HeadShape::Adult();
         options.color = colour;
         options.before = false;
@@ -212,19 +212,19 @@ void DressShampooTask(ClientBuild& build, TaskDetails& td) {
     td.tool = ToolTemplate(ToolType::Shampoo, td.taskType);
     snip::SkinnedMeshRenderer* hair = build.hair ? build.hair : build.beard;
     if (!hair) {
-        snip::Log::Warning("Client '" + build.spec.name + "' has a shampoo without hair to wash");
+        snip::Log::Warning("Client '" + build.plan.name + "' has a shampoo without hair to wash");
         return;
     }
     // The lather goes on a layer over the hair on the head: hair hanging down the back is below
     // the chair's view, and the foam would count it. Unlathered, rinsed and before the task the
     // layer is bare (alpha 0); a beard is lathered on itself.
     snip::SkinnedMeshRenderer* lathered = hair;
-    snip::Color bare = ColouredBefore(build, hair == build.beard) ? build.spec.paint : NaturalColour(build);
+    snip::Color bare = ColouredBefore(build, hair == build.beard) ? build.plan.paint : NaturalColour(build);
     snip::Color rinsed = bare;
     if (hair == build.hair) {
         HairOptions options;
-        options.style = build.spec.hair.style;
-        options.vertexCount = build.spec.hair.vertices;
+        options.style = build.plan.hair.style;
+        options.vertexCount = build.plan.hair.vertices;
         options.head = build.head ? build.head->shape : HeadShape::Adult();
         lathered =
             Skinned(build, "Lather", BuildLatherCap(options), SharedMaterial("Hair", snip::Color::White()));
@@ -275,13 +275,13 @@ void DressColourTask(ClientBuild& build, TaskDetails& td) {
         if (after) hair = after;
     }
     if (!hair) {
-        snip::Log::Warning("Client '" + build.spec.name + "' has a colour task without " +
+        snip::Log::Warning("Client '" + build.plan.name + "' has a colour task without " +
                            (beard ? "a beard" : "hair") + " to colour");
         return;
     }
     auto* colour = hair->gameObject()->AddComponent<HairColor>();
-    colour->StartColor = ColouredBefore(build, beard) ? build.spec.paint : NaturalColour(build);
-    colour->paintColor = build.spec.paint;
+    colour->StartColor = ColouredBefore(build, beard) ? build.plan.paint : NaturalColour(build);
+    colour->paintColor = build.plan.paint;
     SwitchWithTask(build, colour);
     build.client->PaintSMR = hair;
     td.ExtraSMesh = WorkShell(build, *hair, beard ? "BeardColourArea" : "HairColourArea");

@@ -359,7 +359,7 @@ void DressPimpleTask(ClientBuild& build, TaskDetails& td) {
         if (k > 0) {
             const bool face = design.area == WorkArea::Face;
             const float yaw = face ? (place.euler.y > 180.0f ? place.euler.y - 360.0f : place.euler.y) : 0.0f;
-            const float pivot = build.spec.cut == CutType::Body ? 180.0f : client.CamYEular;
+            const float pivot = build.plan.cut == CutType::Body ? 180.0f : client.CamYEular;
             cams->camPos.push_back({pivot - yaw * 0.4f, client.CamYPos});
         }
     }

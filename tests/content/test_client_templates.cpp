@@ -40,12 +40,12 @@ protected:
 // for body work.
 TEST_F(ClientTemplatesTest, EveryShippedLevelBuildsTheClientItNames) {
     ContentFile file = ShippedClients();
-    std::vector<ClientSpec> specs = ReadClientSpecs(file);
+    std::vector<ClientSpec> plans = ReadClientSpecs(file);
     std::vector<snip::Prefab> prefabs = ReadClientTemplates(file);
-    ASSERT_EQ(specs.size(), 47u);
-    ASSERT_EQ(prefabs.size(), specs.size());
-    for (size_t i = 0; i < specs.size(); ++i) {
-        const ClientSpec& s = specs[i];
+    ASSERT_EQ(plans.size(), 47u);
+    ASSERT_EQ(prefabs.size(), plans.size());
+    for (size_t i = 0; i < plans.size(); ++i) {
+        const ClientSpec& s = plans[i];
         SCOPED_TRACE("client " + std::to_string(i + 1) + " " + s.name);
         EXPECT_EQ(prefabs[i].name, s.name);
         Client* c = Build(prefabs[i]);
@@ -87,10 +87,10 @@ TEST_F(ClientTemplatesTest, EveryShippedLevelBuildsTheClientItNames) {
 // its chest or back).
 TEST_F(ClientTemplatesTest, TheChairCameraFindsWhatEachShippedLevelWorksOn) {
     ContentFile file = ShippedClients();
-    std::vector<ClientSpec> specs = ReadClientSpecs(file);
+    std::vector<ClientSpec> plans = ReadClientSpecs(file);
     std::vector<snip::Prefab> prefabs = ReadClientTemplates(file);
     std::map<std::string, size_t> at;
-    for (size_t i = 0; i < specs.size(); ++i) at[specs[i].name] = i;
+    for (size_t i = 0; i < plans.size(); ++i) at[plans[i].name] = i;
 
     Client* kid = Build(prefabs[at.at("Kid_Crop")]);
     ASSERT_NE(kid, nullptr);
@@ -98,10 +98,10 @@ TEST_F(ClientTemplatesTest, TheChairCameraFindsWhatEachShippedLevelWorksOn) {
     EXPECT_NEAR(kid->Neck->localPosition().z, -0.26f, 0.02f);
     EXPECT_FLOAT_EQ(kid->CamYPos, -0.1f);
 
-    EXPECT_FLOAT_EQ(specs[at.at("Gold_Bob")].camera.fov, 52.0f) << "long hair to cut";
-    EXPECT_FLOAT_EQ(specs[at.at("Gold_Bob")].camera.y, -0.3f);
-    EXPECT_FLOAT_EQ(specs[at.at("Girl_Shampoo")].camera.fov, 38.0f) << "a wash works on the head only";
-    EXPECT_FLOAT_EQ(specs[at.at("Boy_Trim")].camera.fov, 38.0f);
+    EXPECT_FLOAT_EQ(plans[at.at("Gold_Bob")].camera.fov, 52.0f) << "long hair to cut";
+    EXPECT_FLOAT_EQ(plans[at.at("Gold_Bob")].camera.y, -0.3f);
+    EXPECT_FLOAT_EQ(plans[at.at("Girl_Shampoo")].camera.fov, 38.0f) << "a wash works on the head only";
+    EXPECT_FLOAT_EQ(plans[at.at("Boy_Trim")].camera.fov, 38.0f);
 
     for (const char* name : {"Hairy_Chest", "Back_Spots", "Wax_And_Spots"}) {
         Client* c = Build(prefabs[at.at(name)]);
@@ -117,11 +117,11 @@ TEST_F(ClientTemplatesTest, TheChairCameraFindsWhatEachShippedLevelWorksOn) {
 // one-, two- and three-task levels; boys, girls, kids; face and body work; special and surprise
 // levels spread through; hair in all three size ranges of the haircut's sweep.
 TEST_F(ClientTemplatesTest, TheShippedSequenceCoversTheGame) {
-    std::vector<ClientSpec> specs = ReadClientSpecs(ShippedClients());
-    ASSERT_EQ(specs.size(), 47u);
+    std::vector<ClientSpec> plans = ReadClientSpecs(ShippedClients());
+    ASSERT_EQ(plans.size(), 47u);
     for (size_t i = 0; i < 6; ++i) {
-        EXPECT_EQ(specs[i].tasks.size(), 1u) << specs[i].name;
-        EXPECT_FALSE(specs[i].surprise) << specs[i].name;
+        EXPECT_EQ(plans[i].tasks.size(), 1u) << plans[i].name;
+        EXPECT_FALSE(plans[i].surprise) << plans[i].name;
     }
     std::map<TaskType, int> perType;
     std::set<size_t> taskCounts;
@@ -129,8 +129,8 @@ TEST_F(ClientTemplatesTest, TheShippedSequenceCoversTheGame) {
     std::set<int> hairRanges;
     std::vector<size_t> special, surprise;
     int body = 0;
-    for (size_t i = 0; i < specs.size(); ++i) {
-        const ClientSpec& s = specs[i];
+    for (size_t i = 0; i < plans.size(); ++i) {
+        const ClientSpec& s = plans[i];
         for (TaskType t : s.tasks) ++perType[t];
         taskCounts.insert(s.tasks.size());
         ++genders[s.gender];
@@ -216,10 +216,10 @@ TEST_F(ClientTemplatesTest, DesignerOptionsReachTheClientAndItsTasks) {
     EXPECT_FLOAT_EQ(cams->Pos[1].CamYPos, -0.25f);
     EXPECT_FLOAT_EQ(cams->Pos[1].CamFOV, 40.0f);
 
-    std::vector<ClientSpec> specs = ReadClientSpecs(file);
-    EXPECT_EQ(specs[1].taskSpecs[0].area, WorkArea::Chest);
-    EXPECT_EQ(specs[1].taskSpecs[1].area, WorkArea::Back) << "the usual place of body work";
-    EXPECT_FLOAT_EQ(specs[1].camera.yaw, 0.0f) << "a chest client faces the camera";
+    std::vector<ClientSpec> plans = ReadClientSpecs(file);
+    EXPECT_EQ(plans[1].taskSpecs[0].area, WorkArea::Chest);
+    EXPECT_EQ(plans[1].taskSpecs[1].area, WorkArea::Back) << "the usual place of body work";
+    EXPECT_FLOAT_EQ(plans[1].camera.yaw, 0.0f) << "a chest client faces the camera";
     Client* chest = Build(prefabs[1]);
     ASSERT_NE(chest, nullptr);
     EXPECT_EQ(chest->gameObject()->GetComponent<TaskCamPos>(), nullptr) << "no move has a camera of its own";
