@@ -191,6 +191,9 @@ std::shared_ptr<snip::Mesh> BuildHairCap(const HairOptions& options) {
 std::shared_ptr<snip::Mesh> BuildLatherCap(const HairOptions& options) {
     HairOptions lather = options;
     lather.messiness = 0.0f;
+    // Bare until the shampoo paints it: the layer is on the head from the client's arrival, over
+    // the hair, and drawn in any colour it would hide the hair under a cap of its own.
+    lather.color = Color(0, 0, 0, 0);
     return BuildCap(lather, false, "LatherCap", true);
 }
 

@@ -51,7 +51,8 @@ std::shared_ptr<snip::Mesh> BuildAfterHair(const HairOptions& options = {});
 
 /// The shampoo's lather layer: the style's cap over the head only (no hair hanging below it, and
 /// short of the nape and the ears), a little above the hair's outside, with the same vertex count.
-/// The shampoo paints it; what it leaves out is beyond the hands' reach at the chair.
+/// The shampoo paints it; what it leaves out is beyond the hands' reach at the chair. It is built
+/// bare (every colour clear, whatever `options.color` says), so the hair shows through it.
 std::shared_ptr<snip::Mesh> BuildLatherCap(const HairOptions& options = {});
 
 /// The spa task's pair: tangled dull hair before, combed glossy hair after (same style and count).

@@ -454,7 +454,8 @@ TEST(HairTest, AfterHairAndAfterBeardsLieWithinWhatIsCutFromThem) {
 }
 
 // The lather layer covers the head's part of the hair and nothing of what hangs below it, with
-// the hair's own vertex count (so the shampoo sweeps it at the hair's pace).
+// the hair's own vertex count (so the shampoo sweeps it at the hair's pace). It is built bare: it
+// sits over the hair from the client's arrival, and any colour would hide the hair under it.
 TEST(HairTest, LatherCoversTheHeadNotTheHairHangingBelowIt) {
     for (HairStyle style :
          {HairStyle::Short, HairStyle::Long, HairStyle::Bun, HairStyle::Ponytail, HairStyle::Kid}) {
@@ -462,8 +463,13 @@ TEST(HairTest, LatherCoversTheHeadNotTheHairHangingBelowIt) {
         o.style = style;
         o.vertexCount = 2500;
         if (style == HairStyle::Kid) o.head = HeadShape::Kid();
+        o.color = HairColour(4);
         const MeshPtr lather = BuildLatherCap(o);
         EXPECT_EQ(lather->vertexCount(), 2500);
+        ASSERT_EQ(lather->colors().size(), 2500u);
+        EXPECT_TRUE(std::all_of(lather->colors().begin(), lather->colors().end(),
+                                [](const Color& c) { return c.a == 0.0f; }))
+            << "style " << static_cast<int>(style);
         HairOptions shortHair = o;
         shortHair.style = HairStyle::Short;
         // A short cap ends at the nape; the lather never reaches much below it.
