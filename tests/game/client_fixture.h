@@ -214,15 +214,6 @@ class ClientTest : public GameTest {
         startFrame = world->FrameCount();
     }
 
-    /// Runs frames until `done` holds; false after `seconds` of game time.
-    bool RunUntil(const std::function<bool()>& done, double seconds = 20.0) {
-        const double end = world->TimeSeconds() + seconds;
-        while (!done()) {
-            if (world->TimeSeconds() > end) return false;
-            Tick();
-        }
-        return true;
-    }
     void ToWaiting() {
         ASSERT_TRUE(RunUntil([this] { return client && client->State() == LevelState::Waiting; }));
     }

@@ -4,6 +4,7 @@
 // compiled defaults (the game manager's, the client's and the task sequence's statics too), so no
 // case sees another's play.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,16 @@ class GameTest : public snip::test::ServiceTest {
         Client::SetHairColorPaint = nullptr;
         Client::PushSoftBody = nullptr;
         UIManager::ClientExpression = nullptr;
+    }
+
+    /// Runs frames until `done` holds; false after `seconds` of game time.
+    bool RunUntil(const std::function<bool()>& done, double seconds = 20.0) {
+        const double end = world->TimeSeconds() + seconds;
+        while (!done()) {
+            if (world->TimeSeconds() > end) return false;
+            Tick();
+        }
+        return true;
     }
 
     /// A new run of the game on the same device: the store is closed and opened again and the data

@@ -332,15 +332,6 @@ class BarberSceneHudTest : public GameTest {
         RealAdsManager::ResetStatics();
         GameTest::TearDown();
     }
-    /// Runs frames until `done` holds; false after `seconds` of game time.
-    bool RunUntil(const std::function<bool()>& done, double seconds) {
-        const double end = world->TimeSeconds() + seconds;
-        while (!done()) {
-            if (world->TimeSeconds() > end) return false;
-            Tick();
-        }
-        return true;
-    }
 };
 
 TEST_F(BarberSceneHudTest, ProgressMovesTheBarsShowsNextAndCompletesIntoTheNextTask) {

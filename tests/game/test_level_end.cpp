@@ -299,14 +299,6 @@ class SalonLevelEndTest : public GameTest {
         GameCompleteScreen::ResetStatics();
         GameTest::TearDown();
     }
-    bool RunUntil(const std::function<bool()>& done, double seconds) {
-        const double end = world->TimeSeconds() + seconds;
-        while (!done()) {
-            if (world->TimeSeconds() > end) return false;
-            Tick();
-        }
-        return true;
-    }
     /// Taps the active button named `name` where a player would, through the input queue.
     bool Tap(const std::string& name) {
         for (snip::Button* b : world->FindObjectsOfType<snip::Button>()) {

@@ -35,14 +35,6 @@ class SkinInSalonTest : public GameTest {
         RealAdsManager::ResetStatics();
         GameTest::TearDown();
     }
-    bool RunUntil(const std::function<bool()>& done, double seconds) {
-        const double end = world->TimeSeconds() + seconds;
-        while (!done()) {
-            if (world->TimeSeconds() > end) return false;
-            Tick();
-        }
-        return true;
-    }
     void Tap(snip::GameObject* g) {
         const snip::Vector2 at = static_cast<snip::RectTransform*>(g->transform())->ScreenRect().center();
         Press(at);

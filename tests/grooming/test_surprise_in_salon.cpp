@@ -51,14 +51,6 @@ class SurpriseInSalonTest : public GameTest {
         RealAdsManager::ResetStatics();
         GameTest::TearDown();
     }
-    bool RunUntil(const std::function<bool()>& done, double seconds) {
-        const double end = world->TimeSeconds() + seconds;
-        while (!done()) {
-            if (world->TimeSeconds() > end) return false;
-            Tick();
-        }
-        return true;
-    }
 
     /// Loads the salon with the shipped client `name` waiting at the reception.
     void Load(const std::string& name) {
