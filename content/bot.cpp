@@ -571,25 +571,32 @@ void BoxCount::Add(const Vector3& p, int kind) {
 
 void BoxCount::Build() {
     std::sort(points.begin(), points.end(), [](const Point& a, const Point& b) { return a.x < b.x; });
-    xs.resize(points.size());
-    for (size_t i = 0; i < points.size(); ++i) xs[i] = points[i].x;
+    const size_t n = points.size();
+    xs.resize(n), ys.resize(n), zs.resize(n), kinds.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        xs[i] = points[i].x, ys[i] = points[i].y, zs[i] = points[i].z, kinds[i] = points[i].kind ? 1 : 0;
 }
 
 std::array<int, 2> BoxCount::Inside(const Vector3& centre, const Vector3& extents) const {
-    std::array<int, 2> count{0, 0};
-    auto test = [&](const Point& p) {
-        if (std::fabs(p.x - centre.x) <= extents.x && std::fabs(p.y - centre.y) <= extents.y &&
-            std::fabs(p.z - centre.z) <= extents.z)
-            ++count[p.kind ? 1 : 0];
-    };
     // x - centre.x never falls as x grows, so the points within the box along x are one run.
     const auto from =
         std::partition_point(xs.begin(), xs.end(), [&](float x) { return x - centre.x < -extents.x; });
     const auto to = std::partition_point(from, xs.end(), [&](float x) { return x - centre.x <= extents.x; });
-    for (auto i = static_cast<size_t>(from - xs.begin()), end = static_cast<size_t>(to - xs.begin()); i < end;
-         ++i)
-        test(points[i]);
-    for (const Point& p : odd) test(p);
+    const auto begin = static_cast<size_t>(from - xs.begin()), end = static_cast<size_t>(to - xs.begin());
+    const float *x = xs.data(), *y = ys.data(), *z = zs.data();
+    const int* kind = kinds.data();
+    int in = 0, inOfKind1 = 0;
+    for (size_t i = begin; i < end; ++i) {
+        const int hit = (std::fabs(x[i] - centre.x) <= extents.x) & (std::fabs(y[i] - centre.y) <= extents.y) &
+                        (std::fabs(z[i] - centre.z) <= extents.z);
+        in += hit;
+        inOfKind1 += hit & kind[i];
+    }
+    std::array<int, 2> count{in - inOfKind1, inOfKind1};
+    for (const Point& p : odd)
+        if (std::fabs(p.x - centre.x) <= extents.x && std::fabs(p.y - centre.y) <= extents.y &&
+            std::fabs(p.z - centre.z) <= extents.z)
+            ++count[p.kind ? 1 : 0];
     return count;
 }
 

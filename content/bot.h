@@ -82,9 +82,12 @@ class BoxCount {
         float x, y, z;
         int kind;
     };
-    std::vector<Point> points;  // by x once built
-    std::vector<float> xs;      // their x, for the search
-    std::vector<Point> odd;     // not finite somewhere
+    std::vector<Point> points;  // as added; by x once built
+    // The built points as separate runs of x, y, z and kind, so the count over a slab is one
+    // branch-free loop the compiler turns into vector code.
+    std::vector<float> xs, ys, zs;
+    std::vector<int> kinds;
+    std::vector<Point> odd;  // not finite somewhere
 };
 
 /// "perfect" or "sloppy"; false for anything else.
