@@ -80,23 +80,67 @@ bool PhysicsWorld::HitsTriggers(QueryTriggerInteraction triggers) {
            (triggers == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers);
 }
 
+namespace {
+
+// Where the ray enters a box widened a little (so rounding in a shape's own test can never hit
+// in front of it), or -1 when it misses the box within `maxT`. Not finite: 0, so it is tested.
+float EntryDistance(const Ray& ray, const Bounds& b, float maxT) {
+    const Vector3 c = b.center, e = b.extents;
+    if (!std::isfinite(c.x + c.y + c.z + e.x + e.y + e.z)) return 0.0f;
+    const float slack = 1e-4f * std::max({std::fabs(c.x), std::fabs(c.y), std::fabs(c.z), e.x, e.y, e.z}) + 1e-6f;
+    float tNear = 0.0f, tFar = maxT;
+    for (int axis = 0; axis < 3; ++axis) {
+        const float lo = c[axis] - e[axis] - slack, hi = c[axis] + e[axis] + slack;
+        const float o = ray.origin[axis], d = ray.direction[axis];
+        if (d == 0.0f) {
+            if (o < lo || o > hi) return -1.0f;
+            continue;
+        }
+        float t0 = (lo - o) / d, t1 = (hi - o) / d;
+        if (t0 > t1) std::swap(t0, t1);
+        tNear = std::max(tNear, t0);
+        tFar = std::min(tFar, t1);
+    }
+    if (!(tNear <= tFar)) return -1.0f;
+    // The widening covers the box test's own rounding too: step back a hair more.
+    return std::max(0.0f, tNear - slack);
+}
+
+}  // namespace
+
 bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask,
                            QueryTriggerInteraction triggers) const {
     if (!(maxDistance >= 0.0f) || ray.direction == Vector3(0, 0, 0)) return false;
     const bool withTriggers = HitsTriggers(triggers);
     const LayerMask mask(layerMask);
+    // The nearest hit wins, and of equally near ones the collider enabled first. Shapes are tried
+    // nearest box first, and once a hit is nearer than where a box starts, that box and all after
+    // it are skipped: a ray from the camera meets the tool's small volume first and does not walk
+    // the client's meshes behind it.
+    std::vector<RayCandidate>& order = rayOrder;
+    order.clear();
+    for (size_t i = 0; i < members.size(); ++i) {
+        const Collider* c = members[i].collider.Get();
+        if (!c || !mask.Contains(c->gameObject()->layer) || (c->isTrigger && !withTriggers)) continue;
+        const float entry = EntryDistance(ray, c->bounds(), maxDistance);
+        if (entry >= 0.0f) order.push_back({entry, i, c});
+    }
+    std::sort(order.begin(), order.end(), [](const RayCandidate& a, const RayCandidate& b) {
+        return a.entry < b.entry || (a.entry == b.entry && a.member < b.member);
+    });
     bool found = false;
     RaycastHit best;
+    size_t bestMember = 0;
     float reach = maxDistance;
-    for (const Member& m : members) {
-        const Collider* c = m.collider.Get();
-        if (!c || !mask.Contains(c->gameObject()->layer) || (c->isTrigger && !withTriggers)) continue;
+    for (const RayCandidate& k : order) {
+        if (found && k.entry > reach) break;
         RaycastHit h;
-        // Searching only up to the best distance so far prunes far shapes; an equal distance
-        // keeps the collider enabled first.
-        if (!c->RaycastShape(ray, reach, h) || (found && h.distance >= best.distance)) continue;
-        h.collider = m.collider;
+        if (!k.collider->RaycastShape(ray, reach, h)) continue;
+        if (found && (h.distance > best.distance || (h.distance == best.distance && k.member > bestMember)))
+            continue;
+        h.collider = members[k.member].collider;
         best = h;
+        bestMember = k.member;
         reach = h.distance;
         found = true;
     }

@@ -79,6 +79,13 @@ class PhysicsWorld final : public WorldSystem {
     void ReportMouse(const Handle<Collider>& target, void (*call)(MouseListener&));
 
     std::vector<Member> members;
+    // Scratch of Raycast: the shapes whose boxes the ray meets, nearest first.
+    struct RayCandidate {
+        float entry;
+        size_t member;
+        const Collider* collider;
+    };
+    mutable std::vector<RayCandidate> rayOrder;
     std::vector<Handle<Rigidbody>> bodies;
     std::vector<Contact> contacts;  // sorted
     uint64_t nextOrder = 1;

@@ -317,5 +317,81 @@ TEST_F(RaycastTest, DenseMeshHitsMatchTheSphereItApproximates) {
     EXPECT_GT(misses, 20);
 }
 
+// The nearest hit of a crowd of shapes, found by asking every collider in enabling order: the
+// nearest wins and a tie goes to the collider enabled first. The world's query tries the nearest
+// boxes first and skips those behind a hit, so it is checked against this on scenes full of exact
+// ties, including twins whose later-enabled copy has a box that starts nearer.
+TEST_F(RaycastTest, TheNearestOfManyShapesWinsAndTiesGoToTheFirstEnabled) {
+    PhysicsWorld& physics = world->GetSystem<PhysicsWorld>();
+    int ties = 0, hits = 0;
+    for (uint32_t seed = 1; seed <= 4; ++seed) {
+        Random::InitState(seed);
+        std::vector<GameObject*> made;
+        auto place = [&](const char* name) {
+            GameObject* g = At(name + std::to_string(made.size()),
+                               {Random::Range(-2.0f, 2.0f), Random::Range(-2.0f, 2.0f), Random::Range(3.0f, 9.0f)},
+                               {Random::Range(0.0f, 360.0f), Random::Range(0.0f, 360.0f), 0.0f},
+                               Vector3(Random::Range(0.5f, 1.5f)));
+            made.push_back(g);
+            return g;
+        };
+        for (int i = 0; i < 12; ++i) {
+            place("box")->AddComponent<BoxCollider>();
+            place("ball")->AddComponent<SphereCollider>();
+            place("pill")->AddComponent<CapsuleCollider>();
+            GameObject* a = place("quad");
+            a->AddComponent<MeshCollider>()->SetSharedMesh(MakeQuad(2.0f, 2.0f));
+            // The same quad enabled later, once more as it is and once with a far-off triangle
+            // that stretches its box towards the rays' start.
+            for (int twin = 0; twin < 2; ++twin) {
+                GameObject* b = At(a->name + "twin" + std::to_string(twin), a->transform()->position(),
+                                   a->transform()->eulerAngles(), a->transform()->localScale());
+                made.push_back(b);
+                auto mesh = MakeQuad(2.0f, 2.0f);
+                if (twin == 1) {
+                    std::vector<Vector3> v = mesh->vertices();
+                    v.insert(v.end(), {{5, 5, -6}, {5.1f, 5, -6}, {5, 5.1f, -6}});
+                    std::vector<int> t = mesh->triangles();
+                    t.insert(t.end(), {4, 5, 6});
+                    mesh->SetVertices(v);
+                    mesh->SetTriangles(t);
+                }
+                b->AddComponent<MeshCollider>()->SetSharedMesh(mesh);
+            }
+        }
+        Physics::queriesHitBackfaces = seed % 2 == 0;
+        for (int r = 0; r < 400; ++r) {
+            const Vector3 from(Random::Range(-3.0f, 3.0f), Random::Range(-3.0f, 3.0f), Random::Range(-4.0f, 0.0f));
+            const Vector3 aim(Random::Range(-3.0f, 3.0f), Random::Range(-3.0f, 3.0f), Random::Range(3.0f, 9.0f));
+            const Ray ray(from, aim - from);
+            const float length = r % 5 == 0 ? Random::Range(2.0f, 9.0f) : Physics::kInfinity;
+            bool want = false;
+            RaycastHit best;
+            for (Collider* c : physics.Colliders()) {
+                RaycastHit h;
+                if (!c->RaycastShape(ray, length, h)) continue;
+                if (want && h.distance == best.distance) ++ties;
+                if (want && h.distance >= best.distance) continue;
+                best = h;
+                best.collider = Handle<Collider>(c);
+                want = true;
+            }
+            RaycastHit got;
+            SCOPED_TRACE(testing::Message() << "seed " << seed << " ray " << r);
+            ASSERT_EQ(Physics::Raycast(ray, got, length), want);
+            if (!want) continue;
+            ++hits;
+            EXPECT_EQ(got.collider.Get(), best.collider.Get());
+            EXPECT_EQ(got.distance, best.distance);
+            EXPECT_EQ(got.point, best.point);
+            EXPECT_EQ(got.triangleIndex, best.triangleIndex);
+        }
+        for (GameObject* g : made) world->DestroyImmediate(g);
+    }
+    Physics::queriesHitBackfaces = false;
+    EXPECT_GT(hits, 800);
+    EXPECT_GT(ties, 100);  // the tie rule is really exercised
+}
+
 }  // namespace
 }  // namespace snip::test
