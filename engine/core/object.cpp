@@ -6,10 +6,7 @@
 namespace snip {
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
+using Slot = detail::RegistrySlot;
 
 struct Registry {
     std::vector<Slot> slots = std::vector<Slot>(1);  // slot 0 is never used: it is the null id
@@ -39,6 +36,8 @@ ObjectId ObjectRegistry::Register(Object* object) {
     } else {
         index = static_cast<uint32_t>(r.slots.size());
         r.slots.push_back({});
+        detail::registrySlots = r.slots.data();
+        detail::registrySlotCount = r.slots.size();
     }
     r.slots[index].object = object;
     ++r.live;
@@ -55,14 +54,6 @@ void ObjectRegistry::Unregister(ObjectId id) {
     if (s.generation == 0) s.generation = 1;
     r.freeList.push_back(id.index);
     --r.live;
-}
-
-Object* ObjectRegistry::Lookup(ObjectId id) {
-    if (id.index == 0) return nullptr;
-    Registry& r = Reg();
-    if (id.index >= r.slots.size()) return nullptr;
-    const Slot& s = r.slots[id.index];
-    return s.generation == id.generation ? s.object : nullptr;
 }
 
 size_t ObjectRegistry::LiveCount() { return Reg().live; }

@@ -3,6 +3,7 @@
 // the process-wide registry; handles name the slot and its generation, so a handle reads as
 // null once its object is gone, however long the handle lives.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -32,10 +33,25 @@ private:
     ObjectId objectId;
 };
 
+namespace detail {
+struct RegistrySlot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+};
+// The registry's slots as the lookup reads them (kept by the registry as its list grows): a handle
+// is read every time it is followed, so the lookup is inline.
+inline const RegistrySlot* registrySlots = nullptr;
+inline size_t registrySlotCount = 0;
+}  // namespace detail
+
 class ObjectRegistry {
 public:
     /// The live object of `id`, or null when it has been destroyed (or id is null).
-    static Object* Lookup(ObjectId id);
+    static Object* Lookup(ObjectId id) {
+        if (id.index == 0 || id.index >= detail::registrySlotCount) return nullptr;
+        const detail::RegistrySlot& s = detail::registrySlots[id.index];
+        return s.generation == id.generation ? s.object : nullptr;
+    }
     /// Number of live registered objects (tests use it to find leaks).
     static size_t LiveCount();
 

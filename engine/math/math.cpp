@@ -147,13 +147,5 @@ Matrix4x4 TRS(const Vector3& position, const Quaternion& rotation, const Vector3
     return m;
 }
 
-Vector3 MultiplyPoint(const Matrix4x4& m, const Vector3& p) {
-    Vector4 r = m * Vector4(p, 1.0f);
-    if (r.w != 1.0f && r.w != 0.0f) return Vector3(r) / r.w;
-    return Vector3(r);
-}
-
-Vector3 MultiplyVector(const Matrix4x4& m, const Vector3& v) { return Vector3(m * Vector4(v, 0.0f)); }
-
 }  // namespace math
 }  // namespace snip

@@ -98,8 +98,13 @@ bool Approximately(float a, float b);
 
 /// Translation-rotation-scale matrix (applied scale, then rotation, then translation).
 Matrix4x4 TRS(const Vector3& position, const Quaternion& rotation, const Vector3& scale);
-Vector3 MultiplyPoint(const Matrix4x4& m, const Vector3& p);
-Vector3 MultiplyVector(const Matrix4x4& m, const Vector3& v);
+// Inline: they run per vertex in the game's and the bot's loops.
+inline Vector3 MultiplyPoint(const Matrix4x4& m, const Vector3& p) {
+    const Vector4 r = m * Vector4(p, 1.0f);
+    if (r.w != 1.0f && r.w != 0.0f) return Vector3(r) / r.w;
+    return Vector3(r);
+}
+inline Vector3 MultiplyVector(const Matrix4x4& m, const Vector3& v) { return Vector3(m * Vector4(v, 0.0f)); }
 
 }  // namespace math
 }  // namespace snip

@@ -95,6 +95,12 @@ void Camera::SetFarClipPlane(float distance) {
     farPlane = distance;
 }
 
+float Camera::TanHalfFov() const {
+    // Every screen point the bot and the pointer project asks for it.
+    if (!(tanOfFov == fov)) tanOfFov = fov, tanHalfFov = std::tan(fov * 0.5f * math::kDeg2Rad);
+    return tanHalfFov;
+}
+
 float Camera::EffectiveFar() const {
     return farPlane > nearPlane + 0.01f ? farPlane : nearPlane + 0.01f;
 }
@@ -130,7 +136,7 @@ int Camera::pixelHeight() const {
 Vector3 Camera::NdcToCameraSpace(float nx, float ny, float z) const {
     const float a = aspect();
     if (orthographic) return {nx * orthoSize * a, ny * orthoSize, z};
-    const float t = std::tan(fov * 0.5f * math::kDeg2Rad);
+    const float t = TanHalfFov();
     return {nx * t * a * z, ny * t * z, z};
 }
 
@@ -159,7 +165,7 @@ Vector3 Camera::WorldToScreenPoint(const Vector3& worldPoint) const {
     } else {
         // A point in the camera's own plane has no screen position; keep the numbers finite.
         const float z = std::fabs(v.z) < 1e-7f ? std::copysign(1e-7f, v.z) : v.z;
-        const float tanHalf = std::tan(fov * 0.5f * math::kDeg2Rad);
+        const float tanHalf = TanHalfFov();
         nx = v.x / (z * tanHalf * a);
         ny = v.y / (z * tanHalf);
     }

@@ -105,8 +105,10 @@ class Camera final : public Behaviour {
     /// Camera-space (left-handed, +z forward) point at normalised device x, y and depth z.
     Vector3 NdcToCameraSpace(float nx, float ny, float z) const;
     float EffectiveFar() const;
+    float TanHalfFov() const;
 
     float fov = 60.0f;
+    mutable float tanOfFov = -1.0f, tanHalfFov = 0.0f;  // tan(fov / 2), for the fov it was taken of
     float orthoSize = 5.0f;
     float nearPlane = 0.3f;
     float farPlane = 1000.0f;
