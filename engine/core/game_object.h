@@ -73,6 +73,14 @@ class GameObject final : public Object {
                 if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
         return out;
     }
+    /// Calls fn on each T of this object, as GetComponents would list them, without the list.
+    /// fn must not add or remove components.
+    template <typename T, typename Fn>
+    void ForEachComponent(Fn&& fn) const {
+        for (const auto& c : components)
+            if (!c->pendingDestroy)
+                if (auto* t = ComponentCast<T>(c.get())) fn(t);
+    }
     /// First T on this object or its descendants, depth first; inactive ones only when asked.
     template <typename T>
     T* GetComponentInChildren(bool includeInactive = false) const {

@@ -12,11 +12,11 @@ template <typename Fn>
 void ForEachGroup(const Component& component, Fn fn) {
     for (Transform* t = component.transform(); t; t = t->parent()) {
         bool stop = false;
-        for (CanvasGroup* g : t->gameObject()->GetComponents<CanvasGroup>()) {
-            if (!g->isActiveAndEnabled()) continue;
+        t->gameObject()->ForEachComponent<CanvasGroup>([&](CanvasGroup* g) {
+            if (!g->isActiveAndEnabled()) return;
             fn(*g);
             stop = stop || g->ignoreParentGroups;
-        }
+        });
         if (stop) return;
     }
 }

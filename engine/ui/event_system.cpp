@@ -62,33 +62,37 @@ std::vector<int> HierarchyOrder(World& world, GameObject& g) {
     return path;
 }
 
-void Visit(GameObject& g, Canvas* root, bool clipped, Rect clip, std::vector<UIDrawItem>& out) {
+// `withAlpha`: the draw list needs each graphic's group alpha; a raycast does not, and working it
+// out walks every graphic's parents.
+void Visit(GameObject& g, Canvas* root, bool clipped, Rect clip, bool withAlpha, std::vector<UIDrawItem>& out) {
     if (!g.activeSelf() || g.IsPendingDestroy()) return;
     if (&g != root->gameObject()) {
-        for (Canvas* c : g.GetComponents<Canvas>()) {
-            if (c->overrideSorting) return;  // drawn as a root of its own
-            if (!c->enabled()) return;
-        }
+        bool ownRoot = false;
+        g.ForEachComponent<Canvas>([&](Canvas* c) {
+            // drawn as a root of its own, or not at all
+            if (c->overrideSorting || !c->enabled()) ownRoot = true;
+        });
+        if (ownRoot) return;
     }
-    for (RectMask2D* m : g.GetComponents<RectMask2D>()) {
-        if (!m->isActiveAndEnabled()) continue;
+    g.ForEachComponent<RectMask2D>([&](RectMask2D* m) {
+        if (!m->isActiveAndEnabled()) return;
         Rect r = m->ScreenClipRect();
         clip = clipped ? clip.Intersect(r) : r;
         clipped = true;
-    }
-    for (Graphic* gr : g.GetComponents<Graphic>()) {
-        if (!gr->isActiveAndEnabled()) continue;
+    });
+    g.ForEachComponent<Graphic>([&](Graphic* gr) {
+        if (!gr->isActiveAndEnabled()) return;
         UIDrawItem item;
         item.graphic = gr;
         item.canvas = root;
         item.sortingOrder = root->sortingOrder;
         item.clipped = clipped;
         item.clipRect = clip;
-        item.groupAlpha = CanvasGroup::AlphaFor(*gr);
+        item.groupAlpha = withAlpha ? CanvasGroup::AlphaFor(*gr) : 1.0f;
         out.push_back(item);
-    }
+    });
     for (int i = 0; i < g.transform()->childCount(); ++i)
-        Visit(*g.transform()->GetChild(i)->gameObject(), root, clipped, clip, out);
+        Visit(*g.transform()->GetChild(i)->gameObject(), root, clipped, clip, withAlpha, out);
 }
 
 }  // namespace
@@ -121,36 +125,53 @@ std::vector<EventSystem::RootCanvas> EventSystem::SortedRootCanvases() const {
 
 std::vector<UIDrawItem> EventSystem::DrawList() const {
     std::vector<UIDrawItem> out;
-    for (const RootCanvas& r : SortedRootCanvases())
-        Visit(*r.canvas->gameObject(), r.canvas, false, Rect{}, out);
+    CollectDrawItems(true, out);
     return out;
+}
+
+void EventSystem::CollectDrawItems(bool withAlpha, std::vector<UIDrawItem>& out) const {
+    out.clear();
+    for (const RootCanvas& r : SortedRootCanvases())
+        Visit(*r.canvas->gameObject(), r.canvas, false, Rect{}, withAlpha, out);
+}
+
+// Whether the item at draw position i takes the point; fills `r` when it does.
+bool EventSystem::HitItem(const UIDrawItem& item, int i, Vector2 point, RaycastResult& r) {
+    Graphic* g = item.graphic;
+    if (!g->raycastTarget) return false;
+    if (item.clipped && !item.clipRect.Contains(point)) return false;
+    if (!CanvasGroup::BlocksRaycasts(*g)) return false;
+    if (!g->Raycast(point)) return false;
+    r = RaycastResult{};
+    r.gameObject = g->gameObject();
+    r.graphic = g;
+    r.canvas = item.canvas;
+    r.sortingOrder = item.sortingOrder;
+    r.depth = i;
+    r.screenPosition = point;
+    return true;
 }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 point) const {
     std::vector<RaycastResult> hits;
-    std::vector<UIDrawItem> items = DrawList();
+    std::vector<UIDrawItem> items;
+    CollectDrawItems(false, items);
     for (int i = static_cast<int>(items.size()) - 1; i >= 0; --i) {
-        const UIDrawItem& item = items[static_cast<size_t>(i)];
-        Graphic* g = item.graphic;
-        if (!g->raycastTarget) continue;
-        if (item.clipped && !item.clipRect.Contains(point)) continue;
-        if (!CanvasGroup::BlocksRaycasts(*g)) continue;
-        if (!g->Raycast(point)) continue;
         RaycastResult r;
-        r.gameObject = g->gameObject();
-        r.graphic = g;
-        r.canvas = item.canvas;
-        r.sortingOrder = item.sortingOrder;
-        r.depth = i;
-        r.screenPosition = point;
-        hits.push_back(r);
+        if (HitItem(items[static_cast<size_t>(i)], i, point, r)) hits.push_back(r);
     }
     return hits;
 }
 
 RaycastResult EventSystem::RaycastTop(Vector2 point) const {
-    std::vector<RaycastResult> hits = RaycastAll(point);
-    return hits.empty() ? RaycastResult{} : hits.front();
+    // The first of RaycastAll's hits: the topmost graphic that takes the point.
+    std::vector<UIDrawItem> items;
+    CollectDrawItems(false, items);
+    for (int i = static_cast<int>(items.size()) - 1; i >= 0; --i) {
+        RaycastResult r;
+        if (HitItem(items[static_cast<size_t>(i)], i, point, r)) return r;
+    }
+    return RaycastResult{};
 }
 
 bool EventSystem::PointerPosition(int pointerId, Vector2& out) const {

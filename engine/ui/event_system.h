@@ -69,6 +69,8 @@ class EventSystem : public WorldSystem {
         std::vector<int> order;  // scene, then sibling indices from the root
     };
     std::vector<RootCanvas> SortedRootCanvases() const;
+    void CollectDrawItems(bool withAlpha, std::vector<UIDrawItem>& out) const;
+    static bool HitItem(const UIDrawItem& item, int i, Vector2 point, RaycastResult& r);
     void ProcessPress(int id, Vector2 position);
     void ProcessMove(PointerEventData& e, Vector2 position);
     void ProcessRelease(PointerEventData& e, Vector2 position, bool canceled);
