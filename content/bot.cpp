@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <limits>
 
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"
@@ -180,6 +181,27 @@ bool OnClient(const snip::Camera& cam, Client& client, Vector2 p) {
     if (!snip::Physics::Raycast(cam.ScreenPointToRay(p), hit)) return false;
     snip::Collider* c = hit.collider.Get();
     return c && c->transform()->IsChildOf(client.transform());
+}
+
+// The box around `world` (a world box) in the space `toWorld` maps from, widened by far more
+// than the rounding of a point's trip through either matrix. False when that space is degenerate.
+bool LocalBox(const snip::Matrix4x4& toWorld, const snip::Bounds& world, snip::Bounds& out) {
+    const snip::Matrix4x4 toLocal = glm::inverse(toWorld);
+    snip::Vector3 lo(std::numeric_limits<float>::infinity()), hi(-std::numeric_limits<float>::infinity());
+    for (int c = 0; c < 8; ++c) {
+        const snip::Vector3 corner = world.center + world.extents * snip::Vector3(c & 1 ? 1.0f : -1.0f,
+                                                                                   c & 2 ? 1.0f : -1.0f,
+                                                                                   c & 4 ? 1.0f : -1.0f);
+        const snip::Vector3 p = snip::math::MultiplyPoint(toLocal, corner);
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    if (!std::isfinite(lo.x + lo.y + lo.z + hi.x + hi.y + hi.z)) return false;
+    const snip::Vector3 far = glm::max(glm::abs(lo), glm::abs(hi));
+    const float reach = std::max({far.x, far.y, far.z});
+    const snip::Vector3 slack(1e-3f * reach + 1e-5f);
+    out.SetMinMax(lo - slack, hi + slack);
+    return true;
 }
 
 bool OverUi(snip::World& world, Vector2 p) {
@@ -556,8 +578,18 @@ void Bot::Wear(Client& client, const snip::Bounds& box) {
             it = afterWear.insert(afterWear.end(), {&cut->vert, std::vector<int>(cut->vert.size(), 0)});
         it->second.resize(cut->vert.size(), 0);
         const snip::Matrix4x4 toWorld = cut->mT->localToWorldMatrix();
-        for (size_t i = 0; i < cut->vert.size(); ++i)
-            if (box.Contains(snip::math::MultiplyPoint(toWorld, cut->vert[i]))) ++it->second[i];
+        // Most of the hair is far from the tool: a vertex outside the box's shape in the hair's
+        // own space, widened well past any rounding, cannot be inside it in the world, and the
+        // rest get the world test.
+        snip::Bounds near;
+        const bool prefilter = LocalBox(toWorld, box, near);
+        const snip::Vector3 lo = near.min(), hi = near.max();
+        for (size_t i = 0; i < cut->vert.size(); ++i) {
+            const snip::Vector3& v = cut->vert[i];
+            if (prefilter && (v.x < lo.x || v.x > hi.x || v.y < lo.y || v.y > hi.y || v.z < lo.z || v.z > hi.z))
+                continue;
+            if (box.Contains(snip::math::MultiplyPoint(toWorld, v))) ++it->second[i];
+        }
     }
 }
 
