@@ -321,6 +321,9 @@ void Animator::Advance(float seconds) {
         float from = stateTime;
         float to = std::min(len, from + remaining);
         if (to >= len - kTimeEpsilon) to = len;
+        // A remainder too small to move the playhead (a rounding crumb of the frame's time)
+        // would repeat this empty pass up to the limit.
+        if (to == from && to < len && !include) break;
         remaining = std::max(0.0f, remaining - (to - from));
         stateTime = to;
         if (!FireEvents(*clip, from, to, include) || !self || generation != gen) return;

@@ -9,6 +9,16 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
     return out;
 }
 
+int Scene::RootIndexOf(const GameObject* g) const {
+    int index = 0;
+    for (const auto& o : objects) {
+        if (o->transform()->parent()) continue;
+        if (o.get() == g) return index;
+        ++index;
+    }
+    return -1;
+}
+
 std::vector<GameObject*> Scene::AllGameObjects() const {
     std::vector<GameObject*> out;
     out.reserve(objects.size());

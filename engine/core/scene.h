@@ -22,6 +22,8 @@ public:
 
     /// Objects without a parent, in creation order (pointers valid for this call).
     std::vector<GameObject*> GetRootGameObjects() const;
+    /// The place of root `g` among GetRootGameObjects, without the list; -1 when it is not one.
+    int RootIndexOf(const GameObject* g) const;
     /// Every object of the scene, in creation order (pointers valid for this call).
     std::vector<GameObject*> AllGameObjects() const;
     size_t ObjectCount() const { return objects.size(); }

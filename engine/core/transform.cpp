@@ -193,9 +193,7 @@ int Transform::GetSiblingIndex() const {
         // Roots are ordered by their place in the scene.
         GameObject* g = gameObject();
         if (!g || !g->scene()) return 0;
-        auto roots = g->scene()->GetRootGameObjects();
-        auto it = std::find(roots.begin(), roots.end(), g);
-        return it == roots.end() ? 0 : static_cast<int>(it - roots.begin());
+        return std::max(0, g->scene()->RootIndexOf(g));
     }
     auto& sib = parentTransform->children;
     return static_cast<int>(std::find(sib.begin(), sib.end(), this) - sib.begin());
