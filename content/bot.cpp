@@ -516,6 +516,7 @@ int Bot::HairSpots(Client& client, const TaskDetails& task, const snip::Camera& 
     const float facing = task.IsNeedToRotate ? kFacing : 0.0f;
     const Vector3 eye = cam.transform()->position();
     const float w = static_cast<float>(cam.pixelWidth()), h = static_cast<float>(cam.pixelHeight());
+    const snip::Camera::ScreenProjector project = cam.Projector();
     auto add = [&](snip::Transform* mt, const std::shared_ptr<snip::Mesh>& mesh,
                    const std::vector<Vector3>& vert, const std::vector<snip::Color>& colours, float red) {
         if (!mt || vert.size() != colours.size()) return;
@@ -533,7 +534,7 @@ int Bot::HairSpots(Client& client, const TaskDetails& task, const snip::Camera& 
             spot.pending = SpotPending(task, spot, red);
             spot.world = snip::math::MultiplyPoint(toWorld, vert[i]);
             const Vector3 toEye = eye - spot.world;
-            const Vector3 sp = cam.WorldToScreenPoint(spot.world);
+            const Vector3 sp = project(spot.world);
             const bool away = normals && glm::dot(glm::normalize(turn * (*normals)[i]), toEye) <=
                                              facing * glm::length(toEye);
             if (away || sp.z <= 0.0f || sp.x < 0 || sp.y < 0 || sp.x > w || sp.y > h) {

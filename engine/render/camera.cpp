@@ -154,23 +154,22 @@ Ray Camera::ViewportPointToRay(const Vector3& viewportPoint) const {
     return ScreenPointToRay(ViewportToScreenPoint(viewportPoint));
 }
 
-Vector3 Camera::WorldToScreenPoint(const Vector3& worldPoint) const {
+Camera::ScreenProjector Camera::Projector() const {
+    ScreenProjector p;
     const Transform* t = transform();
-    const Vector3 v = glm::inverse(t->rotation()) * (worldPoint - t->position());
-    const float a = aspect();
-    float nx, ny;
-    if (orthographic) {
-        nx = v.x / (orthoSize * a);
-        ny = v.y / orthoSize;
-    } else {
-        // A point in the camera's own plane has no screen position; keep the numbers finite.
-        const float z = std::fabs(v.z) < 1e-7f ? std::copysign(1e-7f, v.z) : v.z;
-        const float tanHalf = TanHalfFov();
-        nx = v.x / (z * tanHalf * a);
-        ny = v.y / (z * tanHalf);
-    }
-    return {(nx + 1.0f) * 0.5f * static_cast<float>(pixelWidth()),
-            (ny + 1.0f) * 0.5f * static_cast<float>(pixelHeight()), v.z};
+    p.inverseTurn = glm::inverse(t->rotation());
+    p.position = t->position();
+    p.orthographic = orthographic;
+    p.orthoSize = orthoSize;
+    p.aspect = aspect();
+    if (!orthographic) p.tanHalf = TanHalfFov();
+    p.width = static_cast<float>(pixelWidth());
+    p.height = static_cast<float>(pixelHeight());
+    return p;
+}
+
+Vector3 Camera::WorldToScreenPoint(const Vector3& worldPoint) const {
+    return Projector()(worldPoint);
 }
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& worldPoint) const {

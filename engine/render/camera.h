@@ -14,6 +14,7 @@
 // meshes whose front faces wind clockwise (the engine's convention) are front-facing with
 // glFrontFace(GL_CW).
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -85,6 +86,33 @@ class Camera final : public Behaviour {
     Ray ViewportPointToRay(const Vector3& viewportPoint) const;
     /// Screen pixel of a world point; z = its distance in front of the camera (negative behind).
     Vector3 WorldToScreenPoint(const Vector3& worldPoint) const;
+    /// WorldToScreenPoint for many points while nothing moves: the pose and the lens read once,
+    /// each point then worked out exactly as WorldToScreenPoint does.
+    class ScreenProjector {
+      public:
+        Vector3 operator()(const Vector3& worldPoint) const {
+            const Vector3 v = inverseTurn * (worldPoint - position);
+            float nx, ny;
+            if (orthographic) {
+                nx = v.x / (orthoSize * aspect);
+                ny = v.y / orthoSize;
+            } else {
+                // A point in the camera's own plane has no screen position; keep the numbers finite.
+                const float z = std::fabs(v.z) < 1e-7f ? std::copysign(1e-7f, v.z) : v.z;
+                nx = v.x / (z * tanHalf * aspect);
+                ny = v.y / (z * tanHalf);
+            }
+            return {(nx + 1.0f) * 0.5f * width, (ny + 1.0f) * 0.5f * height, v.z};
+        }
+
+      private:
+        friend class Camera;
+        Quaternion inverseTurn;
+        Vector3 position;
+        bool orthographic = false;
+        float orthoSize = 1.0f, aspect = 1.0f, tanHalf = 1.0f, width = 1.0f, height = 1.0f;
+    };
+    ScreenProjector Projector() const;
     Vector3 WorldToViewportPoint(const Vector3& worldPoint) const;
     /// The world point at screen pixel (x, y), z world units in front of the camera.
     Vector3 ScreenToWorldPoint(const Vector3& screenPoint) const;
