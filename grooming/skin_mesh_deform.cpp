@@ -6,6 +6,7 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "engine/core/game_object.h"
@@ -52,6 +53,104 @@ inline void Store4(snip::Vector3* v, __m128 x, __m128 y, __m128 z) {
                                         _mm_shuffle_ps(x, y, Pick(2, 2, 2, 2)), Pick(0, 2, 0, 2)));
     _mm_storeu_ps(f + 8, _mm_shuffle_ps(_mm_shuffle_ps(z, x, Pick(2, 2, 3, 3)),
                                         _mm_shuffle_ps(y, z, Pick(3, 3, 3, 3)), Pick(0, 2, 0, 2)));
+}
+#endif
+
+#if defined(__SSE2__) && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+// Eight vertices at a time where the processor has AVX (checked once at run time): the same
+// operations in the same order as the four-wide steps, each rounded alike (AVX alone has no
+// fused multiply-add, so none is formed), twice as many lanes for the divisions and the square
+// root the push waits on. Each returns how many vertices it did, a multiple of eight.
+#define SNIP_SKIN_AVX 1
+
+bool HasAvx() {
+    static const bool yes = __builtin_cpu_supports("avx");
+    return yes;
+}
+
+__attribute__((target("avx"))) inline __m256 Join(__m128 lo, __m128 hi) {
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(lo), hi, 1);
+}
+
+__attribute__((target("avx"))) inline void Load8(const snip::Vector3* v, __m256& x, __m256& y, __m256& z) {
+    __m128 x0, y0, z0, x1, y1, z1;
+    Load4(v, x0, y0, z0);
+    Load4(v + 4, x1, y1, z1);
+    x = Join(x0, x1), y = Join(y0, y1), z = Join(z0, z1);
+}
+
+__attribute__((target("avx"))) inline void Store8(snip::Vector3* v, __m256 x, __m256 y, __m256 z) {
+    Store4(v, _mm256_castps256_ps128(x), _mm256_castps256_ps128(y), _mm256_castps256_ps128(z));
+    Store4(v + 4, _mm256_extractf128_ps(x, 1), _mm256_extractf128_ps(y, 1), _mm256_extractf128_ps(z, 1));
+}
+
+__attribute__((target("avx"))) size_t PushAvx(const snip::Vector3* __restrict at, snip::Vector3* __restrict speed,
+                                              size_t n, snip::Vector3 local, float s, float force, float dt) {
+    const __m256 lx = _mm256_set1_ps(local.x), ly = _mm256_set1_ps(local.y), lz = _mm256_set1_ps(local.z);
+    const __m256 scale = _mm256_set1_ps(s), pushForce = _mm256_set1_ps(force), step = _mm256_set1_ps(dt);
+    const __m256 one = _mm256_set1_ps(1.0f), two = _mm256_set1_ps(2.0f), least = _mm256_set1_ps(kZeroDirection);
+    size_t k = 0;
+    for (; k + 8 <= n; k += 8) {
+        __m256 vx, vy, vz;
+        Load8(at + k, vx, vy, vz);
+        vx = _mm256_mul_ps(_mm256_sub_ps(vx, lx), scale);
+        vy = _mm256_mul_ps(_mm256_sub_ps(vy, ly), scale);
+        vz = _mm256_mul_ps(_mm256_sub_ps(vz, lz), scale);
+        const __m256 d2 =
+            _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(vx, vx), _mm256_mul_ps(vy, vy)), _mm256_mul_ps(vz, vz));
+        const __m256 attenuated = _mm256_div_ps(pushForce, _mm256_add_ps(one, _mm256_mul_ps(two, d2)));
+        const __m256 length = _mm256_sqrt_ps(d2);
+        const __m256 away = _mm256_cmp_ps(length, least, _CMP_GT_OS);
+        __m256 wx, wy, wz;
+        Load8(speed + k, wx, wy, wz);
+        wx = _mm256_add_ps(
+            wx, _mm256_mul_ps(_mm256_mul_ps(_mm256_and_ps(away, _mm256_div_ps(vx, length)), attenuated), step));
+        wy = _mm256_add_ps(
+            wy, _mm256_mul_ps(_mm256_mul_ps(_mm256_and_ps(away, _mm256_div_ps(vy, length)), attenuated), step));
+        wz = _mm256_add_ps(
+            wz, _mm256_mul_ps(_mm256_mul_ps(_mm256_and_ps(away, _mm256_div_ps(vz, length)), attenuated), step));
+        Store8(speed + k, wx, wy, wz);
+    }
+    return k;
+}
+
+__attribute__((target("avx"))) size_t SpringAvx(snip::Vector3* __restrict at, const snip::Vector3* __restrict rest,
+                                                snip::Vector3* __restrict speed, size_t n, float s, float spring,
+                                                float dt, float keep, float move, float& mostOffset2,
+                                                float& mostSpeed2) {
+    const __m256 scale = _mm256_set1_ps(s), pull = _mm256_set1_ps(spring), step = _mm256_set1_ps(dt);
+    const __m256 kept = _mm256_set1_ps(keep), moved = _mm256_set1_ps(move);
+    __m256 most2 = _mm256_setzero_ps(), fastest2 = _mm256_setzero_ps();
+    size_t k = 0;
+    for (; k + 8 <= n; k += 8) {
+        __m256 ax, ay, az, rx, ry, rz, wx, wy, wz;
+        Load8(at + k, ax, ay, az);
+        Load8(rest + k, rx, ry, rz);
+        Load8(speed + k, wx, wy, wz);
+        const __m256 ox = _mm256_mul_ps(_mm256_sub_ps(ax, rx), scale);
+        const __m256 oy = _mm256_mul_ps(_mm256_sub_ps(ay, ry), scale);
+        const __m256 oz = _mm256_mul_ps(_mm256_sub_ps(az, rz), scale);
+        wx = _mm256_mul_ps(_mm256_sub_ps(wx, _mm256_mul_ps(_mm256_mul_ps(ox, pull), step)), kept);
+        wy = _mm256_mul_ps(_mm256_sub_ps(wy, _mm256_mul_ps(_mm256_mul_ps(oy, pull), step)), kept);
+        wz = _mm256_mul_ps(_mm256_sub_ps(wz, _mm256_mul_ps(_mm256_mul_ps(oz, pull), step)), kept);
+        Store8(at + k, _mm256_add_ps(ax, _mm256_mul_ps(wx, moved)), _mm256_add_ps(ay, _mm256_mul_ps(wy, moved)),
+               _mm256_add_ps(az, _mm256_mul_ps(wz, moved)));
+        Store8(speed + k, wx, wy, wz);
+        const __m256 o2 =
+            _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(ox, ox), _mm256_mul_ps(oy, oy)), _mm256_mul_ps(oz, oz));
+        const __m256 w2 =
+            _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(wx, wx), _mm256_mul_ps(wy, wy)), _mm256_mul_ps(wz, wz));
+        most2 = _mm256_max_ps(o2, most2);
+        fastest2 = _mm256_max_ps(w2, fastest2);
+    }
+    alignas(32) float px[8], vx[8];
+    _mm256_store_ps(px, most2);
+    _mm256_store_ps(vx, fastest2);
+    for (int j = 0; j < 8; ++j) {
+        mostOffset2 = std::max(mostOffset2, px[j]);
+        mostSpeed2 = std::max(mostSpeed2, vx[j]);
+    }
+    return k;
 }
 #endif
 
@@ -136,6 +235,9 @@ void SkinMeshDeform::Update() {
     const snip::Vector3* __restrict rest = originalVertices.data();
     snip::Vector3* __restrict speed = vertexVelocities.data();
     size_t k = 0;
+#if defined(SNIP_SKIN_AVX)
+    if (HasAvx()) k = SpringAvx(at, rest, speed, n, s, spring, dt, keep, move, mostOffset2, mostSpeed2);
+#endif
 #if defined(__SSE2__)
     // Four vertices at a time, each operation rounded as in the loop below (see the push).
     {
@@ -228,6 +330,9 @@ void SkinMeshDeform::AddDeformingForce(const snip::Vector3& point, float force) 
     const snip::Vector3* __restrict at = displacedVertices.data();
     snip::Vector3* __restrict speed = vertexVelocities.data();
     size_t k = 0;
+#if defined(SNIP_SKIN_AVX)
+    if (HasAvx()) k = PushAvx(at, speed, n, local, s, force, dt);
+#endif
 #if defined(__SSE2__)
     // Four vertices at a time: the same operations in the same order as the loop below, each
     // rounded as there (IEEE single precision, no fused steps), so the skin moves bit for bit the

@@ -199,14 +199,16 @@ TEST_F(SkinMeshDeformTest, TheWholeSkinStepsMatchTheOneVertexStepsExactly) {
         auto mesh = snip::Mesh::Create("Grid");
         std::vector<Vector3> v;
         std::vector<int> t;
-        const int n = 7;  // 49 vertices: not a multiple of four
-        for (int j = 0; j < n; ++j)
-            for (int i = 0; i < n; ++i)
-                v.push_back({0.1f * static_cast<float>(i) - 0.3f, 0.1f * static_cast<float>(j) - 0.3f,
+        // 45 vertices: five runs of eight, one of four and one alone, so that the eight-wide,
+        // the four-wide and the one-vertex steps all take part where the processor has them.
+        const int nx = 9, ny = 5;
+        for (int j = 0; j < ny; ++j)
+            for (int i = 0; i < nx; ++i)
+                v.push_back({0.1f * static_cast<float>(i) - 0.4f, 0.1f * static_cast<float>(j) - 0.2f,
                              0.02f * static_cast<float>((i * j) % 5)});
-        for (int j = 0; j + 1 < n; ++j)
-            for (int i = 0; i + 1 < n; ++i) {
-                const int a = j * n + i, b = a + n;
+        for (int j = 0; j + 1 < ny; ++j)
+            for (int i = 0; i + 1 < nx; ++i) {
+                const int a = j * nx + i, b = a + nx;
                 t.insert(t.end(), {a, b, b + 1, a, b + 1, a + 1});
             }
         mesh->SetVertices(v);
@@ -222,12 +224,12 @@ TEST_F(SkinMeshDeformTest, TheWholeSkinStepsMatchTheOneVertexStepsExactly) {
     SkinMeshDeform* whole = make("Whole");
     SkinMeshDeform* single = make("Single");
     Tick();
-    ASSERT_EQ(whole->Length, 49);
+    ASSERT_EQ(whole->Length, 45);
     for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        // Round 0 presses right on vertex 24, the others beside it.
+        // Round 0 presses right on vertex 22, the others beside it.
         const Vector3 local =
-            whole->originalVertices[24] + Vector3(0.013f, -0.021f, 0.03f) * static_cast<float>(round);
+            whole->originalVertices[22] + Vector3(0.013f, -0.021f, 0.03f) * static_cast<float>(round);
         const float force = 0.1f + 0.7f * static_cast<float>(round);
         whole->AddDeformingForce(whole->transform()->TransformPoint(local), force);
         const Vector3 back =
