@@ -114,45 +114,97 @@ __attribute__((target("avx"))) size_t PushAvx(const snip::Vector3* __restrict at
     return k;
 }
 
-__attribute__((target("avx"))) size_t SpringAvx(snip::Vector3* __restrict at, const snip::Vector3* __restrict rest,
-                                                snip::Vector3* __restrict speed, size_t n, float s, float spring,
-                                                float dt, float keep, float move, float& mostOffset2,
-                                                float& mostSpeed2) {
+// The spring step works on each coordinate alone, so it runs over the three lists as flat runs
+// of floats with no regrouping into x, y and z. It keeps the offsets it worked out (for the
+// settle test) and the largest offset and speed coordinate, and says whether any was not a number.
+__attribute__((target("avx"))) size_t SpringFlatAvx(float* __restrict at, const float* __restrict rest,
+                                                    float* __restrict speed, float* __restrict offsets, size_t m,
+                                                    float s, float spring, float dt, float keep, float move,
+                                                    float& mostOffset, float& mostSpeed, bool& odd) {
     const __m256 scale = _mm256_set1_ps(s), pull = _mm256_set1_ps(spring), step = _mm256_set1_ps(dt);
     const __m256 kept = _mm256_set1_ps(keep), moved = _mm256_set1_ps(move);
-    __m256 most2 = _mm256_setzero_ps(), fastest2 = _mm256_setzero_ps();
-    size_t k = 0;
-    for (; k + 8 <= n; k += 8) {
-        __m256 ax, ay, az, rx, ry, rz, wx, wy, wz;
-        Load8(at + k, ax, ay, az);
-        Load8(rest + k, rx, ry, rz);
-        Load8(speed + k, wx, wy, wz);
-        const __m256 ox = _mm256_mul_ps(_mm256_sub_ps(ax, rx), scale);
-        const __m256 oy = _mm256_mul_ps(_mm256_sub_ps(ay, ry), scale);
-        const __m256 oz = _mm256_mul_ps(_mm256_sub_ps(az, rz), scale);
-        wx = _mm256_mul_ps(_mm256_sub_ps(wx, _mm256_mul_ps(_mm256_mul_ps(ox, pull), step)), kept);
-        wy = _mm256_mul_ps(_mm256_sub_ps(wy, _mm256_mul_ps(_mm256_mul_ps(oy, pull), step)), kept);
-        wz = _mm256_mul_ps(_mm256_sub_ps(wz, _mm256_mul_ps(_mm256_mul_ps(oz, pull), step)), kept);
-        Store8(at + k, _mm256_add_ps(ax, _mm256_mul_ps(wx, moved)), _mm256_add_ps(ay, _mm256_mul_ps(wy, moved)),
-               _mm256_add_ps(az, _mm256_mul_ps(wz, moved)));
-        Store8(speed + k, wx, wy, wz);
-        const __m256 o2 =
-            _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(ox, ox), _mm256_mul_ps(oy, oy)), _mm256_mul_ps(oz, oz));
-        const __m256 w2 =
-            _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(wx, wx), _mm256_mul_ps(wy, wy)), _mm256_mul_ps(wz, wz));
-        most2 = _mm256_max_ps(o2, most2);
-        fastest2 = _mm256_max_ps(w2, fastest2);
+    const __m256 sign = _mm256_set1_ps(-0.0f);
+    __m256 mostO = _mm256_setzero_ps(), mostW = _mm256_setzero_ps(), nan = _mm256_setzero_ps();
+    size_t j = 0;
+    for (; j + 8 <= m; j += 8) {
+        const __m256 a = _mm256_loadu_ps(at + j);
+        const __m256 o = _mm256_mul_ps(_mm256_sub_ps(a, _mm256_loadu_ps(rest + j)), scale);
+        const __m256 w = _mm256_mul_ps(
+            _mm256_sub_ps(_mm256_loadu_ps(speed + j), _mm256_mul_ps(_mm256_mul_ps(o, pull), step)), kept);
+        _mm256_storeu_ps(at + j, _mm256_add_ps(a, _mm256_mul_ps(w, moved)));
+        _mm256_storeu_ps(speed + j, w);
+        _mm256_storeu_ps(offsets + j, o);
+        mostO = _mm256_max_ps(_mm256_andnot_ps(sign, o), mostO);
+        mostW = _mm256_max_ps(_mm256_andnot_ps(sign, w), mostW);
+        nan = _mm256_or_ps(nan, _mm256_cmp_ps(o, w, _CMP_UNORD_Q));
     }
-    alignas(32) float px[8], vx[8];
-    _mm256_store_ps(px, most2);
-    _mm256_store_ps(vx, fastest2);
-    for (int j = 0; j < 8; ++j) {
-        mostOffset2 = std::max(mostOffset2, px[j]);
-        mostSpeed2 = std::max(mostSpeed2, vx[j]);
-    }
-    return k;
+    alignas(32) float po[8], pw[8];
+    _mm256_store_ps(po, mostO);
+    _mm256_store_ps(pw, mostW);
+    for (int k = 0; k < 8; ++k) mostOffset = std::max(mostOffset, po[k]), mostSpeed = std::max(mostSpeed, pw[k]);
+    odd = odd || _mm256_movemask_ps(nan) != 0;
+    return j;
 }
 #endif
+
+// The flat spring step over floats m_first..m (see SpringFlatAvx), four at a time where SSE2 is
+// there, then one by one; each operation as the one-vertex step rounds it.
+void SpringFlat(float* __restrict at, const float* __restrict rest, float* __restrict speed,
+                float* __restrict offsets, size_t j, size_t m, float s, float spring, float dt, float keep,
+                float move, float& mostOffset, float& mostSpeed, bool& odd) {
+#if defined(__SSE2__)
+    {
+        const __m128 scale = _mm_set1_ps(s), pull = _mm_set1_ps(spring), step = _mm_set1_ps(dt);
+        const __m128 kept = _mm_set1_ps(keep), moved = _mm_set1_ps(move);
+        const __m128 sign = _mm_set1_ps(-0.0f);
+        __m128 mostO = _mm_setzero_ps(), mostW = _mm_setzero_ps(), nan = _mm_setzero_ps();
+        for (; j + 4 <= m; j += 4) {
+            const __m128 a = _mm_loadu_ps(at + j);
+            const __m128 o = _mm_mul_ps(_mm_sub_ps(a, _mm_loadu_ps(rest + j)), scale);
+            const __m128 w =
+                _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(speed + j), _mm_mul_ps(_mm_mul_ps(o, pull), step)), kept);
+            _mm_storeu_ps(at + j, _mm_add_ps(a, _mm_mul_ps(w, moved)));
+            _mm_storeu_ps(speed + j, w);
+            _mm_storeu_ps(offsets + j, o);
+            mostO = _mm_max_ps(_mm_andnot_ps(sign, o), mostO);
+            mostW = _mm_max_ps(_mm_andnot_ps(sign, w), mostW);
+            nan = _mm_or_ps(nan, _mm_cmpunord_ps(o, w));
+        }
+        alignas(16) float po[4], pw[4];
+        _mm_store_ps(po, mostO);
+        _mm_store_ps(pw, mostW);
+        for (int k = 0; k < 4; ++k) mostOffset = std::max(mostOffset, po[k]), mostSpeed = std::max(mostSpeed, pw[k]);
+        odd = odd || _mm_movemask_ps(nan) != 0;
+    }
+#endif
+    for (; j < m; ++j) {
+        const float o = (at[j] - rest[j]) * s;
+        float w = speed[j];
+        w -= o * spring * dt;
+        w *= keep;
+        at[j] += w * move;
+        speed[j] = w;
+        offsets[j] = o;
+        mostOffset = std::max(mostOffset, std::fabs(o));
+        mostSpeed = std::max(mostSpeed, std::fabs(w));
+        odd = odd || std::isnan(o) || std::isnan(w);
+    }
+}
+
+// Whether every vertex's squared length, (x² + y²) + z² as the one-vertex step sums it, is below
+// `limit2`, skipping those that are not a number. `most` is the largest coordinate's size: a
+// vertex holding it has at least most², and none has more than (most² + most²) + most², so only
+// between those two does each vertex have to be summed.
+bool AllBelow(const snip::Vector3* v, size_t n, float most, bool odd, float limit2) {
+    if (!odd) {
+        const float m2 = most * most;
+        if (m2 >= limit2) return false;
+        if ((m2 + m2) + m2 < limit2) return true;
+    }
+    float largest = 0.0f;
+    for (size_t k = 0; k < n; ++k) largest = std::max(largest, glm::dot(v[k], v[k]));
+    return largest < limit2;
+}
 
 }  // namespace
 
@@ -229,64 +281,27 @@ void SkinMeshDeform::Update() {
     const float s = uniformScale;
     const size_t n = std::min({static_cast<size_t>(std::max(Length, 0)), displacedVertices.size(),
                                originalVertices.size(), vertexVelocities.size()});
-    float mostOffset2 = 0.0f, mostSpeed2 = 0.0f;
     const float spring = springForce, keep = 1.0f - damping * dt, move = dt / s;
-    snip::Vector3* __restrict at = displacedVertices.data();
-    const snip::Vector3* __restrict rest = originalVertices.data();
-    snip::Vector3* __restrict speed = vertexVelocities.data();
-    size_t k = 0;
+    static_assert(sizeof(snip::Vector3) == 3 * sizeof(float), "vertices are packed floats");
+    offsets.resize(n);
+    float mostOffset = 0.0f, mostSpeed = 0.0f;
+    bool odd = false;
+    if (n > 0) {
+        float* at = &displacedVertices.data()->x;
+        const float* rest = &originalVertices.data()->x;
+        float* speed = &vertexVelocities.data()->x;
+        float* off = &offsets.data()->x;
+        size_t j = 0;
 #if defined(SNIP_SKIN_AVX)
-    if (HasAvx()) k = SpringAvx(at, rest, speed, n, s, spring, dt, keep, move, mostOffset2, mostSpeed2);
+        if (HasAvx())
+            j = SpringFlatAvx(at, rest, speed, off, 3 * n, s, spring, dt, keep, move, mostOffset, mostSpeed, odd);
 #endif
-#if defined(__SSE2__)
-    // Four vertices at a time, each operation rounded as in the loop below (see the push).
-    {
-        const __m128 scale = _mm_set1_ps(s), pull = _mm_set1_ps(spring), step = _mm_set1_ps(dt);
-        const __m128 kept = _mm_set1_ps(keep), moved = _mm_set1_ps(move);
-        __m128 most2 = _mm_setzero_ps(), fastest2 = _mm_setzero_ps();
-        alignas(16) float px[4], vx[4];
-        for (; k + 4 <= n; k += 4) {
-            __m128 ax, ay, az, rx, ry, rz, wx, wy, wz;
-            Load4(at + k, ax, ay, az);
-            Load4(rest + k, rx, ry, rz);
-            Load4(speed + k, wx, wy, wz);
-            const __m128 ox = _mm_mul_ps(_mm_sub_ps(ax, rx), scale);
-            const __m128 oy = _mm_mul_ps(_mm_sub_ps(ay, ry), scale);
-            const __m128 oz = _mm_mul_ps(_mm_sub_ps(az, rz), scale);
-            wx = _mm_mul_ps(_mm_sub_ps(wx, _mm_mul_ps(_mm_mul_ps(ox, pull), step)), kept);
-            wy = _mm_mul_ps(_mm_sub_ps(wy, _mm_mul_ps(_mm_mul_ps(oy, pull), step)), kept);
-            wz = _mm_mul_ps(_mm_sub_ps(wz, _mm_mul_ps(_mm_mul_ps(oz, pull), step)), kept);
-            Store4(at + k, _mm_add_ps(ax, _mm_mul_ps(wx, moved)), _mm_add_ps(ay, _mm_mul_ps(wy, moved)),
-                   _mm_add_ps(az, _mm_mul_ps(wz, moved)));
-            Store4(speed + k, wx, wy, wz);
-            // max(new, kept) keeps the kept value when the new one is not a number, as std::max does.
-            const __m128 o2 =
-                _mm_add_ps(_mm_add_ps(_mm_mul_ps(ox, ox), _mm_mul_ps(oy, oy)), _mm_mul_ps(oz, oz));
-            const __m128 w2 =
-                _mm_add_ps(_mm_add_ps(_mm_mul_ps(wx, wx), _mm_mul_ps(wy, wy)), _mm_mul_ps(wz, wz));
-            most2 = _mm_max_ps(o2, most2);
-            fastest2 = _mm_max_ps(w2, fastest2);
-        }
-        _mm_store_ps(px, most2);
-        _mm_store_ps(vx, fastest2);
-        for (int j = 0; j < 4; ++j) {
-            mostOffset2 = std::max(mostOffset2, px[j]);
-            mostSpeed2 = std::max(mostSpeed2, vx[j]);
-        }
-    }
-#endif
-    for (; k < n; ++k) {
-        const snip::Vector3 displacement = (at[k] - rest[k]) * s;
-        snip::Vector3& v = speed[k];
-        v -= displacement * spring * dt;
-        v *= keep;
-        at[k] += v * move;
-        mostOffset2 = std::max(mostOffset2, glm::dot(displacement, displacement));
-        mostSpeed2 = std::max(mostSpeed2, glm::dot(v, v));
+        SpringFlat(at, rest, speed, off, j, 3 * n, s, spring, dt, keep, move, mostOffset, mostSpeed, odd);
     }
     const bool whole =
         n == displacedVertices.size() && n == originalVertices.size() && n == vertexVelocities.size();
-    if (whole && mostOffset2 < kSettleOffset * kSettleOffset && mostSpeed2 < kSettleSpeed * kSettleSpeed) {
+    if (whole && AllBelow(offsets.data(), n, mostOffset, odd, kSettleOffset * kSettleOffset) &&
+        AllBelow(vertexVelocities.data(), n, mostSpeed, odd, kSettleSpeed * kSettleSpeed)) {
         displacedVertices.assign(originalVertices.begin(), originalVertices.end());
         vertexVelocities.assign(vertexVelocities.size(), snip::Vector3(0.0f));
         asleep = true;

@@ -192,7 +192,63 @@ TEST_F(SkinMeshDeformTest, ASettledSkinSleepsUntilPushedAndSettlesBackToExactlyT
     }
 }
 
-// The whole-skin push and spring step run four vertices at a time; every vertex must come out
+// A skin falls asleep when every vertex is within the settle offset of rest, its squared
+// distance summed (x² + y²) + z² as the one-vertex step sums it, and one that is not a number
+// skipped. The whole-skin step decides from the largest coordinate where that settles it and sums
+// the vertices only where it does not: each case is checked against the sum of every vertex.
+TEST_F(SkinMeshDeformTest, TheSkinSleepsExactlyWhenEveryVertexIsNearEnoughToRest) {
+    const float nan = std::nan("");
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, Vector3>> moved;  // vertex, offset from rest
+        bool asleep;
+    };
+    const Case cases[] = {
+        {"one coordinate under", {{3, {0.8e-6f, 0, 0}}}, true},
+        {"each coordinate under, the sum over", {{7, {0.7e-6f, 0.7e-6f, 0.2e-6f}}}, false},
+        {"each coordinate under, the sum under", {{10, {0.5e-6f, -0.5e-6f, 0.5e-6f}}}, true},
+        {"one coordinate over", {{0, {0, -1.1e-6f, 0}}}, false},
+        {"not a number beside settled ones", {{5, {nan, 0, 0}}}, true},
+        {"not a number and one over", {{5, {0, nan, 0}}, {9, {0, 0, 2e-6f}}}, false},
+        {"a coordinate over in a vertex that is not a number", {{4, {nan, 5e-6f, 0}}}, true},
+        {"not a number and one summing over", {{2, {nan, nan, nan}}, {8, {0.6e-6f, 0.6e-6f, 0.6e-6f}}}, false},
+    };
+    auto strip = [] {
+        auto mesh = snip::Mesh::Create("Strip");
+        std::vector<Vector3> v;
+        std::vector<int> t;
+        for (int i = 0; i < 11; ++i) v.push_back({0.1f * static_cast<float>(i), 0.05f * static_cast<float>(i % 2), 0});
+        for (int i = 0; i + 2 < 11; ++i) t.insert(t.end(), {i, i + 1, i + 2});
+        mesh->SetVertices(v);
+        mesh->SetTriangles(t);
+        return mesh;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        snip::GameObject* g = world->CreateGameObject(c.what);
+        g->AddComponent<snip::MeshFilter>()->SetSharedMesh(strip());
+        SkinMeshDeform* soft = g->AddComponent<SkinMeshDeform>();
+        Tick();
+        ASSERT_TRUE(soft->Asleep());
+        // No spring and no damping: the step leaves the offsets as they are and the speed at 0.
+        soft->springForce = 0.0f;
+        soft->damping = 0.0f;
+        soft->AddDeformingForce(g->transform()->position(), 0.0f);
+        for (const auto& [k, offset] : c.moved) soft->displacedVertices[static_cast<size_t>(k)] += offset;
+        float largest = 0.0f;
+        for (size_t k = 0; k < soft->displacedVertices.size(); ++k) {
+            const Vector3 o = soft->displacedVertices[k] - soft->originalVertices[k];
+            largest = std::max(largest, (o.x * o.x + o.y * o.y) + o.z * o.z);
+        }
+        const float limit = SkinMeshDeform::kSettleOffset * SkinMeshDeform::kSettleOffset;
+        ASSERT_EQ(largest < limit, c.asleep) << "the case is what its name says";
+        soft->Update();
+        EXPECT_EQ(soft->Asleep(), c.asleep);
+        world->DestroyImmediate(g);
+    }
+}
+
+// The whole-skin push and spring step run several vertices at a time; every vertex must come out
 // bit for bit as the one-vertex steps give it, the pressed vertex and the last odd ones included.
 TEST_F(SkinMeshDeformTest, TheWholeSkinStepsMatchTheOneVertexStepsExactly) {
     auto grid = [] {
