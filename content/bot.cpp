@@ -189,9 +189,9 @@ bool LocalBox(const snip::Matrix4x4& toWorld, const snip::Bounds& world, snip::B
     const snip::Matrix4x4 toLocal = glm::inverse(toWorld);
     snip::Vector3 lo(std::numeric_limits<float>::infinity()), hi(-std::numeric_limits<float>::infinity());
     for (int c = 0; c < 8; ++c) {
-        const snip::Vector3 corner = world.center + world.extents * snip::Vector3(c & 1 ? 1.0f : -1.0f,
-                                                                                   c & 2 ? 1.0f : -1.0f,
-                                                                                   c & 4 ? 1.0f : -1.0f);
+        const snip::Vector3 corner =
+            world.center +
+            world.extents * snip::Vector3(c & 1 ? 1.0f : -1.0f, c & 2 ? 1.0f : -1.0f, c & 4 ? 1.0f : -1.0f);
         const snip::Vector3 p = snip::math::MultiplyPoint(toLocal, corner);
         lo = glm::min(lo, p);
         hi = glm::max(hi, p);
@@ -587,7 +587,8 @@ void Bot::Wear(Client& client, const snip::Bounds& box) {
         const snip::Vector3 lo = near.min(), hi = near.max();
         for (size_t i = 0; i < cut->vert.size(); ++i) {
             const snip::Vector3& v = cut->vert[i];
-            if (prefilter && (v.x < lo.x || v.x > hi.x || v.y < lo.y || v.y > hi.y || v.z < lo.z || v.z > hi.z))
+            if (prefilter &&
+                (v.x < lo.x || v.x > hi.x || v.y < lo.y || v.y > hi.y || v.z < lo.z || v.z > hi.z))
                 continue;
             if (box.Contains(snip::math::MultiplyPoint(toWorld, v))) ++it->second[i];
         }
@@ -620,8 +621,8 @@ std::array<int, 2> BoxCount::Inside(const Vector3& centre, const Vector3& extent
     const int* kind = kinds.data();
     int in = 0, inOfKind1 = 0;
     for (size_t i = begin; i < end; ++i) {
-        const int hit = (std::fabs(x[i] - centre.x) <= extents.x) & (std::fabs(y[i] - centre.y) <= extents.y) &
-                        (std::fabs(z[i] - centre.z) <= extents.z);
+        const int hit = (std::fabs(x[i] - centre.x) <= extents.x) &
+                        (std::fabs(y[i] - centre.y) <= extents.y) & (std::fabs(z[i] - centre.z) <= extents.z);
         in += hit;
         inOfKind1 += hit & kind[i];
     }

@@ -84,11 +84,13 @@ __attribute__((target("avx"))) inline void Store8(snip::Vector3* v, __m256 x, __
     Store4(v + 4, _mm256_extractf128_ps(x, 1), _mm256_extractf128_ps(y, 1), _mm256_extractf128_ps(z, 1));
 }
 
-__attribute__((target("avx"))) size_t PushAvx(const snip::Vector3* __restrict at, snip::Vector3* __restrict speed,
-                                              size_t n, snip::Vector3 local, float s, float force, float dt) {
+__attribute__((target("avx"))) size_t PushAvx(const snip::Vector3* __restrict at,
+                                              snip::Vector3* __restrict speed, size_t n, snip::Vector3 local,
+                                              float s, float force, float dt) {
     const __m256 lx = _mm256_set1_ps(local.x), ly = _mm256_set1_ps(local.y), lz = _mm256_set1_ps(local.z);
     const __m256 scale = _mm256_set1_ps(s), pushForce = _mm256_set1_ps(force), step = _mm256_set1_ps(dt);
-    const __m256 one = _mm256_set1_ps(1.0f), two = _mm256_set1_ps(2.0f), least = _mm256_set1_ps(kZeroDirection);
+    const __m256 one = _mm256_set1_ps(1.0f), two = _mm256_set1_ps(2.0f),
+                 least = _mm256_set1_ps(kZeroDirection);
     size_t k = 0;
     for (; k + 8 <= n; k += 8) {
         __m256 vx, vy, vz;
@@ -104,11 +106,14 @@ __attribute__((target("avx"))) size_t PushAvx(const snip::Vector3* __restrict at
         __m256 wx, wy, wz;
         Load8(speed + k, wx, wy, wz);
         wx = _mm256_add_ps(
-            wx, _mm256_mul_ps(_mm256_mul_ps(_mm256_and_ps(away, _mm256_div_ps(vx, length)), attenuated), step));
+            wx,
+            _mm256_mul_ps(_mm256_mul_ps(_mm256_and_ps(away, _mm256_div_ps(vx, length)), attenuated), step));
         wy = _mm256_add_ps(
-            wy, _mm256_mul_ps(_mm256_mul_ps(_mm256_and_ps(away, _mm256_div_ps(vy, length)), attenuated), step));
+            wy,
+            _mm256_mul_ps(_mm256_mul_ps(_mm256_and_ps(away, _mm256_div_ps(vy, length)), attenuated), step));
         wz = _mm256_add_ps(
-            wz, _mm256_mul_ps(_mm256_mul_ps(_mm256_and_ps(away, _mm256_div_ps(vz, length)), attenuated), step));
+            wz,
+            _mm256_mul_ps(_mm256_mul_ps(_mm256_and_ps(away, _mm256_div_ps(vz, length)), attenuated), step));
         Store8(speed + k, wx, wy, wz);
     }
     return k;
@@ -118,9 +123,10 @@ __attribute__((target("avx"))) size_t PushAvx(const snip::Vector3* __restrict at
 // of floats with no regrouping into x, y and z. It keeps the offsets it worked out (for the
 // settle test) and the largest offset and speed coordinate, and says whether any was not a number.
 __attribute__((target("avx"))) size_t SpringFlatAvx(float* __restrict at, const float* __restrict rest,
-                                                    float* __restrict speed, float* __restrict offsets, size_t m,
-                                                    float s, float spring, float dt, float keep, float move,
-                                                    float& mostOffset, float& mostSpeed, bool& odd) {
+                                                    float* __restrict speed, float* __restrict offsets,
+                                                    size_t m, float s, float spring, float dt, float keep,
+                                                    float move, float& mostOffset, float& mostSpeed,
+                                                    bool& odd) {
     const __m256 scale = _mm256_set1_ps(s), pull = _mm256_set1_ps(spring), step = _mm256_set1_ps(dt);
     const __m256 kept = _mm256_set1_ps(keep), moved = _mm256_set1_ps(move);
     const __m256 sign = _mm256_set1_ps(-0.0f);
@@ -141,7 +147,8 @@ __attribute__((target("avx"))) size_t SpringFlatAvx(float* __restrict at, const 
     alignas(32) float po[8], pw[8];
     _mm256_store_ps(po, mostO);
     _mm256_store_ps(pw, mostW);
-    for (int k = 0; k < 8; ++k) mostOffset = std::max(mostOffset, po[k]), mostSpeed = std::max(mostSpeed, pw[k]);
+    for (int k = 0; k < 8; ++k)
+        mostOffset = std::max(mostOffset, po[k]), mostSpeed = std::max(mostSpeed, pw[k]);
     odd = odd || _mm256_movemask_ps(nan) != 0;
     return j;
 }
@@ -173,7 +180,8 @@ void SpringFlat(float* __restrict at, const float* __restrict rest, float* __res
         alignas(16) float po[4], pw[4];
         _mm_store_ps(po, mostO);
         _mm_store_ps(pw, mostW);
-        for (int k = 0; k < 4; ++k) mostOffset = std::max(mostOffset, po[k]), mostSpeed = std::max(mostSpeed, pw[k]);
+        for (int k = 0; k < 4; ++k)
+            mostOffset = std::max(mostOffset, po[k]), mostSpeed = std::max(mostSpeed, pw[k]);
         odd = odd || _mm_movemask_ps(nan) != 0;
     }
 #endif
@@ -294,7 +302,8 @@ void SkinMeshDeform::Update() {
         size_t j = 0;
 #if defined(SNIP_SKIN_AVX)
         if (HasAvx())
-            j = SpringFlatAvx(at, rest, speed, off, 3 * n, s, spring, dt, keep, move, mostOffset, mostSpeed, odd);
+            j = SpringFlatAvx(at, rest, speed, off, 3 * n, s, spring, dt, keep, move, mostOffset, mostSpeed,
+                              odd);
 #endif
         SpringFlat(at, rest, speed, off, j, 3 * n, s, spring, dt, keep, move, mostOffset, mostSpeed, odd);
     }

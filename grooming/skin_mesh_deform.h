@@ -90,7 +90,7 @@ class SkinMeshDeform : public snip::Behaviour {
     bool warnedScale = false;
     bool asleep = false;
     std::vector<snip::Vector3> offsets;  // each vertex's offset from rest in the last spring step
-    uint64_t writtenVersion = 0;  // the mesh's vertex version after our last write
+    uint64_t writtenVersion = 0;         // the mesh's vertex version after our last write
 };
 
 }  // namespace snipwell

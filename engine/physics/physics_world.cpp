@@ -87,7 +87,8 @@ namespace {
 float EntryDistance(const Ray& ray, const Bounds& b, float maxT) {
     const Vector3 c = b.center, e = b.extents;
     if (!std::isfinite(c.x + c.y + c.z + e.x + e.y + e.z)) return 0.0f;
-    const float slack = 1e-4f * std::max({std::fabs(c.x), std::fabs(c.y), std::fabs(c.z), e.x, e.y, e.z}) + 1e-6f;
+    const float slack =
+        1e-4f * std::max({std::fabs(c.x), std::fabs(c.y), std::fabs(c.z), e.x, e.y, e.z}) + 1e-6f;
     float tNear = 0.0f, tFar = maxT;
     for (int axis = 0; axis < 3; ++axis) {
         const float lo = c[axis] - e[axis] - slack, hi = c[axis] + e[axis] + slack;

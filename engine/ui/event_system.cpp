@@ -64,7 +64,8 @@ std::vector<int> HierarchyOrder(World& world, GameObject& g) {
 
 // `withAlpha`: the draw list needs each graphic's group alpha; a raycast does not, and working it
 // out walks every graphic's parents.
-void Visit(GameObject& g, Canvas* root, bool clipped, Rect clip, bool withAlpha, std::vector<UIDrawItem>& out) {
+void Visit(GameObject& g, Canvas* root, bool clipped, Rect clip, bool withAlpha,
+           std::vector<UIDrawItem>& out) {
     if (!g.activeSelf() || g.IsPendingDestroy()) return;
     if (&g != root->gameObject()) {
         bool ownRoot = false;

@@ -211,13 +211,16 @@ TEST_F(SkinMeshDeformTest, TheSkinSleepsExactlyWhenEveryVertexIsNearEnoughToRest
         {"not a number beside settled ones", {{5, {nan, 0, 0}}}, true},
         {"not a number and one over", {{5, {0, nan, 0}}, {9, {0, 0, 2e-6f}}}, false},
         {"a coordinate over in a vertex that is not a number", {{4, {nan, 5e-6f, 0}}}, true},
-        {"not a number and one summing over", {{2, {nan, nan, nan}}, {8, {0.6e-6f, 0.6e-6f, 0.6e-6f}}}, false},
+        {"not a number and one summing over",
+         {{2, {nan, nan, nan}}, {8, {0.6e-6f, 0.6e-6f, 0.6e-6f}}},
+         false},
     };
     auto strip = [] {
         auto mesh = snip::Mesh::Create("Strip");
         std::vector<Vector3> v;
         std::vector<int> t;
-        for (int i = 0; i < 11; ++i) v.push_back({0.1f * static_cast<float>(i), 0.05f * static_cast<float>(i % 2), 0});
+        for (int i = 0; i < 11; ++i)
+            v.push_back({0.1f * static_cast<float>(i), 0.05f * static_cast<float>(i % 2), 0});
         for (int i = 0; i + 2 < 11; ++i) t.insert(t.end(), {i, i + 1, i + 2});
         mesh->SetVertices(v);
         mesh->SetTriangles(t);

@@ -328,10 +328,11 @@ TEST_F(RaycastTest, TheNearestOfManyShapesWinsAndTiesGoToTheFirstEnabled) {
         Random::InitState(seed);
         std::vector<GameObject*> made;
         auto place = [&](const char* name) {
-            GameObject* g = At(name + std::to_string(made.size()),
-                               {Random::Range(-2.0f, 2.0f), Random::Range(-2.0f, 2.0f), Random::Range(3.0f, 9.0f)},
-                               {Random::Range(0.0f, 360.0f), Random::Range(0.0f, 360.0f), 0.0f},
-                               Vector3(Random::Range(0.5f, 1.5f)));
+            GameObject* g =
+                At(name + std::to_string(made.size()),
+                   {Random::Range(-2.0f, 2.0f), Random::Range(-2.0f, 2.0f), Random::Range(3.0f, 9.0f)},
+                   {Random::Range(0.0f, 360.0f), Random::Range(0.0f, 360.0f), 0.0f},
+                   Vector3(Random::Range(0.5f, 1.5f)));
             made.push_back(g);
             return g;
         };
@@ -361,8 +362,10 @@ TEST_F(RaycastTest, TheNearestOfManyShapesWinsAndTiesGoToTheFirstEnabled) {
         }
         Physics::queriesHitBackfaces = seed % 2 == 0;
         for (int r = 0; r < 400; ++r) {
-            const Vector3 from(Random::Range(-3.0f, 3.0f), Random::Range(-3.0f, 3.0f), Random::Range(-4.0f, 0.0f));
-            const Vector3 aim(Random::Range(-3.0f, 3.0f), Random::Range(-3.0f, 3.0f), Random::Range(3.0f, 9.0f));
+            const Vector3 from(Random::Range(-3.0f, 3.0f), Random::Range(-3.0f, 3.0f),
+                               Random::Range(-4.0f, 0.0f));
+            const Vector3 aim(Random::Range(-3.0f, 3.0f), Random::Range(-3.0f, 3.0f),
+                              Random::Range(3.0f, 9.0f));
             const Ray ray(from, aim - from);
             const float length = r % 5 == 0 ? Random::Range(2.0f, 9.0f) : Physics::kInfinity;
             bool want = false;
