@@ -31,28 +31,29 @@ constexpr float kZeroDirection = 0.00001f;
 // Four consecutive vertices (twelve floats) as their x, y and z in three registers, and back:
 // three loads and a few shuffles instead of twelve single moves. Only moves, no arithmetic.
 static_assert(sizeof(snip::Vector3) == 3 * sizeof(float), "vertices are packed floats");
-constexpr int Pick(int a, int b, int c, int d) {
-    return _MM_SHUFFLE(d, c, b, a);
-}
+// A variable, not a function: an unoptimised build hands the shuffle's mask to the instruction
+// as written, and only a constant variable is folded there (in brackets, for the macro form).
+template <int a, int b, int c, int d>
+constexpr int Pick = _MM_SHUFFLE(d, c, b, a);
 
 inline void Load4(const snip::Vector3* v, __m128& x, __m128& y, __m128& z) {
     const float* f = &v->x;
     const __m128 m0 = _mm_loadu_ps(f), m1 = _mm_loadu_ps(f + 4), m2 = _mm_loadu_ps(f + 8);
-    x = _mm_shuffle_ps(m0, _mm_shuffle_ps(m1, m2, Pick(2, 2, 1, 1)), Pick(0, 3, 0, 2));
-    y = _mm_shuffle_ps(_mm_shuffle_ps(m0, m1, Pick(1, 1, 0, 0)), _mm_shuffle_ps(m1, m2, Pick(3, 3, 2, 2)),
-                       Pick(0, 2, 0, 2));
-    z = _mm_shuffle_ps(_mm_shuffle_ps(m0, m1, Pick(2, 2, 1, 1)), _mm_shuffle_ps(m2, m2, Pick(0, 0, 3, 3)),
-                       Pick(0, 2, 0, 2));
+    x = _mm_shuffle_ps(m0, _mm_shuffle_ps(m1, m2, (Pick<2, 2, 1, 1>)), (Pick<0, 3, 0, 2>));
+    y = _mm_shuffle_ps(_mm_shuffle_ps(m0, m1, (Pick<1, 1, 0, 0>)), _mm_shuffle_ps(m1, m2, (Pick<3, 3, 2, 2>)),
+                       (Pick<0, 2, 0, 2>));
+    z = _mm_shuffle_ps(_mm_shuffle_ps(m0, m1, (Pick<2, 2, 1, 1>)), _mm_shuffle_ps(m2, m2, (Pick<0, 0, 3, 3>)),
+                       (Pick<0, 2, 0, 2>));
 }
 
 inline void Store4(snip::Vector3* v, __m128 x, __m128 y, __m128 z) {
     float* f = &v->x;
-    _mm_storeu_ps(f, _mm_shuffle_ps(_mm_shuffle_ps(x, y, Pick(0, 0, 0, 0)),
-                                    _mm_shuffle_ps(z, x, Pick(0, 0, 1, 1)), Pick(0, 2, 0, 2)));
-    _mm_storeu_ps(f + 4, _mm_shuffle_ps(_mm_shuffle_ps(y, z, Pick(1, 1, 1, 1)),
-                                        _mm_shuffle_ps(x, y, Pick(2, 2, 2, 2)), Pick(0, 2, 0, 2)));
-    _mm_storeu_ps(f + 8, _mm_shuffle_ps(_mm_shuffle_ps(z, x, Pick(2, 2, 3, 3)),
-                                        _mm_shuffle_ps(y, z, Pick(3, 3, 3, 3)), Pick(0, 2, 0, 2)));
+    _mm_storeu_ps(f, _mm_shuffle_ps(_mm_shuffle_ps(x, y, (Pick<0, 0, 0, 0>)),
+                                    _mm_shuffle_ps(z, x, (Pick<0, 0, 1, 1>)), (Pick<0, 2, 0, 2>)));
+    _mm_storeu_ps(f + 4, _mm_shuffle_ps(_mm_shuffle_ps(y, z, (Pick<1, 1, 1, 1>)),
+                                        _mm_shuffle_ps(x, y, (Pick<2, 2, 2, 2>)), (Pick<0, 2, 0, 2>)));
+    _mm_storeu_ps(f + 8, _mm_shuffle_ps(_mm_shuffle_ps(z, x, (Pick<2, 2, 3, 3>)),
+                                        _mm_shuffle_ps(y, z, (Pick<3, 3, 3, 3>)), (Pick<0, 2, 0, 2>)));
 }
 #endif
 
