@@ -63,8 +63,8 @@ void HairCut::Start() {
     PaintWhite();
     ReadColors();
     if (client) mi = client->CuttingRatio;
-    // Every later slice and write fits in storage made now.
-    vertHoldList.reserve(static_cast<size_t>(vertCount));
+    // Every later slice and write fits in storage made now; only after-hair counts passes.
+    if (IsAfterHair) vertHoldList.reserve(static_cast<size_t>(vertCount));
     started = true;
 }
 
