@@ -37,21 +37,10 @@ void Mesh::CopyFrom(const Mesh& source) {
     normalList.assign(source.normalList.begin(), source.normalList.end());
     colorList.assign(source.colorList.begin(), source.colorList.end());
     uvList.assign(source.uvList.begin(), source.uvList.end());
-    triangleList.assign(source.triangleList.begin(), source.triangleList.end());
-    // Blend shapes are copied frame by frame so that a repeated bake into the same mesh keeps
-    // its offset storage.
-    shapes.resize(source.shapes.size());
-    for (size_t s = 0; s < shapes.size(); ++s) {
-        shapes[s].name = source.shapes[s].name;
-        shapes[s].frames.resize(source.shapes[s].frames.size());
-        for (size_t f = 0; f < shapes[s].frames.size(); ++f) {
-            const BlendShapeFrame& from = source.shapes[s].frames[f];
-            BlendShapeFrame& to = shapes[s].frames[f];
-            to.weight = from.weight;
-            to.deltaVertices.assign(from.deltaVertices.begin(), from.deltaVertices.end());
-            to.deltaNormals.assign(from.deltaNormals.begin(), from.deltaNormals.end());
-        }
-    }
+    // The triangles and the offsets are shared, not copied; a repeated copy into the same mesh
+    // reuses the storage of its shape list.
+    triangleList = source.triangleList;
+    shapes = source.shapes;
     cachedBounds = source.bounds();
     boundsStale = false;
     ++versionOf.vertices;
@@ -68,7 +57,10 @@ void Mesh::Clear() {
     normalList.clear();
     colorList.clear();
     uvList.clear();
-    triangleList.clear();
+    if (triangleList.use_count() == 1)
+        triangleList->clear();
+    else
+        triangleList = std::make_shared<std::vector<int>>();
     shapes.clear();
     cachedBounds = Bounds();
     boundsStale = false;
@@ -104,7 +96,7 @@ bool Mesh::SetVertices(std::span<const Vector3> values) {
             return false;
         }
         const int newCount = static_cast<int>(values.size());
-        for (int index : triangleList) {
+        for (int index : *triangleList) {
             if (index >= newCount) {
                 Log::Error("Mesh " + Quoted(name) + ": " + std::to_string(newCount) +
                            " vertices are fewer than the triangles use; vertices left unchanged");
@@ -180,8 +172,9 @@ void Mesh::ComputeNormals() const {
     normalsOwed = false;
     normalList.assign(positions.size(), Vector3(0, 0, 0));
     // Each face adds its unnormalised normal, whose length is twice its area, to its corners.
-    for (size_t t = 0; t + 2 < triangleList.size(); t += 3) {
-        const int ia = triangleList[t], ib = triangleList[t + 1], ic = triangleList[t + 2];
+    const std::vector<int>& tris = *triangleList;
+    for (size_t t = 0; t + 2 < tris.size(); t += 3) {
+        const int ia = tris[t], ib = tris[t + 1], ic = tris[t + 2];
         const Vector3 a = positions[ia];
         const Vector3 faceNormal = glm::cross(positions[ib] - a, positions[ic] - a);
         normalList[ia] += faceNormal;
@@ -234,7 +227,10 @@ bool Mesh::SetTriangles(std::span<const int> values) {
         }
     }
     SettleNormals();
-    triangleList.assign(values.begin(), values.end());
+    if (triangleList.use_count() == 1)
+        triangleList->assign(values.begin(), values.end());
+    else
+        triangleList = std::make_shared<std::vector<int>>(values.begin(), values.end());
     ++versionOf.triangles;
     return true;
 }
@@ -297,8 +293,11 @@ bool Mesh::AddBlendShapeFrame(const std::string& shapeName, float frameWeight,
     }
     BlendShapeFrame frame;
     frame.weight = frameWeight;
-    frame.deltaVertices.assign(deltaVertices.begin(), deltaVertices.end());
-    frame.deltaNormals.assign(deltaNormals.begin(), deltaNormals.end());
+    frame.deltaVertices =
+        std::make_shared<const std::vector<Vector3>>(deltaVertices.begin(), deltaVertices.end());
+    if (!deltaNormals.empty())
+        frame.deltaNormals =
+            std::make_shared<const std::vector<Vector3>>(deltaNormals.begin(), deltaNormals.end());
     it->frames.push_back(std::move(frame));
     ++versionOf.blendShapes;
     return true;
@@ -340,8 +339,11 @@ bool Mesh::GetBlendShapeFrameVertices(int index, int frame, std::vector<Vector3>
         return false;
     }
     const BlendShapeFrame& f = shapes[index].frames[frame];
-    deltaVertices.assign(f.deltaVertices.begin(), f.deltaVertices.end());
-    deltaNormals.assign(f.deltaNormals.begin(), f.deltaNormals.end());
+    deltaVertices.assign(f.deltaVertices->begin(), f.deltaVertices->end());
+    if (f.deltaNormals)
+        deltaNormals.assign(f.deltaNormals->begin(), f.deltaNormals->end());
+    else
+        deltaNormals.clear();
     return true;
 }
 
@@ -370,16 +372,18 @@ void Mesh::ApplyBlendShapes(std::span<const float> weights, std::vector<Vector3>
         const float w0 = lower ? lower->weight : 0.0f;
         const float t = (w - w0) / (upper->weight - w0);
         const float lowerShare = lower ? 1.0f - t : 0.0f;
+        const std::vector<Vector3>& upperDelta = *upper->deltaVertices;
+        const std::vector<Vector3>* lowerDelta = lower ? lower->deltaVertices.get() : nullptr;
         for (size_t i = 0; i < n; ++i) {
-            Vector3 d = upper->deltaVertices[i] * t;
-            if (lower) d += lower->deltaVertices[i] * lowerShare;
+            Vector3 d = upperDelta[i] * t;
+            if (lowerDelta) d += (*lowerDelta)[i] * lowerShare;
             outPositions[i] += d;
         }
         if (!withNormals) continue;
-        if (!upper->deltaNormals.empty())
-            for (size_t i = 0; i < n; ++i) outNormals[i] += upper->deltaNormals[i] * t;
-        if (lower && !lower->deltaNormals.empty())
-            for (size_t i = 0; i < n; ++i) outNormals[i] += lower->deltaNormals[i] * lowerShare;
+        if (upper->deltaNormals)
+            for (size_t i = 0; i < n; ++i) outNormals[i] += (*upper->deltaNormals)[i] * t;
+        if (lower && lower->deltaNormals)
+            for (size_t i = 0; i < n; ++i) outNormals[i] += (*lower->deltaNormals)[i] * lowerShare;
     }
 }
 

@@ -15,6 +15,10 @@
 // sees is the same as if they had been computed at the call (a change of the positions first
 // computes the normals still owed for the old ones).
 //
+// Copies (Clone, CopyFrom, a filter's own instance) share the triangle list and the blend-shape
+// offsets with their source until either side replaces them: a work-area shell or an instance is
+// recoloured or reshaped, seldom re-triangulated, and the offsets are never edited in place.
+//
 // Winding: a triangle's front face is the side from which its corners run clockwise, as in the
 // engine's left-handed space; its face normal is cross(b - a, c - a).
 
@@ -37,7 +41,8 @@ class Mesh final : public Object {
     Mesh() = default;
     ~Mesh() override;
 
-    /// An independent deep copy (all data and blend shapes), named after this one.
+    /// An independent copy (all data and blend shapes), named after this one; the triangles and
+    /// the blend-shape offsets are shared until one side replaces them.
     std::shared_ptr<Mesh> Clone() const;
     /// Makes this mesh an exact copy of `source`, reusing this mesh's storage where it can.
     void CopyFrom(const Mesh& source);
@@ -102,12 +107,12 @@ class Mesh final : public Object {
 
     // ---- triangles ----
     /// Vertex indices, three per triangle; triangle i is entries 3i, 3i + 1, 3i + 2.
-    const std::vector<int>& triangles() const { return triangleList; }
-    void GetTriangles(std::vector<int>& out) const { out.assign(triangleList.begin(), triangleList.end()); }
+    const std::vector<int>& triangles() const { return *triangleList; }
+    void GetTriangles(std::vector<int>& out) const { out.assign(triangleList->begin(), triangleList->end()); }
     /// Replaces the triangle list. A length that is not a multiple of three or an index outside
     /// the vertices is refused with an error line and changes nothing.
     bool SetTriangles(std::span<const int> values);
-    int triangleCount() const { return static_cast<int>(triangleList.size() / 3); }
+    int triangleCount() const { return static_cast<int>(triangleList->size() / 3); }
 
     // ---- bounds ----
     /// Box around the vertices in mesh space; follows vertex changes (computed when read after
@@ -161,10 +166,11 @@ class Mesh final : public Object {
     }
 
   private:
+    // A frame's offsets never change once added, so copies of the mesh share them.
     struct BlendShapeFrame {
         float weight = 100.0f;
-        std::vector<Vector3> deltaVertices;
-        std::vector<Vector3> deltaNormals;  // empty or one per vertex
+        std::shared_ptr<const std::vector<Vector3>> deltaVertices;  // one per vertex
+        std::shared_ptr<const std::vector<Vector3>> deltaNormals;   // null or one per vertex
     };
     struct BlendShape {
         std::string name;
@@ -186,7 +192,8 @@ class Mesh final : public Object {
     mutable bool normalsOwed = false;  // RecalculateNormals was called and nothing read them yet
     std::vector<Color> colorList;
     std::vector<Vector2> uvList;
-    std::vector<int> triangleList;
+    // Shared with copies of this mesh; replaced rather than written while shared.
+    std::shared_ptr<std::vector<int>> triangleList = std::make_shared<std::vector<int>>();
     std::vector<BlendShape> shapes;
     mutable Bounds cachedBounds;
     mutable bool boundsStale = false;
