@@ -330,6 +330,26 @@ TEST(MeshTest, CloneIsIndependent) {
     EXPECT_EQ(original->colors()[0], Color::Blue());
     ExpectVec(original->vertices()[1], {-0.5f, 0.5f, 0});
     EXPECT_EQ(original->blendShapeCount(), 1);
+
+    // The triangles and offsets a copy shares with its source part when either side replaces them.
+    const std::vector<int> quadTriangles = original->triangles();
+    auto second = original->Clone();
+    second->SetTriangles(std::vector<int>{0, 1, 2});
+    EXPECT_EQ(original->triangles(), quadTriangles);
+    original->SetTriangles(std::vector<int>{2, 1, 0});
+    EXPECT_EQ(second->triangles(), (std::vector<int>{0, 1, 2}));
+    second->AddBlendShapeFrame("lift", 200, std::vector<Vector3>(4, Vector3(0, 3, 0)));
+    original->ClearBlendShapes();
+    ASSERT_EQ(second->blendShapeCount(), 1);
+    EXPECT_EQ(second->GetBlendShapeFrameCount(0), 2);
+    std::vector<Vector3> posed, posedNormals;
+    const float weights[] = {100.0f};
+    second->ApplyBlendShapes(weights, posed, posedNormals);
+    ExpectVec(posed[1], {-0.5f, 1.5f, 0});
+    auto third = second->Clone();
+    second->Clear();
+    EXPECT_EQ(third->triangles(), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(third->blendShapeCount(), 1);
 }
 
 }  // namespace
