@@ -33,7 +33,7 @@ void Mesh::CopyFrom(const Mesh& source) {
     if (&source == this) return;
     source.SettleNormals();
     normalsOwed = false;
-    positions.assign(source.positions.begin(), source.positions.end());
+    positions = source.positions;
     normalList.assign(source.normalList.begin(), source.normalList.end());
     colorList.assign(source.colorList.begin(), source.colorList.end());
     uvList.assign(source.uvList.begin(), source.uvList.end());
@@ -53,7 +53,10 @@ void Mesh::CopyFrom(const Mesh& source) {
 
 void Mesh::Clear() {
     normalsOwed = false;
-    positions.clear();
+    if (positions.use_count() == 1)
+        positions->clear();
+    else
+        positions = std::make_shared<std::vector<Vector3>>();
     normalList.clear();
     colorList.clear();
     uvList.clear();
@@ -73,18 +76,30 @@ void Mesh::Clear() {
 }
 
 bool Mesh::CheckPerVertexCount(size_t count, const char* what) const {
-    if (count == 0 || count == positions.size()) return true;
+    if (count == 0 || count == positions->size()) return true;
     Log::Error("Mesh " + Quoted(name) + ": " + what + " got " + std::to_string(count) + " entries for " +
-               std::to_string(positions.size()) + " vertices; left unchanged");
+               std::to_string(positions->size()) + " vertices; left unchanged");
     return false;
 }
 
 // ---------------------------------------------------------------- vertices
 
+std::vector<Vector3>& Mesh::OwnPositions() {
+    if (positions.use_count() > 1) positions = std::make_shared<std::vector<Vector3>>(*positions);
+    return *positions;
+}
+
+void Mesh::ReplacePositions(std::span<const Vector3> values) {
+    if (positions.use_count() == 1)
+        positions->assign(values.begin(), values.end());
+    else
+        positions = std::make_shared<std::vector<Vector3>>(values.begin(), values.end());
+}
+
 bool Mesh::SetVertices(std::span<const Vector3> values) {
     // Normals owed for the old positions are theirs: work them out before the positions go.
     SettleNormals();
-    if (values.size() != positions.size()) {
+    if (values.size() != positions->size()) {
         if (!shapes.empty()) {
             Log::Error("Mesh " + Quoted(name) +
                        ": the vertex count cannot change while the mesh has blend shapes; "
@@ -118,20 +133,20 @@ bool Mesh::SetVertices(std::span<const Vector3> values) {
         // The triangle list is unchanged, but a renderer must rebuild its buffers for the new count.
         ++versionOf.triangles;
     }
-    positions.assign(values.begin(), values.end());
+    ReplacePositions(values);
     boundsStale = true;
     ++versionOf.vertices;
     return true;
 }
 
 bool Mesh::SetVerticesAndRecalculateNormals(std::span<const Vector3> values) {
-    if (values.size() != positions.size()) {
+    if (values.size() != positions->size()) {
         Log::Error("Mesh " + Quoted(name) + ": SetVerticesAndRecalculateNormals got " +
-                   std::to_string(values.size()) + " positions for " + std::to_string(positions.size()) +
+                   std::to_string(values.size()) + " positions for " + std::to_string(positions->size()) +
                    " vertices; left unchanged");
         return false;
     }
-    positions.assign(values.begin(), values.end());
+    ReplacePositions(values);
     boundsStale = true;
     ++versionOf.vertices;
     normalsOwed = true;
@@ -143,7 +158,8 @@ std::span<Vector3> Mesh::EditVertices() {
     SettleNormals();
     boundsStale = true;
     ++versionOf.vertices;
-    return {positions.data(), positions.size()};
+    std::vector<Vector3>& own = OwnPositions();
+    return {own.data(), own.size()};
 }
 
 // ---------------------------------------------------------------- normals
@@ -158,7 +174,7 @@ bool Mesh::SetNormals(std::span<const Vector3> values) {
 
 std::span<Vector3> Mesh::EditNormals() {
     SettleNormals();
-    if (normalList.size() != positions.size()) normalList.assign(positions.size(), Vector3(0, 0, 0));
+    if (normalList.size() != positions->size()) normalList.assign(positions->size(), Vector3(0, 0, 0));
     ++versionOf.normals;
     return {normalList.data(), normalList.size()};
 }
@@ -170,13 +186,13 @@ void Mesh::RecalculateNormals() {
 
 void Mesh::ComputeNormals() const {
     normalsOwed = false;
-    normalList.assign(positions.size(), Vector3(0, 0, 0));
+    normalList.assign(positions->size(), Vector3(0, 0, 0));
     // Each face adds its unnormalised normal, whose length is twice its area, to its corners.
     const std::vector<int>& tris = *triangleList;
     for (size_t t = 0; t + 2 < tris.size(); t += 3) {
         const int ia = tris[t], ib = tris[t + 1], ic = tris[t + 2];
-        const Vector3 a = positions[ia];
-        const Vector3 faceNormal = glm::cross(positions[ib] - a, positions[ic] - a);
+        const Vector3 a = (*positions)[ia];
+        const Vector3 faceNormal = glm::cross((*positions)[ib] - a, (*positions)[ic] - a);
         normalList[ia] += faceNormal;
         normalList[ib] += faceNormal;
         normalList[ic] += faceNormal;
@@ -197,7 +213,7 @@ bool Mesh::SetColors(std::span<const Color> values) {
 }
 
 std::span<Color> Mesh::EditColors() {
-    if (colorList.size() != positions.size()) colorList.assign(positions.size(), Color::White());
+    if (colorList.size() != positions->size()) colorList.assign(positions->size(), Color::White());
     ++versionOf.colors;
     return {colorList.data(), colorList.size()};
 }
@@ -239,11 +255,11 @@ bool Mesh::SetTriangles(std::span<const int> values) {
 
 const Bounds& Mesh::bounds() const {
     if (boundsStale) {
-        if (positions.empty()) {
+        if (positions->empty()) {
             cachedBounds = Bounds();
         } else {
-            Vector3 lo = positions[0], hi = positions[0];
-            for (const Vector3& p : positions) {
+            Vector3 lo = (*positions)[0], hi = (*positions)[0];
+            for (const Vector3& p : *positions) {
                 lo = glm::min(lo, p);
                 hi = glm::max(hi, p);
             }
@@ -269,14 +285,14 @@ void Mesh::RecalculateBounds() {
 bool Mesh::AddBlendShapeFrame(const std::string& shapeName, float frameWeight,
                               std::span<const Vector3> deltaVertices, std::span<const Vector3> deltaNormals) {
     const std::string where = "Mesh " + Quoted(name) + ": blend shape " + Quoted(shapeName);
-    if (deltaVertices.size() != positions.size()) {
+    if (deltaVertices.size() != positions->size()) {
         Log::Error(where + " got " + std::to_string(deltaVertices.size()) + " vertex offsets for " +
-                   std::to_string(positions.size()) + " vertices; frame not added");
+                   std::to_string(positions->size()) + " vertices; frame not added");
         return false;
     }
-    if (!deltaNormals.empty() && deltaNormals.size() != positions.size()) {
+    if (!deltaNormals.empty() && deltaNormals.size() != positions->size()) {
         Log::Error(where + " got " + std::to_string(deltaNormals.size()) + " normal offsets for " +
-                   std::to_string(positions.size()) + " vertices; frame not added");
+                   std::to_string(positions->size()) + " vertices; frame not added");
         return false;
     }
     auto it =
@@ -355,9 +371,9 @@ void Mesh::ClearBlendShapes() {
 void Mesh::ApplyBlendShapes(std::span<const float> weights, std::vector<Vector3>& outPositions,
                             std::vector<Vector3>& outNormals) const {
     SettleNormals();
-    outPositions.assign(positions.begin(), positions.end());
+    outPositions.assign(positions->begin(), positions->end());
     outNormals.assign(normalList.begin(), normalList.end());
-    const size_t n = positions.size();
+    const size_t n = positions->size();
     const bool withNormals = outNormals.size() == n;
     for (size_t s = 0; s < shapes.size() && s < weights.size(); ++s) {
         const std::vector<BlendShapeFrame>& frames = shapes[s].frames;

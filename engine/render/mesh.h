@@ -15,9 +15,10 @@
 // sees is the same as if they had been computed at the call (a change of the positions first
 // computes the normals still owed for the old ones).
 //
-// Copies (Clone, CopyFrom, a filter's own instance) share the triangle list and the blend-shape
-// offsets with their source until either side replaces them: a work-area shell or an instance is
-// recoloured or reshaped, seldom re-triangulated, and the offsets are never edited in place.
+// Copies (Clone, CopyFrom, a filter's own instance) share the positions, the triangle list and the
+// blend-shape offsets with their source until either side changes them (a change while shared
+// gives the changing side a list of its own): a work-area shell or an instance is recoloured,
+// seldom reshaped or re-triangulated, and the offsets are never edited in place.
 //
 // Winding: a triangle's front face is the side from which its corners run clockwise, as in the
 // engine's left-handed space; its face normal is cross(b - a, c - a).
@@ -41,8 +42,8 @@ class Mesh final : public Object {
     Mesh() = default;
     ~Mesh() override;
 
-    /// An independent copy (all data and blend shapes), named after this one; the triangles and
-    /// the blend-shape offsets are shared until one side replaces them.
+    /// An independent copy (all data and blend shapes), named after this one; the positions,
+    /// triangles and blend-shape offsets are shared until one side changes them.
     std::shared_ptr<Mesh> Clone() const;
     /// Makes this mesh an exact copy of `source`, reusing this mesh's storage where it can.
     void CopyFrom(const Mesh& source);
@@ -50,11 +51,15 @@ class Mesh final : public Object {
     void Clear();
 
     // ---- vertices ----
-    int vertexCount() const { return static_cast<int>(positions.size()); }
-    /// Positions in mesh space; the reference is valid until the next change of the vertex count.
-    const std::vector<Vector3>& vertices() const { return positions; }
+    int vertexCount() const { return static_cast<int>(positions->size()); }
+    /// Positions in mesh space; the reference is valid until the next change of the positions.
+    const std::vector<Vector3>& vertices() const { return *positions; }
+    /// The positions of this moment as a read-only list shared with the mesh: a later change of
+    /// the mesh's positions gives the mesh a list of its own, so the holder keeps these values.
+    /// For readers that keep a rest pose or a baked shape without a copy of their own.
+    std::shared_ptr<const std::vector<Vector3>> SharedVertices() const { return positions; }
     /// Copies the positions into `out`, reusing its capacity.
-    void GetVertices(std::vector<Vector3>& out) const { out.assign(positions.begin(), positions.end()); }
+    void GetVertices(std::vector<Vector3>& out) const { out.assign(positions->begin(), positions->end()); }
     /// Replaces the positions. With the same count it copies in place. A new count resizes the
     /// other per-vertex lists that exist (new normals zero, colours white, uv zero); it is refused
     /// with an error line while blend shapes exist or triangles use vertices beyond the new count.
@@ -113,6 +118,8 @@ class Mesh final : public Object {
     /// the vertices is refused with an error line and changes nothing.
     bool SetTriangles(std::span<const int> values);
     int triangleCount() const { return static_cast<int>(triangleList->size() / 3); }
+    /// The triangle list of this moment, shared as SharedVertices shares the positions.
+    std::shared_ptr<const std::vector<int>> SharedTriangles() const { return triangleList; }
 
     // ---- bounds ----
     /// Box around the vertices in mesh space; follows vertex changes (computed when read after
@@ -187,7 +194,13 @@ class Mesh final : public Object {
     }
     void ComputeNormals() const;
 
-    std::vector<Vector3> positions;
+    /// The positions to write: a list of this mesh's own (copied first while shared).
+    std::vector<Vector3>& OwnPositions();
+    /// Puts `values` in as the positions, in place unless the list is shared.
+    void ReplacePositions(std::span<const Vector3> values);
+
+    // Shared with copies of this mesh and with SharedVertices readers; never written while shared.
+    std::shared_ptr<std::vector<Vector3>> positions = std::make_shared<std::vector<Vector3>>();
     mutable std::vector<Vector3> normalList;
     mutable bool normalsOwed = false;  // RecalculateNormals was called and nothing read them yet
     std::vector<Color> colorList;

@@ -350,6 +350,17 @@ TEST(MeshTest, CloneIsIndependent) {
     second->Clear();
     EXPECT_EQ(third->triangles(), (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(third->blendShapeCount(), 1);
+
+    // A reader's shared positions keep their values whichever way the mesh's own change.
+    auto rest = third->SharedVertices();
+    const std::vector<Vector3> before = *rest;
+    third->EditVertices()[0] = {7, 7, 7};
+    third->SetVertices(std::vector<Vector3>(4, Vector3(1, 2, 3)));
+    EXPECT_EQ(*rest, before);
+    ExpectVec(third->vertices()[0], {1, 2, 3});
+    auto triangles = third->SharedTriangles();
+    third->SetTriangles(std::vector<int>{1, 2, 3});
+    EXPECT_EQ(*triangles, (std::vector<int>{0, 1, 2}));
 }
 
 }  // namespace
