@@ -228,6 +228,8 @@ void DressShampooTask(ClientBuild& build, TaskDetails& td) {
         options.head = build.head ? build.head->shape : HeadShape::Adult();
         lathered =
             Skinned(build, "Lather", BuildLatherCap(options), SharedMaterial("Hair", snip::Color::White()));
+        // The layer is the hair's grid (less what hangs low): often the very same triangles.
+        lathered->sharedMesh()->ShareTrianglesOf(*hair->sharedMesh());
         bare = rinsed = snip::Color(0, 0, 0, 0);
     }
     auto* shampoo = lathered->gameObject()->AddComponent<HairShampoo>();

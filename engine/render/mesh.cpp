@@ -251,6 +251,13 @@ bool Mesh::SetTriangles(std::span<const int> values) {
     return true;
 }
 
+bool Mesh::ShareTrianglesOf(const Mesh& other) {
+    if (triangleList == other.triangleList) return true;
+    if (*triangleList != *other.triangleList) return false;
+    triangleList = other.triangleList;
+    return true;
+}
+
 // ---------------------------------------------------------------- bounds
 
 const Bounds& Mesh::bounds() const {

@@ -120,6 +120,10 @@ class Mesh final : public Object {
     int triangleCount() const { return static_cast<int>(triangleList->size() / 3); }
     /// The triangle list of this moment, shared as SharedVertices shares the positions.
     std::shared_ptr<const std::vector<int>> SharedTriangles() const { return triangleList; }
+    /// Takes `other`'s triangle list, shared, when it holds the same triangles as this mesh (meshes
+    /// built on the same grid, such as a hair layer and the layers made over it); true then. Nothing
+    /// a reader sees changes, so no version rises. False, and nothing changes, when they differ.
+    bool ShareTrianglesOf(const Mesh& other);
 
     // ---- bounds ----
     /// Box around the vertices in mesh space; follows vertex changes (computed when read after

@@ -361,6 +361,16 @@ TEST(MeshTest, CloneIsIndependent) {
     auto triangles = third->SharedTriangles();
     third->SetTriangles(std::vector<int>{1, 2, 3});
     EXPECT_EQ(*triangles, (std::vector<int>{0, 1, 2}));
+
+    // Two meshes built alike may take one list; different triangles are never taken.
+    auto layer = MakeQuad(2, 2);
+    auto base = MakeQuad();
+    EXPECT_TRUE(layer->ShareTrianglesOf(*base));
+    EXPECT_EQ(layer->SharedTriangles(), base->SharedTriangles());
+    EXPECT_FALSE(layer->ShareTrianglesOf(*third));
+    EXPECT_EQ(layer->triangles(), base->triangles());
+    layer->SetTriangles(std::vector<int>{0, 1, 2});
+    EXPECT_EQ(base->triangles(), quadTriangles) << "a write to one takes it a list of its own";
 }
 
 }  // namespace
