@@ -36,7 +36,7 @@ void Mesh::CopyFrom(const Mesh& source) {
     positions = source.positions;
     normalList.assign(source.normalList.begin(), source.normalList.end());
     colorList.assign(source.colorList.begin(), source.colorList.end());
-    uvList.assign(source.uvList.begin(), source.uvList.end());
+    uvList = source.uvList;
     // The triangles and the offsets are shared, not copied; a repeated copy into the same mesh
     // reuses the storage of its shape list.
     triangleList = source.triangleList;
@@ -59,7 +59,10 @@ void Mesh::Clear() {
         positions = std::make_shared<std::vector<Vector3>>();
     normalList.clear();
     colorList.clear();
-    uvList.clear();
+    if (uvList.use_count() == 1)
+        uvList->clear();
+    else
+        uvList = std::make_shared<std::vector<Vector2>>();
     if (triangleList.use_count() == 1)
         triangleList->clear();
     else
@@ -126,8 +129,9 @@ bool Mesh::SetVertices(std::span<const Vector3> values) {
             colorList.resize(values.size(), Color::White());
             ++versionOf.colors;
         }
-        if (!uvList.empty()) {
-            uvList.resize(values.size(), Vector2(0, 0));
+        if (!uvList->empty()) {
+            if (uvList.use_count() > 1) uvList = std::make_shared<std::vector<Vector2>>(*uvList);
+            uvList->resize(values.size(), Vector2(0, 0));
             ++versionOf.uv;
         }
         // The triangle list is unchanged, but a renderer must rebuild its buffers for the new count.
@@ -220,7 +224,10 @@ std::span<Color> Mesh::EditColors() {
 
 bool Mesh::SetUVs(std::span<const Vector2> values) {
     if (!CheckPerVertexCount(values.size(), "SetUVs")) return false;
-    uvList.assign(values.begin(), values.end());
+    if (uvList.use_count() == 1)
+        uvList->assign(values.begin(), values.end());
+    else
+        uvList = std::make_shared<std::vector<Vector2>>(values.begin(), values.end());
     ++versionOf.uv;
     return true;
 }
@@ -248,6 +255,13 @@ bool Mesh::SetTriangles(std::span<const int> values) {
     else
         triangleList = std::make_shared<std::vector<int>>(values.begin(), values.end());
     ++versionOf.triangles;
+    return true;
+}
+
+bool Mesh::ShareUVsOf(const Mesh& other) {
+    if (uvList == other.uvList) return true;
+    if (*uvList != *other.uvList) return false;
+    uvList = other.uvList;
     return true;
 }
 

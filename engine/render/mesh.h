@@ -15,8 +15,8 @@
 // sees is the same as if they had been computed at the call (a change of the positions first
 // computes the normals still owed for the old ones).
 //
-// Copies (Clone, CopyFrom, a filter's own instance) share the positions, the triangle list and the
-// blend-shape offsets with their source until either side changes them (a change while shared
+// Copies (Clone, CopyFrom, a filter's own instance) share the positions, the uv, the triangle list
+// and the blend-shape offsets with their source until either side changes them (a change while shared
 // gives the changing side a list of its own): a work-area shell or an instance is recoloured,
 // seldom reshaped or re-triangulated, and the offsets are never edited in place.
 //
@@ -105,8 +105,8 @@ class Mesh final : public Object {
 
     // ---- texture coordinates ----
     /// First texture coordinates, empty or one per vertex.
-    const std::vector<Vector2>& uv() const { return uvList; }
-    void GetUVs(std::vector<Vector2>& out) const { out.assign(uvList.begin(), uvList.end()); }
+    const std::vector<Vector2>& uv() const { return *uvList; }
+    void GetUVs(std::vector<Vector2>& out) const { out.assign(uvList->begin(), uvList->end()); }
     /// Replaces the uv list; empty or one per vertex (else an error line and no change).
     bool SetUVs(std::span<const Vector2> values);
 
@@ -124,6 +124,9 @@ class Mesh final : public Object {
     /// built on the same grid, such as a hair layer and the layers made over it); true then. Nothing
     /// a reader sees changes, so no version rises. False, and nothing changes, when they differ.
     bool ShareTrianglesOf(const Mesh& other);
+    /// The same for the uv list (layers on one grid have the same uv even where the triangles
+    /// differ).
+    bool ShareUVsOf(const Mesh& other);
 
     // ---- bounds ----
     /// Box around the vertices in mesh space; follows vertex changes (computed when read after
@@ -208,7 +211,8 @@ class Mesh final : public Object {
     mutable std::vector<Vector3> normalList;
     mutable bool normalsOwed = false;  // RecalculateNormals was called and nothing read them yet
     std::vector<Color> colorList;
-    std::vector<Vector2> uvList;
+    // Shared with copies, as the triangles are.
+    std::shared_ptr<std::vector<Vector2>> uvList = std::make_shared<std::vector<Vector2>>();
     // Shared with copies of this mesh; replaced rather than written while shared.
     std::shared_ptr<std::vector<int>> triangleList = std::make_shared<std::vector<int>>();
     std::vector<BlendShape> shapes;

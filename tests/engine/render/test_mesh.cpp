@@ -371,6 +371,11 @@ TEST(MeshTest, CloneIsIndependent) {
     EXPECT_EQ(layer->triangles(), base->triangles());
     layer->SetTriangles(std::vector<int>{0, 1, 2});
     EXPECT_EQ(base->triangles(), quadTriangles) << "a write to one takes it a list of its own";
+    const std::vector<Vector2> quadUv = base->uv();
+    EXPECT_TRUE(layer->ShareUVsOf(*base));
+    layer->SetUVs(std::vector<Vector2>(4, Vector2(0.5f, 0.5f)));
+    EXPECT_EQ(base->uv(), quadUv);
+    EXPECT_FALSE(base->ShareUVsOf(*layer));
 }
 
 }  // namespace
