@@ -107,6 +107,8 @@ class Mesh final : public Object {
     /// First texture coordinates, empty or one per vertex.
     const std::vector<Vector2>& uv() const { return *uvList; }
     void GetUVs(std::vector<Vector2>& out) const { out.assign(uvList->begin(), uvList->end()); }
+    /// The uv list of this moment, shared as SharedVertices shares the positions.
+    std::shared_ptr<const std::vector<Vector2>> SharedUVs() const { return uvList; }
     /// Replaces the uv list; empty or one per vertex (else an error line and no change).
     bool SetUVs(std::span<const Vector2> values);
 

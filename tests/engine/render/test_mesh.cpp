@@ -373,8 +373,10 @@ TEST(MeshTest, CloneIsIndependent) {
     EXPECT_EQ(base->triangles(), quadTriangles) << "a write to one takes it a list of its own";
     const std::vector<Vector2> quadUv = base->uv();
     EXPECT_TRUE(layer->ShareUVsOf(*base));
+    auto uvSeen = layer->SharedUVs();
     layer->SetUVs(std::vector<Vector2>(4, Vector2(0.5f, 0.5f)));
     EXPECT_EQ(base->uv(), quadUv);
+    EXPECT_EQ(*uvSeen, quadUv);
     EXPECT_FALSE(base->ShareUVsOf(*layer));
 }
 
