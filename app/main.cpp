@@ -10,6 +10,7 @@
 #include "content/bot.h"
 #include "content/content_reader.h"
 #include "content/game_content.h"
+#include "engine/core/allocator.h"
 #ifdef SNIPWELL_DESKTOP
 #include "app/player/desktop_player.h"
 #endif
@@ -50,6 +51,7 @@ Play MakePlay(const snipwell::app::RunnerOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    snip::TuneAllocator();
     snipwell::app::ParseResult parsed = snipwell::app::ParseRunnerOptions(argc, argv);
     if (parsed.exitNow) {
         std::fputs(parsed.message.c_str(), parsed.status == 0 ? stdout : stderr);

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "bench/headless_play.h"
+#include "engine/core/allocator.h"
 
 namespace {
 
@@ -152,6 +153,8 @@ bool TakeFlags(int& argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // As the game does, so that the resident figures are those of the game.
+    snip::TuneAllocator();
     if (!TakeFlags(argc, argv)) {
         std::fprintf(stderr,
                      "bench_playthrough: --levels needs a whole number above 0, --cap a time above 0\n");

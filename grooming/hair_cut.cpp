@@ -63,8 +63,8 @@ void HairCut::Start() {
     PaintWhite();
     ReadColors();
     if (client) mi = client->CuttingRatio;
-    // Every later slice and write fits in storage made now.
-    vertHoldList.reserve(static_cast<size_t>(vertCount));
+    // Every later slice and write fits in storage made now; only after-hair counts passes.
+    if (IsAfterHair) vertHoldList.reserve(static_cast<size_t>(vertCount));
     started = true;
 }
 
@@ -247,11 +247,12 @@ void HairCut::CheckProgress() {
 void HairCut::PaintWhite() {
     if (!hairMesh) return;
     ReadColors();
-    vertHoldList.clear();
-    for (snip::Color& c : vColors) {
-        c = StartColor;
-        if (IsAfterHair) vertHoldList.push_back(HoldCount);
-    }
+    for (snip::Color& c : vColors) c = StartColor;
+    // One allocation of the exact size: pushed one by one, the list doubled past it.
+    if (IsAfterHair)
+        vertHoldList.assign(vColors.size(), HoldCount);
+    else
+        vertHoldList.clear();
     cutCount = StartColor.a < kCutDone ? static_cast<int32_t>(vColors.size()) : 0;
     WriteColors();
 }

@@ -401,6 +401,9 @@ snip::GameObject* BuildClient(snip::World& w, snip::Transform* parent, const Cli
         if (s.cut == CutType::Face) {
             auto* after = Skinned(w, neck->transform(), "AfterHair", BuildAfterHair(hair),
                                   SharedMaterial("Hair", snip::Color::White()), inNeck);
+            // Styles on the same grid have the same uv and triangles: one list of each serves both.
+            after->sharedMesh()->ShareUVsOf(*build.hair->sharedMesh());
+            after->sharedMesh()->ShareTrianglesOf(*build.hair->sharedMesh());
             after->SetEnabled(false);
             build.afterHair = after;
         }

@@ -199,6 +199,11 @@ void DressCutTask(ClientBuild& build, TaskDetails& td) {
         options.before = false;
         after =
             Skinned(build, "AfterBeard", BuildBeard(options), SharedMaterial("Hair", snip::Color::White()));
+        // On the beard's grid: the same uv (the mouth hole may leave other triangles out).
+        if (build.beard) {
+            after->sharedMesh()->ShareUVsOf(*build.beard->sharedMesh());
+            after->sharedMesh()->ShareTrianglesOf(*build.beard->sharedMesh());
+        }
         build.client->AfterBeardSM = after;
     }
     if (after) {
@@ -228,6 +233,10 @@ void DressShampooTask(ClientBuild& build, TaskDetails& td) {
         options.head = build.head ? build.head->shape : HeadShape::Adult();
         lathered =
             Skinned(build, "Lather", BuildLatherCap(options), SharedMaterial("Hair", snip::Color::White()));
+        // The layer is on the hair's grid (less what hangs low): the same uv, often the very same
+        // triangles.
+        lathered->sharedMesh()->ShareUVsOf(*hair->sharedMesh());
+        lathered->sharedMesh()->ShareTrianglesOf(*hair->sharedMesh());
         bare = rinsed = snip::Color(0, 0, 0, 0);
     }
     auto* shampoo = lathered->gameObject()->AddComponent<HairShampoo>();

@@ -2,8 +2,10 @@
 // Where the sound goes. The audio system tells its backend about every voice that starts and
 // stops (on the main thread); a device backend also receives the mixer once, when installed, and
 // pulls mixed samples from it on its own thread (the desktop's SDL callback is one Mix call).
-// The null backend is the headless one: it plays nothing and records every play, which tests read.
+// The null backend is the headless one: it plays nothing and records the recent plays and stops,
+// which tests read.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -52,10 +54,14 @@ class NullAudioBackend : public AudioBackend {
         VoiceId voice = 0;
         double time = 0.0;
     };
-    void OnPlay(const AudioPlayRecord& play) override { plays.push_back(play); }
-    void OnStop(VoiceId voice, double time) override { stops.push_back({voice, time}); }
+    /// How many recent plays (and stops) stay recorded: a session starts a voice every few
+    /// seconds for as long as it runs, and only tests read the records.
+    static constexpr size_t kMemoryLimit = 256;
 
-    /// Every play in order.
+    void OnPlay(const AudioPlayRecord& play) override { Keep(plays, play); }
+    void OnStop(VoiceId voice, double time) override { Keep(stops, StopRecord{voice, time}); }
+
+    /// Recent plays in order: at least the last kMemoryLimit (older ones are trimmed in large steps).
     const std::vector<AudioPlayRecord>& Plays() const { return plays; }
     /// The plays of the clip named `clip`.
     std::vector<AudioPlayRecord> PlaysOf(const std::string& clip) const;
@@ -66,6 +72,13 @@ class NullAudioBackend : public AudioBackend {
     }
 
   private:
+    template <typename Record>
+    static void Keep(std::vector<Record>& list, const Record& record) {
+        if (list.size() >= 2 * kMemoryLimit)
+            list.erase(list.begin(), list.end() - static_cast<std::ptrdiff_t>(kMemoryLimit));
+        list.push_back(record);
+    }
+
     std::vector<AudioPlayRecord> plays;
     std::vector<StopRecord> stops;
 };

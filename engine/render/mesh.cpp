@@ -33,25 +33,14 @@ void Mesh::CopyFrom(const Mesh& source) {
     if (&source == this) return;
     source.SettleNormals();
     normalsOwed = false;
-    positions.assign(source.positions.begin(), source.positions.end());
+    positions = source.positions;
     normalList.assign(source.normalList.begin(), source.normalList.end());
     colorList.assign(source.colorList.begin(), source.colorList.end());
-    uvList.assign(source.uvList.begin(), source.uvList.end());
-    triangleList.assign(source.triangleList.begin(), source.triangleList.end());
-    // Blend shapes are copied frame by frame so that a repeated bake into the same mesh keeps
-    // its offset storage.
-    shapes.resize(source.shapes.size());
-    for (size_t s = 0; s < shapes.size(); ++s) {
-        shapes[s].name = source.shapes[s].name;
-        shapes[s].frames.resize(source.shapes[s].frames.size());
-        for (size_t f = 0; f < shapes[s].frames.size(); ++f) {
-            const BlendShapeFrame& from = source.shapes[s].frames[f];
-            BlendShapeFrame& to = shapes[s].frames[f];
-            to.weight = from.weight;
-            to.deltaVertices.assign(from.deltaVertices.begin(), from.deltaVertices.end());
-            to.deltaNormals.assign(from.deltaNormals.begin(), from.deltaNormals.end());
-        }
-    }
+    uvList = source.uvList;
+    // The triangles and the offsets are shared, not copied; a repeated copy into the same mesh
+    // reuses the storage of its shape list.
+    triangleList = source.triangleList;
+    shapes = source.shapes;
     cachedBounds = source.bounds();
     boundsStale = false;
     ++versionOf.vertices;
@@ -64,11 +53,20 @@ void Mesh::CopyFrom(const Mesh& source) {
 
 void Mesh::Clear() {
     normalsOwed = false;
-    positions.clear();
+    if (positions.use_count() == 1)
+        positions->clear();
+    else
+        positions = std::make_shared<std::vector<Vector3>>();
     normalList.clear();
     colorList.clear();
-    uvList.clear();
-    triangleList.clear();
+    if (uvList.use_count() == 1)
+        uvList->clear();
+    else
+        uvList = std::make_shared<std::vector<Vector2>>();
+    if (triangleList.use_count() == 1)
+        triangleList->clear();
+    else
+        triangleList = std::make_shared<std::vector<int>>();
     shapes.clear();
     cachedBounds = Bounds();
     boundsStale = false;
@@ -81,18 +79,30 @@ void Mesh::Clear() {
 }
 
 bool Mesh::CheckPerVertexCount(size_t count, const char* what) const {
-    if (count == 0 || count == positions.size()) return true;
+    if (count == 0 || count == positions->size()) return true;
     Log::Error("Mesh " + Quoted(name) + ": " + what + " got " + std::to_string(count) + " entries for " +
-               std::to_string(positions.size()) + " vertices; left unchanged");
+               std::to_string(positions->size()) + " vertices; left unchanged");
     return false;
 }
 
 // ---------------------------------------------------------------- vertices
 
+std::vector<Vector3>& Mesh::OwnPositions() {
+    if (positions.use_count() > 1) positions = std::make_shared<std::vector<Vector3>>(*positions);
+    return *positions;
+}
+
+void Mesh::ReplacePositions(std::span<const Vector3> values) {
+    if (positions.use_count() == 1)
+        positions->assign(values.begin(), values.end());
+    else
+        positions = std::make_shared<std::vector<Vector3>>(values.begin(), values.end());
+}
+
 bool Mesh::SetVertices(std::span<const Vector3> values) {
     // Normals owed for the old positions are theirs: work them out before the positions go.
     SettleNormals();
-    if (values.size() != positions.size()) {
+    if (values.size() != positions->size()) {
         if (!shapes.empty()) {
             Log::Error("Mesh " + Quoted(name) +
                        ": the vertex count cannot change while the mesh has blend shapes; "
@@ -104,7 +114,7 @@ bool Mesh::SetVertices(std::span<const Vector3> values) {
             return false;
         }
         const int newCount = static_cast<int>(values.size());
-        for (int index : triangleList) {
+        for (int index : *triangleList) {
             if (index >= newCount) {
                 Log::Error("Mesh " + Quoted(name) + ": " + std::to_string(newCount) +
                            " vertices are fewer than the triangles use; vertices left unchanged");
@@ -119,27 +129,28 @@ bool Mesh::SetVertices(std::span<const Vector3> values) {
             colorList.resize(values.size(), Color::White());
             ++versionOf.colors;
         }
-        if (!uvList.empty()) {
-            uvList.resize(values.size(), Vector2(0, 0));
+        if (!uvList->empty()) {
+            if (uvList.use_count() > 1) uvList = std::make_shared<std::vector<Vector2>>(*uvList);
+            uvList->resize(values.size(), Vector2(0, 0));
             ++versionOf.uv;
         }
         // The triangle list is unchanged, but a renderer must rebuild its buffers for the new count.
         ++versionOf.triangles;
     }
-    positions.assign(values.begin(), values.end());
+    ReplacePositions(values);
     boundsStale = true;
     ++versionOf.vertices;
     return true;
 }
 
 bool Mesh::SetVerticesAndRecalculateNormals(std::span<const Vector3> values) {
-    if (values.size() != positions.size()) {
+    if (values.size() != positions->size()) {
         Log::Error("Mesh " + Quoted(name) + ": SetVerticesAndRecalculateNormals got " +
-                   std::to_string(values.size()) + " positions for " + std::to_string(positions.size()) +
+                   std::to_string(values.size()) + " positions for " + std::to_string(positions->size()) +
                    " vertices; left unchanged");
         return false;
     }
-    positions.assign(values.begin(), values.end());
+    ReplacePositions(values);
     boundsStale = true;
     ++versionOf.vertices;
     normalsOwed = true;
@@ -151,7 +162,8 @@ std::span<Vector3> Mesh::EditVertices() {
     SettleNormals();
     boundsStale = true;
     ++versionOf.vertices;
-    return {positions.data(), positions.size()};
+    std::vector<Vector3>& own = OwnPositions();
+    return {own.data(), own.size()};
 }
 
 // ---------------------------------------------------------------- normals
@@ -166,7 +178,7 @@ bool Mesh::SetNormals(std::span<const Vector3> values) {
 
 std::span<Vector3> Mesh::EditNormals() {
     SettleNormals();
-    if (normalList.size() != positions.size()) normalList.assign(positions.size(), Vector3(0, 0, 0));
+    if (normalList.size() != positions->size()) normalList.assign(positions->size(), Vector3(0, 0, 0));
     ++versionOf.normals;
     return {normalList.data(), normalList.size()};
 }
@@ -178,12 +190,13 @@ void Mesh::RecalculateNormals() {
 
 void Mesh::ComputeNormals() const {
     normalsOwed = false;
-    normalList.assign(positions.size(), Vector3(0, 0, 0));
+    normalList.assign(positions->size(), Vector3(0, 0, 0));
     // Each face adds its unnormalised normal, whose length is twice its area, to its corners.
-    for (size_t t = 0; t + 2 < triangleList.size(); t += 3) {
-        const int ia = triangleList[t], ib = triangleList[t + 1], ic = triangleList[t + 2];
-        const Vector3 a = positions[ia];
-        const Vector3 faceNormal = glm::cross(positions[ib] - a, positions[ic] - a);
+    const std::vector<int>& tris = *triangleList;
+    for (size_t t = 0; t + 2 < tris.size(); t += 3) {
+        const int ia = tris[t], ib = tris[t + 1], ic = tris[t + 2];
+        const Vector3 a = (*positions)[ia];
+        const Vector3 faceNormal = glm::cross((*positions)[ib] - a, (*positions)[ic] - a);
         normalList[ia] += faceNormal;
         normalList[ib] += faceNormal;
         normalList[ic] += faceNormal;
@@ -204,14 +217,17 @@ bool Mesh::SetColors(std::span<const Color> values) {
 }
 
 std::span<Color> Mesh::EditColors() {
-    if (colorList.size() != positions.size()) colorList.assign(positions.size(), Color::White());
+    if (colorList.size() != positions->size()) colorList.assign(positions->size(), Color::White());
     ++versionOf.colors;
     return {colorList.data(), colorList.size()};
 }
 
 bool Mesh::SetUVs(std::span<const Vector2> values) {
     if (!CheckPerVertexCount(values.size(), "SetUVs")) return false;
-    uvList.assign(values.begin(), values.end());
+    if (uvList.use_count() == 1)
+        uvList->assign(values.begin(), values.end());
+    else
+        uvList = std::make_shared<std::vector<Vector2>>(values.begin(), values.end());
     ++versionOf.uv;
     return true;
 }
@@ -234,8 +250,25 @@ bool Mesh::SetTriangles(std::span<const int> values) {
         }
     }
     SettleNormals();
-    triangleList.assign(values.begin(), values.end());
+    if (triangleList.use_count() == 1)
+        triangleList->assign(values.begin(), values.end());
+    else
+        triangleList = std::make_shared<std::vector<int>>(values.begin(), values.end());
     ++versionOf.triangles;
+    return true;
+}
+
+bool Mesh::ShareUVsOf(const Mesh& other) {
+    if (uvList == other.uvList) return true;
+    if (*uvList != *other.uvList) return false;
+    uvList = other.uvList;
+    return true;
+}
+
+bool Mesh::ShareTrianglesOf(const Mesh& other) {
+    if (triangleList == other.triangleList) return true;
+    if (*triangleList != *other.triangleList) return false;
+    triangleList = other.triangleList;
     return true;
 }
 
@@ -243,11 +276,11 @@ bool Mesh::SetTriangles(std::span<const int> values) {
 
 const Bounds& Mesh::bounds() const {
     if (boundsStale) {
-        if (positions.empty()) {
+        if (positions->empty()) {
             cachedBounds = Bounds();
         } else {
-            Vector3 lo = positions[0], hi = positions[0];
-            for (const Vector3& p : positions) {
+            Vector3 lo = (*positions)[0], hi = (*positions)[0];
+            for (const Vector3& p : *positions) {
                 lo = glm::min(lo, p);
                 hi = glm::max(hi, p);
             }
@@ -273,14 +306,14 @@ void Mesh::RecalculateBounds() {
 bool Mesh::AddBlendShapeFrame(const std::string& shapeName, float frameWeight,
                               std::span<const Vector3> deltaVertices, std::span<const Vector3> deltaNormals) {
     const std::string where = "Mesh " + Quoted(name) + ": blend shape " + Quoted(shapeName);
-    if (deltaVertices.size() != positions.size()) {
+    if (deltaVertices.size() != positions->size()) {
         Log::Error(where + " got " + std::to_string(deltaVertices.size()) + " vertex offsets for " +
-                   std::to_string(positions.size()) + " vertices; frame not added");
+                   std::to_string(positions->size()) + " vertices; frame not added");
         return false;
     }
-    if (!deltaNormals.empty() && deltaNormals.size() != positions.size()) {
+    if (!deltaNormals.empty() && deltaNormals.size() != positions->size()) {
         Log::Error(where + " got " + std::to_string(deltaNormals.size()) + " normal offsets for " +
-                   std::to_string(positions.size()) + " vertices; frame not added");
+                   std::to_string(positions->size()) + " vertices; frame not added");
         return false;
     }
     auto it =
@@ -297,8 +330,11 @@ bool Mesh::AddBlendShapeFrame(const std::string& shapeName, float frameWeight,
     }
     BlendShapeFrame frame;
     frame.weight = frameWeight;
-    frame.deltaVertices.assign(deltaVertices.begin(), deltaVertices.end());
-    frame.deltaNormals.assign(deltaNormals.begin(), deltaNormals.end());
+    frame.deltaVertices =
+        std::make_shared<const std::vector<Vector3>>(deltaVertices.begin(), deltaVertices.end());
+    if (!deltaNormals.empty())
+        frame.deltaNormals =
+            std::make_shared<const std::vector<Vector3>>(deltaNormals.begin(), deltaNormals.end());
     it->frames.push_back(std::move(frame));
     ++versionOf.blendShapes;
     return true;
@@ -340,8 +376,11 @@ bool Mesh::GetBlendShapeFrameVertices(int index, int frame, std::vector<Vector3>
         return false;
     }
     const BlendShapeFrame& f = shapes[index].frames[frame];
-    deltaVertices.assign(f.deltaVertices.begin(), f.deltaVertices.end());
-    deltaNormals.assign(f.deltaNormals.begin(), f.deltaNormals.end());
+    deltaVertices.assign(f.deltaVertices->begin(), f.deltaVertices->end());
+    if (f.deltaNormals)
+        deltaNormals.assign(f.deltaNormals->begin(), f.deltaNormals->end());
+    else
+        deltaNormals.clear();
     return true;
 }
 
@@ -353,9 +392,9 @@ void Mesh::ClearBlendShapes() {
 void Mesh::ApplyBlendShapes(std::span<const float> weights, std::vector<Vector3>& outPositions,
                             std::vector<Vector3>& outNormals) const {
     SettleNormals();
-    outPositions.assign(positions.begin(), positions.end());
+    outPositions.assign(positions->begin(), positions->end());
     outNormals.assign(normalList.begin(), normalList.end());
-    const size_t n = positions.size();
+    const size_t n = positions->size();
     const bool withNormals = outNormals.size() == n;
     for (size_t s = 0; s < shapes.size() && s < weights.size(); ++s) {
         const std::vector<BlendShapeFrame>& frames = shapes[s].frames;
@@ -370,16 +409,18 @@ void Mesh::ApplyBlendShapes(std::span<const float> weights, std::vector<Vector3>
         const float w0 = lower ? lower->weight : 0.0f;
         const float t = (w - w0) / (upper->weight - w0);
         const float lowerShare = lower ? 1.0f - t : 0.0f;
+        const std::vector<Vector3>& upperDelta = *upper->deltaVertices;
+        const std::vector<Vector3>* lowerDelta = lower ? lower->deltaVertices.get() : nullptr;
         for (size_t i = 0; i < n; ++i) {
-            Vector3 d = upper->deltaVertices[i] * t;
-            if (lower) d += lower->deltaVertices[i] * lowerShare;
+            Vector3 d = upperDelta[i] * t;
+            if (lowerDelta) d += (*lowerDelta)[i] * lowerShare;
             outPositions[i] += d;
         }
         if (!withNormals) continue;
-        if (!upper->deltaNormals.empty())
-            for (size_t i = 0; i < n; ++i) outNormals[i] += upper->deltaNormals[i] * t;
-        if (lower && !lower->deltaNormals.empty())
-            for (size_t i = 0; i < n; ++i) outNormals[i] += lower->deltaNormals[i] * lowerShare;
+        if (upper->deltaNormals)
+            for (size_t i = 0; i < n; ++i) outNormals[i] += (*upper->deltaNormals)[i] * t;
+        if (lower && lower->deltaNormals)
+            for (size_t i = 0; i < n; ++i) outNormals[i] += (*lower->deltaNormals)[i] * lowerShare;
     }
 }
 

@@ -15,6 +15,11 @@
 // sees is the same as if they had been computed at the call (a change of the positions first
 // computes the normals still owed for the old ones).
 //
+// Copies (Clone, CopyFrom, a filter's own instance) share the positions, the uv, the triangle list
+// and the blend-shape offsets with their source until either side changes them (a change while shared
+// gives the changing side a list of its own): a work-area shell or an instance is recoloured,
+// seldom reshaped or re-triangulated, and the offsets are never edited in place.
+//
 // Winding: a triangle's front face is the side from which its corners run clockwise, as in the
 // engine's left-handed space; its face normal is cross(b - a, c - a).
 
@@ -37,7 +42,8 @@ class Mesh final : public Object {
     Mesh() = default;
     ~Mesh() override;
 
-    /// An independent deep copy (all data and blend shapes), named after this one.
+    /// An independent copy (all data and blend shapes), named after this one; the positions,
+    /// triangles and blend-shape offsets are shared until one side changes them.
     std::shared_ptr<Mesh> Clone() const;
     /// Makes this mesh an exact copy of `source`, reusing this mesh's storage where it can.
     void CopyFrom(const Mesh& source);
@@ -45,11 +51,15 @@ class Mesh final : public Object {
     void Clear();
 
     // ---- vertices ----
-    int vertexCount() const { return static_cast<int>(positions.size()); }
-    /// Positions in mesh space; the reference is valid until the next change of the vertex count.
-    const std::vector<Vector3>& vertices() const { return positions; }
+    int vertexCount() const { return static_cast<int>(positions->size()); }
+    /// Positions in mesh space; the reference is valid until the next change of the positions.
+    const std::vector<Vector3>& vertices() const { return *positions; }
+    /// The positions of this moment as a read-only list shared with the mesh: a later change of
+    /// the mesh's positions gives the mesh a list of its own, so the holder keeps these values.
+    /// For readers that keep a rest pose or a baked shape without a copy of their own.
+    std::shared_ptr<const std::vector<Vector3>> SharedVertices() const { return positions; }
     /// Copies the positions into `out`, reusing its capacity.
-    void GetVertices(std::vector<Vector3>& out) const { out.assign(positions.begin(), positions.end()); }
+    void GetVertices(std::vector<Vector3>& out) const { out.assign(positions->begin(), positions->end()); }
     /// Replaces the positions. With the same count it copies in place. A new count resizes the
     /// other per-vertex lists that exist (new normals zero, colours white, uv zero); it is refused
     /// with an error line while blend shapes exist or triangles use vertices beyond the new count.
@@ -95,19 +105,30 @@ class Mesh final : public Object {
 
     // ---- texture coordinates ----
     /// First texture coordinates, empty or one per vertex.
-    const std::vector<Vector2>& uv() const { return uvList; }
-    void GetUVs(std::vector<Vector2>& out) const { out.assign(uvList.begin(), uvList.end()); }
+    const std::vector<Vector2>& uv() const { return *uvList; }
+    void GetUVs(std::vector<Vector2>& out) const { out.assign(uvList->begin(), uvList->end()); }
+    /// The uv list of this moment, shared as SharedVertices shares the positions.
+    std::shared_ptr<const std::vector<Vector2>> SharedUVs() const { return uvList; }
     /// Replaces the uv list; empty or one per vertex (else an error line and no change).
     bool SetUVs(std::span<const Vector2> values);
 
     // ---- triangles ----
     /// Vertex indices, three per triangle; triangle i is entries 3i, 3i + 1, 3i + 2.
-    const std::vector<int>& triangles() const { return triangleList; }
-    void GetTriangles(std::vector<int>& out) const { out.assign(triangleList.begin(), triangleList.end()); }
+    const std::vector<int>& triangles() const { return *triangleList; }
+    void GetTriangles(std::vector<int>& out) const { out.assign(triangleList->begin(), triangleList->end()); }
     /// Replaces the triangle list. A length that is not a multiple of three or an index outside
     /// the vertices is refused with an error line and changes nothing.
     bool SetTriangles(std::span<const int> values);
-    int triangleCount() const { return static_cast<int>(triangleList.size() / 3); }
+    int triangleCount() const { return static_cast<int>(triangleList->size() / 3); }
+    /// The triangle list of this moment, shared as SharedVertices shares the positions.
+    std::shared_ptr<const std::vector<int>> SharedTriangles() const { return triangleList; }
+    /// Takes `other`'s triangle list, shared, when it holds the same triangles as this mesh (meshes
+    /// built on the same grid, such as a hair layer and the layers made over it); true then. Nothing
+    /// a reader sees changes, so no version rises. False, and nothing changes, when they differ.
+    bool ShareTrianglesOf(const Mesh& other);
+    /// The same for the uv list (layers on one grid have the same uv even where the triangles
+    /// differ).
+    bool ShareUVsOf(const Mesh& other);
 
     // ---- bounds ----
     /// Box around the vertices in mesh space; follows vertex changes (computed when read after
@@ -161,10 +182,11 @@ class Mesh final : public Object {
     }
 
   private:
+    // A frame's offsets never change once added, so copies of the mesh share them.
     struct BlendShapeFrame {
         float weight = 100.0f;
-        std::vector<Vector3> deltaVertices;
-        std::vector<Vector3> deltaNormals;  // empty or one per vertex
+        std::shared_ptr<const std::vector<Vector3>> deltaVertices;  // one per vertex
+        std::shared_ptr<const std::vector<Vector3>> deltaNormals;   // null or one per vertex
     };
     struct BlendShape {
         std::string name;
@@ -181,12 +203,20 @@ class Mesh final : public Object {
     }
     void ComputeNormals() const;
 
-    std::vector<Vector3> positions;
+    /// The positions to write: a list of this mesh's own (copied first while shared).
+    std::vector<Vector3>& OwnPositions();
+    /// Puts `values` in as the positions, in place unless the list is shared.
+    void ReplacePositions(std::span<const Vector3> values);
+
+    // Shared with copies of this mesh and with SharedVertices readers; never written while shared.
+    std::shared_ptr<std::vector<Vector3>> positions = std::make_shared<std::vector<Vector3>>();
     mutable std::vector<Vector3> normalList;
     mutable bool normalsOwed = false;  // RecalculateNormals was called and nothing read them yet
     std::vector<Color> colorList;
-    std::vector<Vector2> uvList;
-    std::vector<int> triangleList;
+    // Shared with copies, as the triangles are.
+    std::shared_ptr<std::vector<Vector2>> uvList = std::make_shared<std::vector<Vector2>>();
+    // Shared with copies of this mesh; replaced rather than written while shared.
+    std::shared_ptr<std::vector<int>> triangleList = std::make_shared<std::vector<int>>();
     std::vector<BlendShape> shapes;
     mutable Bounds cachedBounds;
     mutable bool boundsStale = false;

@@ -66,6 +66,8 @@ AnalyticsRecorder::~AnalyticsRecorder() {
 void AnalyticsRecorder::Record(AnalyticsEvent event) {
     event.t = world ? world->UnscaledTimeSeconds() : 0.0;
     if (ServiceSettings::Get<bool>("analytics", "write_file", true)) WriteLine(event);
+    if (events.size() >= 2 * kMemoryLimit)
+        events.erase(events.begin(), events.end() - static_cast<std::ptrdiff_t>(kMemoryLimit));
     events.push_back(std::move(event));
 }
 

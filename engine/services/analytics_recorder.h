@@ -73,15 +73,19 @@ class AnalyticsRecorder final : public WorldSystem {
 public:
     /// The file name inside the data folder.
     static constexpr const char* kFileName = "analytics.jsonl";
+    /// How many recent events stay in memory (the file keeps them all): a session records some
+    /// twenty events a level, and nothing in the game reads old ones back.
+    static constexpr size_t kMemoryLimit = 256;
 
     ~AnalyticsRecorder() override;
 
     /// Stamps `event` with the world's unscaled time, keeps it and appends its line to the file
     /// (unless the "analytics" setting "write_file" is false). A file that cannot be opened is
-    /// reported once; events are still kept in memory.
+    /// reported once; the recent events are still kept in memory.
     void Record(AnalyticsEvent event);
 
-    /// Every recorded event, oldest first.
+    /// Recent events, oldest first: at least the last kMemoryLimit (older ones are trimmed, in
+    /// large steps). Find, Count and Last look at these.
     const std::vector<AnalyticsEvent>& Events() const { return events; }
     /// Events of `service` (and of `name`, when not empty), oldest first; borrowed, do not store.
     std::vector<const AnalyticsEvent*> Find(const std::string& service, const std::string& name = "") const;

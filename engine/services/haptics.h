@@ -36,7 +36,8 @@ struct HapticEvent {
 class Haptics final : public WorldSystem {
   public:
     /// How many recent plays stay in memory (the file keeps them all); counts are never trimmed.
-    static constexpr size_t kMemoryLimit = 10000;
+    /// The tools pulse every frame, so a long session would otherwise hold tens of thousands.
+    static constexpr size_t kMemoryLimit = 1000;
 
     /// The service of the current world.
     static Haptics& DefaultInstance();

@@ -330,6 +330,54 @@ TEST(MeshTest, CloneIsIndependent) {
     EXPECT_EQ(original->colors()[0], Color::Blue());
     ExpectVec(original->vertices()[1], {-0.5f, 0.5f, 0});
     EXPECT_EQ(original->blendShapeCount(), 1);
+
+    // The triangles and offsets a copy shares with its source part when either side replaces them.
+    const std::vector<int> quadTriangles = original->triangles();
+    auto second = original->Clone();
+    second->SetTriangles(std::vector<int>{0, 1, 2});
+    EXPECT_EQ(original->triangles(), quadTriangles);
+    original->SetTriangles(std::vector<int>{2, 1, 0});
+    EXPECT_EQ(second->triangles(), (std::vector<int>{0, 1, 2}));
+    second->AddBlendShapeFrame("lift", 200, std::vector<Vector3>(4, Vector3(0, 3, 0)));
+    original->ClearBlendShapes();
+    ASSERT_EQ(second->blendShapeCount(), 1);
+    EXPECT_EQ(second->GetBlendShapeFrameCount(0), 2);
+    std::vector<Vector3> posed, posedNormals;
+    const float weights[] = {100.0f};
+    second->ApplyBlendShapes(weights, posed, posedNormals);
+    ExpectVec(posed[1], {-0.5f, 1.5f, 0});
+    auto third = second->Clone();
+    second->Clear();
+    EXPECT_EQ(third->triangles(), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(third->blendShapeCount(), 1);
+
+    // A reader's shared positions keep their values whichever way the mesh's own change.
+    auto rest = third->SharedVertices();
+    const std::vector<Vector3> before = *rest;
+    third->EditVertices()[0] = {7, 7, 7};
+    third->SetVertices(std::vector<Vector3>(4, Vector3(1, 2, 3)));
+    EXPECT_EQ(*rest, before);
+    ExpectVec(third->vertices()[0], {1, 2, 3});
+    auto triangles = third->SharedTriangles();
+    third->SetTriangles(std::vector<int>{1, 2, 3});
+    EXPECT_EQ(*triangles, (std::vector<int>{0, 1, 2}));
+
+    // Two meshes built alike may take one list; different triangles are never taken.
+    auto layer = MakeQuad(2, 2);
+    auto base = MakeQuad();
+    EXPECT_TRUE(layer->ShareTrianglesOf(*base));
+    EXPECT_EQ(layer->SharedTriangles(), base->SharedTriangles());
+    EXPECT_FALSE(layer->ShareTrianglesOf(*third));
+    EXPECT_EQ(layer->triangles(), base->triangles());
+    layer->SetTriangles(std::vector<int>{0, 1, 2});
+    EXPECT_EQ(base->triangles(), quadTriangles) << "a write to one takes it a list of its own";
+    const std::vector<Vector2> quadUv = base->uv();
+    EXPECT_TRUE(layer->ShareUVsOf(*base));
+    auto uvSeen = layer->SharedUVs();
+    layer->SetUVs(std::vector<Vector2>(4, Vector2(0.5f, 0.5f)));
+    EXPECT_EQ(base->uv(), quadUv);
+    EXPECT_EQ(*uvSeen, quadUv);
+    EXPECT_FALSE(base->ShareUVsOf(*layer));
 }
 
 }  // namespace

@@ -121,6 +121,16 @@ TEST_F(AnalyticsTest, RecorderAppendsAcrossWorldsAndCanStayInMemory) {
     EXPECT_EQ(Recorder().Count("firebase", "third"), 1u);
 }
 
+TEST_F(AnalyticsTest, MemoryKeepsTheRecentEventsAndTheFileKeepsThemAll) {
+    const size_t events = AnalyticsRecorder::kMemoryLimit * 3 + 5;
+    for (size_t i = 0; i < events; ++i) Firebase().LogEvent("e" + std::to_string(i));
+    EXPECT_GE(Recorder().Events().size(), AnalyticsRecorder::kMemoryLimit);
+    EXPECT_LE(Recorder().Events().size(), 2 * AnalyticsRecorder::kMemoryLimit);
+    ASSERT_NE(Recorder().Last("firebase"), nullptr);
+    EXPECT_EQ(Recorder().Last("firebase")->name, "e" + std::to_string(events - 1));
+    EXPECT_EQ(ReadLines(AnalyticsRecorder::kFileName).size(), events);
+}
+
 TEST_F(AnalyticsTest, ServicesRecordOnlyOnceInitialised) {
     struct Case {
         const char* service;
