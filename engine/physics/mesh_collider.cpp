@@ -22,12 +22,13 @@ void MeshCollider::SetSharedMesh(std::shared_ptr<Mesh> m) {
     meshSlot = std::move(m);
     if (!meshSlot) {
         bvh.Clear();
-        bakedUv.clear();
+        bakedUv.reset();
         localBounds = Bounds();
         return;
     }
-    bvh.Build(meshSlot->vertices(), meshSlot->triangles());
-    bakedUv.assign(meshSlot->uv().begin(), meshSlot->uv().end());
+    // The mesh's lists of this moment, shared: a later change of the mesh gives it lists of its own.
+    bvh.Build(meshSlot->SharedVertices(), meshSlot->SharedTriangles());
+    bakedUv = meshSlot->SharedUVs();
     localBounds = bvh.bounds();
 }
 
@@ -65,8 +66,10 @@ bool MeshCollider::RaycastShape(const Ray& ray, float maxDistance, RaycastHit& h
     if (glm::dot(hit.normal, ray.direction) > 0.0f) hit.normal = -hit.normal;
     hit.triangleIndex = h.triangle;
     hit.barycentricCoordinate = Vector3(1.0f - h.u - h.v, h.u, h.v);
-    if (bakedUv.size() == p.size())
-        hit.textureCoord = bakedUv[ia] * (1.0f - h.u - h.v) + bakedUv[ib] * h.u + bakedUv[ic] * h.v;
+    if (bakedUv && bakedUv->size() == p.size()) {
+        const std::vector<Vector2>& uv = *bakedUv;
+        hit.textureCoord = uv[ia] * (1.0f - h.u - h.v) + uv[ib] * h.u + uv[ic] * h.v;
+    }
     return true;
 }
 

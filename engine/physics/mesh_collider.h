@@ -36,7 +36,7 @@ class MeshCollider final : public Collider {
   private:
     std::shared_ptr<Mesh> meshSlot;
     geometry::TriangleBvh bvh;
-    std::vector<Vector2> bakedUv;
+    std::shared_ptr<const std::vector<Vector2>> bakedUv;  // the mesh's uv when baked, shared
     Bounds localBounds;
 };
 

@@ -31,37 +31,76 @@ inline float RayBox(const Vector3& origin, const Vector3& invDir, const Vector3&
     return tNear > tFar ? -1.0f : tNear;
 }
 
+std::shared_ptr<const std::vector<Vector3>> NoPositions() {
+    static const auto none = std::make_shared<const std::vector<Vector3>>();
+    return none;
+}
+
+std::shared_ptr<const std::vector<int>> NoTriangles() {
+    static const auto none = std::make_shared<const std::vector<int>>();
+    return none;
+}
+
+// Nodes a tree of `count` triangles has at most: the median split halves it down to leaves.
+size_t NodeCount(int count) {
+    return count <= kLeafSize ? 1 : 1 + NodeCount(count / 2) + NodeCount(count - count / 2);
+}
+
 }  // namespace
 
+TriangleBvh::TriangleBvh() : positions(NoPositions()), triangles(NoTriangles()) {}
+
 void TriangleBvh::Clear() {
-    positions.clear();
-    triangles.clear();
+    positions = NoPositions();
+    triangles = NoTriangles();
     order.clear();
     centroids.clear();
     nodes.clear();
 }
 
 void TriangleBvh::Build(std::span<const Vector3> pos, std::span<const int> tris) {
+    Build(std::make_shared<const std::vector<Vector3>>(pos.begin(), pos.end()),
+          std::make_shared<const std::vector<int>>(tris.begin(), tris.end()));
+}
+
+void TriangleBvh::Build(std::shared_ptr<const std::vector<Vector3>> pos,
+                        std::shared_ptr<const std::vector<int>> tris) {
     Clear();
-    positions.assign(pos.begin(), pos.end());
-    const int vertexCount = static_cast<int>(positions.size());
-    for (size_t t = 0; t + 2 < tris.size(); t += 3) {
-        const int a = tris[t], b = tris[t + 1], c = tris[t + 2];
-        if (a < 0 || b < 0 || c < 0 || a >= vertexCount || b >= vertexCount || c >= vertexCount) continue;
-        triangles.insert(triangles.end(), {a, b, c});
+    if (pos) positions = std::move(pos);
+    if (!tris) tris = NoTriangles();
+    const int vertexCount = static_cast<int>(positions->size());
+    auto bad = [&](int i) { return i < 0 || i >= vertexCount; };
+    const std::vector<int>& in = *tris;
+    const size_t whole = in.size() / 3 * 3;
+    bool allGood = whole == in.size();
+    for (size_t t = 0; allGood && t < whole; ++t) allGood = !bad(in[t]);
+    if (allGood) {
+        triangles = std::move(tris);
+    } else {
+        auto kept = std::make_shared<std::vector<int>>();
+        for (size_t t = 0; t + 2 < in.size(); t += 3) {
+            const int a = in[t], b = in[t + 1], c = in[t + 2];
+            if (bad(a) || bad(b) || bad(c)) continue;
+            kept->insert(kept->end(), {a, b, c});
+        }
+        triangles = std::move(kept);
     }
-    const int count = static_cast<int>(triangles.size() / 3);
+    BuildTree();
+}
+
+void TriangleBvh::BuildTree() {
+    const std::vector<Vector3>& p = *positions;
+    const std::vector<int>& tri = *triangles;
+    const int count = static_cast<int>(tri.size() / 3);
     if (count == 0) return;
     order.resize(count);
     centroids.resize(count);
     for (int i = 0; i < count; ++i) {
         const size_t base = 3 * static_cast<size_t>(i);
         order[i] = i;
-        centroids[i] =
-            (positions[triangles[base]] + positions[triangles[base + 1]] + positions[triangles[base + 2]]) /
-            3.0f;
+        centroids[i] = (p[tri[base]] + p[tri[base + 1]] + p[tri[base + 2]]) / 3.0f;
     }
-    nodes.reserve(2 * static_cast<size_t>(count) / kLeafSize + 1);
+    nodes.reserve(NodeCount(count));
     nodes.push_back({});
     BuildNode(0, 0, count);
     centroids.clear();
@@ -70,13 +109,15 @@ void TriangleBvh::Build(std::span<const Vector3> pos, std::span<const int> tris)
 
 void TriangleBvh::BuildNode(int index, int first, int count) {
     // Nodes are addressed by index only: the list grows while children are built.
+    const std::vector<Vector3>& pos = *positions;
+    const std::vector<int>& tri = *triangles;
     Vector3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
     Vector3 clo = lo, chi = hi;
     for (int i = first; i < first + count; ++i) {
         const int t = order[i];
         for (int k = 0; k < 3; ++k) {
-            lo = glm::min(lo, positions[triangles[3 * t + k]]);
-            hi = glm::max(hi, positions[triangles[3 * t + k]]);
+            lo = glm::min(lo, pos[tri[3 * t + k]]);
+            hi = glm::max(hi, pos[tri[3 * t + k]]);
         }
         clo = glm::min(clo, centroids[t]);
         chi = glm::max(chi, centroids[t]);
@@ -113,6 +154,8 @@ Bounds TriangleBvh::bounds() const {
 bool TriangleBvh::Raycast(const Vector3& origin, const Vector3& direction, float maxT, bool hitBackfaces,
                           Hit& hit) const {
     if (nodes.empty()) return false;
+    const Vector3* const pos = positions->data();
+    const int* const tri = triangles->data();
     const Vector3 invDir(1.0f / direction.x, 1.0f / direction.y, 1.0f / direction.z);
     float best = maxT;
     bool found = false;
@@ -156,9 +199,9 @@ bool TriangleBvh::Raycast(const Vector3& origin, const Vector3& direction, float
         for (int i = node.first; i < node.first + node.count; ++i) {
             const int t = order[i];
             const size_t base = 3 * static_cast<size_t>(t);
-            const Vector3& a = positions[triangles[base]];
-            const Vector3 e1 = positions[triangles[base + 1]] - a;
-            const Vector3 e2 = positions[triangles[base + 2]] - a;
+            const Vector3& a = pos[tri[base]];
+            const Vector3 e1 = pos[tri[base + 1]] - a;
+            const Vector3 e2 = pos[tri[base + 2]] - a;
             // Moller-Trumbore. det = -dot(direction, cross(e1, e2)), so det < 0 means the ray
             // runs along the face normal: it meets the face from the back.
             const Vector3 p = glm::cross(direction, e2);
