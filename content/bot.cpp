@@ -351,9 +351,9 @@ void Bot::NewLevel(Client& client) {
     // What the bot remembers of the hair is keyed by the hair's vertex lists: the last client's
     // lists are gone, and a new list may sit where an old one was.
     stamping = false;
-    stampTargets.clear();
-    stampMissed.clear();
-    afterWear.clear();
+    stampTargets = {};
+    stampMissed = {};
+    afterWear = {};
     if (skill == BotSkill::Sloppy) {
         // Drawn from the run's random numbers, so the same seed makes the same mistakes.
         float r = snip::Random::value();
@@ -792,10 +792,16 @@ bool Bot::Stamp(snip::World& world, Client& client, Tool& tool, const TaskDetail
     stampSpot = *best;
     stampFrames = 0;
     stampArrived = -1;
-    stampTargets.clear();
     const Vector3 centre = centres[bestAt];
+    // Made at its size: a stamp over thick hair holds thousands, and a list only cleared would
+    // keep that room for the rest of the game.
+    size_t targets = 0;
+    for (const HairSpot& s : spots) targets += s.pending && inside(centre, s.world) ? 1 : 0;
+    std::vector<HairSpot> chosen;
+    chosen.reserve(targets);
     for (const HairSpot& s : spots)
-        if (s.pending && inside(centre, s.world)) stampTargets.push_back(s);
+        if (s.pending && inside(centre, s.world)) chosen.push_back(s);
+    stampTargets.swap(chosen);
     // The colour that counts as done for colour and lather tasks.
     stampRed = 0.0f;
     if (task.taskType == TaskType::HairColor || task.taskType == TaskType::BeardColor) {
