@@ -419,7 +419,7 @@ int Bot::PendingOnScreen(Client& client, const TaskDetails& task, const snip::Ca
             for (HairCut* c : root->GetComponentsInChildren<HairCut>())
                 if (c->isActiveAndEnabled() && !c->IsAfterHair && !c->IsJustHairCut && c->IsToolSet)
                     AddPending(
-                        cam, c->mT.Get(), c->hairMesh, c->vert, c->vColors,
+                        cam, c->mT.Get(), c->hairMesh, c->vert.get(), c->vColors,
                         [](const snip::Color& k) { return k.a >= 0.1f; }, out, hidden);
             break;
         case TaskType::HairColor:
@@ -428,7 +428,7 @@ int Bot::PendingOnScreen(Client& client, const TaskDetails& task, const snip::Ca
                 if (c->isActiveAndEnabled() && !c->IsAfterHair && !c->IsJustColor && c->IsToolSet) {
                     const float red = c->paintColor.r;
                     AddPending(
-                        cam, c->mT.Get(), c->hairMesh, c->vert, c->vColors,
+                        cam, c->mT.Get(), c->hairMesh, c->vert.get(), c->vColors,
                         [red](const snip::Color& k) { return k.r != red; }, out, hidden);
                 }
             break;
@@ -447,7 +447,7 @@ int Bot::PendingOnScreen(Client& client, const TaskDetails& task, const snip::Ca
                 } else {
                     const float red = c->currentColor.r;
                     AddPending(
-                        cam, c->transform(), c->hairMesh, c->vert, c->vColors,
+                        cam, c->transform(), c->hairMesh, c->vert.get(), c->vColors,
                         [red](const snip::Color& k) { return k.r != red; }, out, hidden);
                 }
             }
@@ -518,7 +518,7 @@ int Bot::HairSpots(Client& client, const TaskDetails& task, const snip::Camera& 
     const float w = static_cast<float>(cam.pixelWidth()), h = static_cast<float>(cam.pixelHeight());
     const snip::Camera::ScreenProjector project = cam.Projector();
     auto add = [&](snip::Transform* mt, const std::shared_ptr<snip::Mesh>& mesh,
-                   const std::vector<Vector3>& vert, const std::vector<snip::Color>& colours, float red) {
+                   const snip::SharedList<Vector3>& vert, const std::vector<snip::Color>& colours, float red) {
         if (!mt || vert.size() != colours.size()) return;
         const std::vector<Vector3>* normals = mesh ? &mesh->normals() : nullptr;
         if (normals && normals->size() != vert.size()) normals = nullptr;
@@ -687,7 +687,7 @@ bool Bot::Stamp(snip::World& world, Client& client, Tool& tool, const TaskDetail
     std::vector<const HairSpot*> candidates;
     std::vector<Vector3> centres;
     // The misses sorted, so that each spot's count of them is a search, not a pass over all.
-    using Miss = std::pair<const std::vector<Vector3>*, int>;
+    using Miss = std::pair<const snip::SharedList<Vector3>*, int>;
     auto missOrder = [](const Miss& a, const Miss& b) {
         return std::less<const void*>()(a.first, b.first) || (a.first == b.first && a.second < b.second);
     };

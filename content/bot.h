@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/shared_list.h"
 #include "engine/core/handle.h"
 #include "engine/core/world.h"
 #include "engine/math/math.h"
@@ -141,7 +142,7 @@ class Bot {
 
     /// One vertex of the hair the task paints (cuts, colours, lathers), in view or not.
     struct HairSpot {
-        const std::vector<snip::Vector3>* vert = nullptr;
+        const snip::SharedList<snip::Vector3>* vert = nullptr;
         const std::vector<snip::Color>* colours = nullptr;
         snip::Transform* holder = nullptr;
         int index = 0;
@@ -234,9 +235,9 @@ class Bot {
     float stampRed = 0.0f;
     /// Frames the working volume has stood over each vertex of the hair that must stay, by its
     /// vertex list: a player remembers where the tool has been.
-    std::vector<std::pair<const std::vector<snip::Vector3>*, std::vector<int>>> afterWear;
+    std::vector<std::pair<const snip::SharedList<snip::Vector3>*, std::vector<int>>> afterWear;
     /// Spots stamped twice without effect are left alone until the client turns.
-    std::vector<std::pair<const std::vector<snip::Vector3>*, int>> stampMissed;
+    std::vector<std::pair<const snip::SharedList<snip::Vector3>*, int>> stampMissed;
 };
 
 /// One finished level as the saved progress and the level in play show it.

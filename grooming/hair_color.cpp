@@ -48,7 +48,8 @@ void HairColor::Start() {
         SetEnabled(false);
         return;
     }
-    vert.assign(hairMesh->vertices().begin(), hairMesh->vertices().end());
+    // The mesh's positions of this moment, shared (the hair's shape does not change while it is worked).
+    vert.Share(hairMesh->SharedVertices());
     vertCount = hairMesh->vertexCount();
     // Surprise hair keeps what it has: a surprise haircut may work on the same mesh.
     if (!IsJustColor) PaintWhite();

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/shared_list.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/transform.h"
@@ -43,7 +44,7 @@ class HairColor : public snip::Behaviour, public snip::TriggerListener {
     bool IsJustColor = false;
     bool IsMeshFilter = false;
     snip::Handle<Tool> tool;
-    std::vector<snip::Vector3> vert;
+    snip::SharedList<snip::Vector3> vert;
     snip::Handle<snip::Transform> mT;
     int32_t PaintVerticesLoops = 0;
     int32_t CurrentPaintVerticesLoop = 0;

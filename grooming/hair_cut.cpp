@@ -50,7 +50,8 @@ void HairCut::Start() {
         return;
     }
     vertCount = hairMesh->vertexCount();
-    vert.assign(hairMesh->vertices().begin(), hairMesh->vertices().end());
+    // The mesh's positions of this moment, shared (the hair's shape does not change while it is worked).
+    vert.Share(hairMesh->SharedVertices());
     ReadColors();
     const Client* client = g->transform()->root()->gameObject()->GetComponent<Client>();
     if (!client)

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/shared_list.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/handle.h"
@@ -54,7 +55,7 @@ class HairCut : public snip::Behaviour, public LoopThresholdListener, public sni
     bool IsJustHairCut = false;
     bool IsMeshFilter = false;
     /// Rest-pose vertex positions, mesh space.
-    std::vector<snip::Vector3> vert;
+    snip::SharedList<snip::Vector3> vert;
     /// The mesh holder's transform: maps vert to world space.
     snip::Handle<snip::Transform> mT;
     snip::Handle<Tool> tool;

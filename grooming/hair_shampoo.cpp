@@ -50,7 +50,8 @@ void HairShampoo::Start() {
         return;
     }
     vertCount = hairMesh->vertexCount();
-    vert.assign(hairMesh->vertices().begin(), hairMesh->vertices().end());
+    // The mesh's positions of this moment, shared (the hair's shape does not change while it is worked).
+    vert.Share(hairMesh->SharedVertices());
     PaintWhite();
     hairMesh->GetColors(vColors);
     if (WetMat) WetMat->SetFloat(kGloss, 0.0f);

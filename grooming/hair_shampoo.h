@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/shared_list.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/transform.h"
@@ -57,7 +58,7 @@ class HairShampoo : public snip::Behaviour {
     int32_t PaintVerticesLoops = 0;
     int32_t CurrentPaintVerticesLoop = 0;
     int32_t loopThreshold = 200;
-    std::vector<snip::Vector3> vert;
+    snip::SharedList<snip::Vector3> vert;
     /// Seconds since the last blob check.
     float pTime = 1.0f;
     /// Some vertex was painted since the last blob check.
