@@ -21,49 +21,21 @@
 #include "grooming/plucker.h"
 #include "grooming/tool.h"
 #include "monetisation/real_ads_manager.h"
-#include "tests/game/game_fixture.h"
+#include "tests/grooming/shipped_salon_fixture.h"
 
 namespace snipwell::test {
 namespace {
 
 // A shipped skin level in the barber scene as the game builds it, played by the scripted finger
 // alone: the tool is the task's own template, placed and moved by the press and the drag.
-class SkinInSalonTest : public GameTest {
+class SkinInSalonTest : public ShippedSalonTest {
   protected:
-    void TearDown() override {
-        UIManager::ResetStatics();
-        RealAdsManager::ResetStatics();
-        GameTest::TearDown();
-    }
-    void Tap(snip::GameObject* g) {
-        const snip::Vector2 at = static_cast<snip::RectTransform*>(g->transform())->ScreenRect().center();
-        Press(at);
-        Tick();
-        Release(at);
-        Tick(2);
-    }
-
     /// Loads the shipped client `name` and brings it to work; the start hint is dismissed.
     void Play(const std::string& name) {
-        content::InstallGame(*world);
-        const std::vector<snip::Prefab>& clients = DataAssets::Get<GameData>(GameData::kAssetName)->Clients;
-        int32_t index = -1;
-        for (size_t k = 0; k < clients.size(); ++k)
-            if (clients[k].name == name) index = static_cast<int32_t>(k);
-        ASSERT_GE(index, 0) << name;
-        SaveData record = GameData::NewPlayerRecord();
-        record.IsOnBoard = true;
-        record.Client = index;
-        SaveRecord(GameData().SAVE_KEY, record);
-        ASSERT_TRUE(world->GetSystem<snip::SceneManager>().LoadScene(2));
-        ASSERT_TRUE(
-            RunUntil([] { return GameManager::Instance && GameManager::Instance->currentClient; }, 5.0));
-        client = GameManager::Instance->currentClient;
-        ASSERT_EQ(client->gameObject()->name.rfind(name, 0), 0u);
-        ASSERT_TRUE(RunUntil([&] { return client->State() == LevelState::Waiting; }, 30.0));
-        client->GoToChair();
-        ASSERT_TRUE(RunUntil([&] { return client->State() == LevelState::Working; }, 30.0));
-        Tick();
+        LoadShipped(name);
+        if (HasFatalFailure()) return;
+        SeatClient();
+        if (HasFatalFailure()) return;
         GameplayScreen* hud = UIManager::Instance->gameplayScreen.Get();
         ASSERT_NE(hud, nullptr);
         if (hud->MatchThisStyleGO->activeInHierarchy())
@@ -94,8 +66,6 @@ class SkinInSalonTest : public GameTest {
         AdvanceSeconds(1.5);
         EXPECT_TRUE(tool.IsCanCut) << "the tool works after the hold";
     }
-
-    snip::Handle<Client> client;
 };
 
 class WaxInSalonTest : public SkinInSalonTest, public ::testing::WithParamInterface<const char*> {};

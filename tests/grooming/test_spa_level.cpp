@@ -7,6 +7,7 @@
 #include "engine/scene/scene_manager.h"
 #include "game/gameplay_screen.h"
 #include "monetisation/real_ads_manager.h"
+#include "tests/grooming/shipped_salon_fixture.h"
 #include "tests/grooming/skin_level_fixture.h"
 
 namespace snipwell::test {
@@ -36,41 +37,13 @@ TEST_F(SkinLevelTest, BrowsThenAMaskThatShowsOnlyWhileTheSpaRuns) {
 namespace snipwell::test {
 namespace {
 
-class BarberSpaTest : public GameTest {
-  protected:
-    void TearDown() override {
-        UIManager::ResetStatics();
-        RealAdsManager::ResetStatics();
-        GameTest::TearDown();
-    }
-    void Tap(snip::GameObject* g) {
-        const snip::Vector2 at = static_cast<snip::RectTransform*>(g->transform())->ScreenRect().center();
-        Press(at);
-        Tick();
-        Release(at);
-        Tick(2);
-    }
-};
+using BarberSpaTest = ShippedSalonTest;
 
 TEST_F(BarberSpaTest, TheShippedSpaDayIsPlayedToTheEndOnTheSalonsOwnPanel) {
-    content::InstallGame(*world);
-    const std::vector<snip::Prefab>& clients = DataAssets::Get<GameData>(GameData::kAssetName)->Clients;
-    int32_t index = -1;
-    for (size_t k = 0; k < clients.size(); ++k)
-        if (clients[k].name == "Spa_Day") index = static_cast<int32_t>(k);
-    ASSERT_GE(index, 0);
-    SaveData record = GameData::NewPlayerRecord();
-    record.IsOnBoard = true;
-    record.Client = index;
-    SaveRecord(GameData().SAVE_KEY, record);
-    ASSERT_TRUE(world->GetSystem<snip::SceneManager>().LoadScene(2));
-    ASSERT_TRUE(RunUntil([] { return GameManager::Instance && GameManager::Instance->currentClient; }, 5.0));
-    snip::Handle<Client> c = GameManager::Instance->currentClient;
-    ASSERT_EQ(c->gameObject()->name.rfind("Spa_Day", 0), 0u);
-    ASSERT_TRUE(RunUntil([&] { return c->State() == LevelState::Waiting; }, 30.0));
-    c->GoToChair();
-    ASSERT_TRUE(RunUntil([&] { return c->State() == LevelState::Working; }, 30.0));
-    Tick();
+    LoadShipped("Spa_Day");
+    if (HasFatalFailure()) return;
+    SeatClient();
+    if (HasFatalFailure()) return;
 
     GameplayScreen* hud = UIManager::Instance->gameplayScreen.Get();
     ASSERT_NE(hud, nullptr);
@@ -105,7 +78,7 @@ TEST_F(BarberSpaTest, TheShippedSpaDayIsPlayedToTheEndOnTheSalonsOwnPanel) {
         << "progress stalled at " << spa->progress;
     if (held) Release(finger);
     EXPECT_GE(UIManager::Instance->GoodProgress, 1.0f);
-    EXPECT_TRUE(RunUntil([&] { return !c || c->State() != LevelState::Working; }, 6.0));
+    EXPECT_TRUE(RunUntil([&] { return !client || client->State() != LevelState::Working; }, 6.0));
 }
 
 }  // namespace

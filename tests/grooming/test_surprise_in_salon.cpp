@@ -32,41 +32,28 @@
 #include "grooming/hair_task_ui.h"
 #include "grooming/tool.h"
 #include "monetisation/real_ads_manager.h"
-#include "tests/game/game_fixture.h"
+#include "tests/grooming/shipped_salon_fixture.h"
 
 namespace snipwell::test {
 namespace {
 
 // A shipped surprise level in the barber scene as the game builds it: the screen's buttons, the
 // two tools and the hair are the game's; the finger is the world's scripted input.
-class SurpriseInSalonTest : public GameTest {
+class SurpriseInSalonTest : public ShippedSalonTest {
   protected:
     void TearDown() override {
-        UIManager::ResetStatics();
         GameCompleteScreen::ResetStatics();
         MainScreen::ResetStatics();
         HairTaskUi::Reset();
         SettingScreen::ResetStatics();
         snip::UrlOpener::Reset();
-        RealAdsManager::ResetStatics();
-        GameTest::TearDown();
+        ShippedSalonTest::TearDown();
     }
 
     /// Loads the salon with the shipped client `name` waiting at the reception.
     void Load(const std::string& name) {
-        content::InstallGame(*world);
-        data = DataAssets::Get<GameData>(GameData::kAssetName);
-        for (size_t k = 0; k < data->Clients.size(); ++k)
-            if (data->Clients[k].name == name) index = static_cast<int32_t>(k);
-        ASSERT_GE(index, 0) << name;
-        SaveData record = GameData::NewPlayerRecord();
-        record.IsOnBoard = true;
-        record.Client = index;
-        SaveRecord(GameData().SAVE_KEY, record);
-        ASSERT_TRUE(world->GetSystem<snip::SceneManager>().LoadScene(2));
-        ASSERT_TRUE(
-            RunUntil([] { return GameManager::Instance && GameManager::Instance->currentClient; }, 5.0));
-        client = GameManager::Instance->currentClient;
+        LoadShipped(name);
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(client->IsSurpriseMeLevel);
         screen = UIManager::Instance->surpriseScreen;
         ASSERT_TRUE(screen);
@@ -80,11 +67,7 @@ class SurpriseInSalonTest : public GameTest {
     void Tap(const std::string& name) {
         snip::GameObject* g = Named(name);
         ASSERT_NE(g, nullptr) << name;
-        const snip::Vector2 at = static_cast<snip::RectTransform*>(g->transform())->ScreenRect().center();
-        Press(at);
-        Tick();
-        Release(at);
-        Tick(2);
+        ShippedSalonTest::Tap(g);
     }
     /// The surprise hair's colours that are `colour` (ignoring alpha).
     int Painted(const snip::Color& colour) {
@@ -97,9 +80,6 @@ class SurpriseInSalonTest : public GameTest {
     }
     bool CanvasShown() { return screen->canvas && screen->canvas->enabled(); }
 
-    std::shared_ptr<GameData> data;
-    int32_t index = -1;
-    snip::Handle<Client> client;
     snip::Handle<SurpriseScreen> screen;
 };
 
@@ -201,7 +181,7 @@ TEST_F(SurpriseInSalonTest, TheBotPlaysASurpriseLevelToTheClaim) {
         [&] {
             bot.Step(*world);
             for (std::string& line : bot.Drain()) said.push_back(std::move(line));
-            return data->MyData.Client != index;
+            return data->MyData.Client != clientIndex;
         },
         150.0))
         << "the level never ended: " << ::testing::PrintToString(said) << " timer " << screen->timer;
@@ -214,7 +194,7 @@ TEST_F(SurpriseInSalonTest, TheBotPlaysASurpriseLevelToTheClaim) {
     EXPECT_GT(screen->timer, SurpriseScreen::kWorkSeconds);
     EXPECT_EQ(screen->currentColorPick, 1);
     EXPECT_EQ(data->MyData.money - balance, IdleCurrency(200));
-    EXPECT_EQ(data->MyData.Client, index + 1);
+    EXPECT_EQ(data->MyData.Client, clientIndex + 1);
 }
 
 // A rewarded skip ends a surprise level without Finish: the screen closes with the level's work
