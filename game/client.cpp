@@ -78,16 +78,6 @@ snip::Transform* Point(size_t k) {
     return p;
 }
 
-void Show(const snip::Handle<snip::GameObject>& object, bool shown) {
-    if (snip::GameObject* g = object.Get()) g->SetActive(shown);
-}
-
-/// Shows or hides the object a component sits on.
-template <typename C>
-void Show(const snip::Handle<C>& component, bool shown) {
-    if (C* c = component.Get()) c->gameObject()->SetActive(shown);
-}
-
 void HideTool() {
     GameManager* m = Manager();
     if (Tool* tool = m ? m->CurrentTool.Get() : nullptr) tool->gameObject()->SetActive(false);
@@ -213,12 +203,12 @@ void Client::Start() {
     myTrans = transform();
     const bool body = cutType == CutType::Body;
     if (body) {
-        Show(Apron, true);
-        Show(Bodyhair1, false);
-        Show(Bodyhair2, false);
-        Show(towel, false);
+        snip::SetActive(Apron, true);
+        snip::SetActive(Bodyhair1, false);
+        snip::SetActive(Bodyhair2, false);
+        snip::SetActive(towel, false);
     } else {
-        Show(Apron, false);
+        snip::SetActive(Apron, false);
     }
     if (GameManager* m = Manager()) {
         if (snip::Behaviour* lookAt = m->mainCamLookAt.Get()) lookAt->SetEnabled(false);
@@ -259,10 +249,10 @@ void Client::OnDestroy() {
 snip::Routine Client::IeArrive() {
     state = LevelState::Arriving;
     // 0: walk in from the door to the reception.
-    if (!Task.empty() && Task[0].taskType == TaskType::Wax) Show(WaxMesh, false);
+    if (!Task.empty() && Task[0].taskType == TaskType::Wax) snip::SetActive(WaxMesh, false);
     if (GameManager* m = Manager()) {
-        Show(m->OldMirror, false);
-        Show(m->NewMirror, false);
+        snip::SetActive(m->OldMirror, false);
+        snip::SetActive(m->NewMirror, false);
     }
     Zoom(MainCamera(), 60.0f, 1.0f);
     MoveLocalY(Pivot(), 2.0f, 1.0f, true);
@@ -362,8 +352,8 @@ snip::Routine Client::IeGoToChair() {
         }
         co_await snip::Wait(1.0f);
         // 1
-        if (GameManager* m = Manager()) Show(m->OldChairBox, false);
-        Show(KF, false);
+        if (GameManager* m = Manager()) snip::SetActive(m->OldChairBox, false);
+        snip::SetActive(KF, false);
     }
 
     if (ILevelScreens* screens = Screens()) {
@@ -402,8 +392,8 @@ snip::Routine Client::IeGoToChair() {
 
     // 3: the salon hides and task 0 starts.
     if (GameManager* m = Manager()) {
-        Show(m->NewSaloon, false);
-        Show(m->OldSaloon, false);
+        snip::SetActive(m->NewSaloon, false);
+        snip::SetActive(m->OldSaloon, false);
     }
     TurnLocal(Neck.Get(), {0.0f, 0.0f, NeckAngle}, 2.0f, true);
     state = LevelState::Working;
@@ -415,18 +405,18 @@ snip::Routine Client::IeGoToChair() {
 }
 
 void Client::Dress() {
-    Show(cloth, false);
-    Show(Apron, true);
+    snip::SetActive(cloth, false);
+    snip::SetActive(Apron, true);
     if (cutType == CutType::Body) {
-        Show(Bodyhair1, true);
-        Show(Bodyhair2, true);
-        Show(towel, true);
-        Show(Jeans, false);
+        snip::SetActive(Bodyhair1, true);
+        snip::SetActive(Bodyhair2, true);
+        snip::SetActive(towel, true);
+        snip::SetActive(Jeans, false);
     }
     if (const snipwell::TaskDetails* task = CurrentTaskDetails()) {
         if (task->taskType == TaskType::Wax) {
-            Show(Outline, true);
-            Show(WaxMesh, true);
+            snip::SetActive(Outline, true);
+            snip::SetActive(WaxMesh, true);
         } else if (task->taskType == TaskType::Pimple) {
             if (ILevelScreens* screens = Screens()) screens->ShowPimpleTutorial();
         }
@@ -442,10 +432,10 @@ void Client::NextTask() {
                            std::to_string(currentTask + 1) + " of " + std::to_string(Task.size()) + ")");
         return;
     }
-    Show(Task[static_cast<size_t>(currentTask)].Task, false);
+    snip::SetActive(Task[static_cast<size_t>(currentTask)].Task, false);
     ++currentTask;
     const snipwell::TaskDetails& task = Task[static_cast<size_t>(currentTask)];
-    Show(task.Task, true);
+    snip::SetActive(task.Task, true);
     if (ILevelScreens* screens = Screens()) screens->StartGame();
 
     if (const TaskCamPos* cams = gameObject()->GetComponent<TaskCamPos>()) {
@@ -481,7 +471,7 @@ void Client::HideWorkArea(const snipwell::TaskDetails& task) {
     if (snip::SkinnedMeshRenderer* area = task.ExtraSMesh.Get()) {
         area->SetEnabled(false);
     } else {
-        Show(task.ExtraMesh, false);
+        snip::SetActive(task.ExtraMesh, false);
     }
 }
 
@@ -509,8 +499,8 @@ void Client::SkipThisLevel() {
     IClientPresentation* presentation = Presentation();
     for (size_t i = 0; i < Task.size(); ++i) {
         if (i >= 1) {
-            Show(Task[i - 1].Task, false);
-            Show(Task[i].Task, true);
+            snip::SetActive(Task[i - 1].Task, false);
+            snip::SetActive(Task[i].Task, true);
         }
         HideWorkArea(Task[i]);
         switch (Task[i].taskType) {
@@ -518,13 +508,13 @@ void Client::SkipThisLevel() {
                 if (presentation) presentation->StartRecolouring();
                 break;
             case TaskType::Wax:
-                Show(Outline, false);
-                Show(WaxMesh, false);
-                Show(BlackHeads, false);
+                snip::SetActive(Outline, false);
+                snip::SetActive(WaxMesh, false);
+                snip::SetActive(BlackHeads, false);
                 break;
             case TaskType::Spa:
-                Show(DirtHair, false);
-                Show(SetHair, true);
+                snip::SetActive(DirtHair, false);
+                snip::SetActive(SetHair, true);
                 break;
             default:
                 break;
@@ -537,7 +527,7 @@ void Client::SkipThisLevel() {
 void Client::LevelComplete() {
     if (!Expect(LevelState::Working, "LevelComplete")) return;
     state = LevelState::Finishing;
-    Show(Outline, false);
+    snip::SetActive(Outline, false);
     if (Rotator* rotator = PivotRotator()) rotator->SetEnabled(false);
     StartRoutine(IeLevelComplete());
 }
@@ -547,15 +537,15 @@ snip::Routine Client::IeLevelComplete() {
 
     // 1: the salon comes back and the client gets dressed.
     if (GameManager* m = Manager()) {
-        Show(m->NewSaloon, true);
-        Show(m->OldSaloon, true);
+        snip::SetActive(m->NewSaloon, true);
+        snip::SetActive(m->OldSaloon, true);
     }
     if (ILevelScreens* screens = Screens()) screens->FadeGameplayImages(0.0f, 1.0f);
     const bool body = cutType == CutType::Body;
     if (!body) {
-        Show(cloth, true);
-        Show(Jeans, true);
-        Show(Apron, false);
+        snip::SetActive(cloth, true);
+        snip::SetActive(Jeans, true);
+        snip::SetActive(Apron, false);
     }
     SetAnimatorEnabled(anim, true);
     FrameSalon();
@@ -718,21 +708,21 @@ void Client::DeformMesh(const snip::Vector3& p) {
 }
 
 void Client::PluckDone() {
-    Show(Outline, false);
+    snip::SetActive(Outline, false);
 }
 
 void Client::SpaDone() {
-    Show(DirtHair, false);
-    Show(SetHair, true);
+    snip::SetActive(DirtHair, false);
+    snip::SetActive(SetHair, true);
 }
 
 // ---------------------------------------------------------------- wax strip
 
 void Client::WaxDone() {
-    Show(Outline, false);
-    Show(WaxMesh, false);
-    Show(OutSideWaxMesh, true);
-    Show(RedMesh, true);
+    snip::SetActive(Outline, false);
+    snip::SetActive(WaxMesh, false);
+    snip::SetActive(OutSideWaxMesh, true);
+    snip::SetActive(RedMesh, true);
 }
 
 void Client::RemoveWaxingSwipe(int32_t swipe) {
@@ -755,7 +745,7 @@ void Client::RemoveWaxingSwipe(int32_t swipe) {
             StepWax();
             FadeRedMesh();
             if (waxValue >= 1.0f) {
-                Show(RedMesh, false);
+                snip::SetActive(RedMesh, false);
                 FinishStrip();
             }
             break;
@@ -813,8 +803,8 @@ void Client::WriteWaxValue(float value) {
 }
 
 void Client::FinishStrip() {
-    Show(OutSideWaxMesh, false);
-    Show(BlackHeads, false);
+    snip::SetActive(OutSideWaxMesh, false);
+    snip::SetActive(BlackHeads, false);
     if (ILevelScreens* screens = Screens()) screens->WaxDone();
 }
 
@@ -876,7 +866,7 @@ void Client::PimplePress(bool IsPress) {
 }
 
 void Client::PopPimple(size_t index) {
-    Show(Pimple[index], false);
+    snip::SetActive(Pimple[index], false);
     if (index < pimplePS.size())
         if (snip::ParticleSystem* pop = pimplePS[index].Get()) pop->Play();
     HideTool();
@@ -938,8 +928,8 @@ void Client::SetNewPimplePos() {
 }
 
 void Client::PimpleSkip() {
-    for (const auto& p : Pimple) Show(p, false);
-    for (const auto& p : PimplePus) Show(p, false);
+    for (const auto& p : Pimple) snip::SetActive(p, false);
+    for (const auto& p : PimplePus) snip::SetActive(p, false);
 }
 
 void Client::PimpleRemove() {

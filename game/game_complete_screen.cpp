@@ -36,14 +36,6 @@ void SetText(const snip::Handle<snip::Text>& label, const std::string& text) {
     if (snip::Text* t = label.Get()) t->text = text;
 }
 
-void Show(const snip::Handle<snip::GameObject>& g, bool shown) {
-    if (snip::GameObject* o = g.Get()) o->SetActive(shown);
-}
-
-void ShowCamera(const snip::Handle<snip::Camera>& cam, bool shown) {
-    if (snip::Camera* c = cam.Get()) c->gameObject()->SetActive(shown);
-}
-
 snip::Transform* TransformOf(const snip::Handle<snip::GameObject>& g) {
     snip::GameObject* o = g.Get();
     return o ? o->transform() : nullptr;
@@ -94,9 +86,9 @@ void GameCompleteScreen::GameComplete(int32_t eMoney) {
     GameManager* gm = GameManager::Instance.Get();
     if (UIManager::SetSalonRatingCanvas) UIManager::SetSalonRatingCanvas(false);
     if (gm) {
-        ShowCamera(gm->AfterCam, false);
-        ShowCamera(gm->BeforeCam, true);
-        ShowCamera(gm->CurrentCam, true);
+        snip::SetActive(gm->AfterCam, false);
+        snip::SetActive(gm->BeforeCam, true);
+        snip::SetActive(gm->CurrentCam, true);
     }
     const int32_t levelIndex = Data ? Data->MyData.Client : 0;
     LevelAnalytics::LevelClear(levelIndex);
@@ -109,8 +101,8 @@ void GameCompleteScreen::GameComplete(int32_t eMoney) {
     ILevelScreens* screens = FindLevelScreens(*gameObject()->world());
     const bool liked = screens ? screens->IsSucess() : true;
     if (!screens) snip::Log::Warning("GameCompleteScreen: no level screens for the verdict; taken as liked");
-    Show(LikeHand, liked);
-    Show(DislikeHand, !liked);
+    snip::SetActive(LikeHand, liked);
+    snip::SetActive(DislikeHand, !liked);
     const int likes = liked ? snip::Random::Range(10000, 100000) : snip::Random::Range(0, 1000);
     std::string line;
     if (Data) {
@@ -350,16 +342,16 @@ void GameCompleteScreen::Claim(int32_t amount) {
 }
 
 void GameCompleteScreen::StartNewDay() {
-    Show(LikeHand, false);
-    Show(DislikeHand, false);
+    snip::SetActive(LikeHand, false);
+    snip::SetActive(DislikeHand, false);
     if (Data) Data->SaveData();
     if (snip::Canvas* c = canvas.Get()) c->SetEnabled(false);
     if (snip::Transform* video = VideoBtn.Get()) snip::Tweens::Kill(video);
     GameManager* gm = GameManager::Instance.Get();
     if (gm) {
-        ShowCamera(gm->AfterCam, false);
-        ShowCamera(gm->BeforeCam, false);
-        ShowCamera(gm->CurrentCam, false);
+        snip::SetActive(gm->AfterCam, false);
+        snip::SetActive(gm->BeforeCam, false);
+        snip::SetActive(gm->CurrentCam, false);
     }
     if (UIManager* ui = UIManager::Instance.Get()) ui->NextClient();
     if (gm) {
@@ -382,7 +374,7 @@ void GameCompleteScreen::DayComplete() {
 }
 
 void GameCompleteScreen::EnableNoThanks() {
-    Show(NoThanksBtn, true);
+    snip::SetActive(NoThanksBtn, true);
 }
 
 void GameCompleteScreen::LoadClient() {

@@ -19,14 +19,6 @@ constexpr int32_t kDefaultToolLoop1 = 500;
 constexpr int32_t kDefaultToolLoop2 = 800;
 constexpr int32_t kDefaultToolLoop3 = 1100;
 
-void SetShown(const snip::Handle<snip::GameObject>& object, bool shown) {
-    if (snip::GameObject* g = object.Get()) g->SetActive(shown);
-}
-
-void SetShown(const snip::Handle<snip::Transform>& transform, bool shown) {
-    if (snip::Transform* t = transform.Get()) t->gameObject()->SetActive(shown);
-}
-
 /// Moves only the y of a camera's local position.
 void SetLocalY(const snip::Handle<snip::Camera>& camera, float y) {
     snip::Camera* c = camera.Get();
@@ -77,7 +69,7 @@ void GameManager::Start() {
         Invoke(&GameManager::LoadClient, 1.0f);
         if (snip::GameObject* cam = OnBoardCam.Get()) cam->world()->Destroy(cam);
     } else {
-        SetShown(OnBoardCam, true);
+        snip::SetActive(OnBoardCam, true);
         StartOnBoarding.Raise();
         if (snip::Behaviour* canvas = mainScreenCanvas.Get()) canvas->SetEnabled(false);
     }
@@ -132,7 +124,7 @@ void GameManager::LoadClient() {
 void GameManager::NewClient() {
     if (Client* client = currentClient.Get()) client->gameObject()->world()->Destroy(client->gameObject());
     LoadClient();
-    SetShown(MainCam, true);
+    snip::SetActive(MainCam, true);
 }
 
 void GameManager::CompleteOnBoard() {
@@ -185,7 +177,7 @@ void GameManager::LoadTool() {
         return;
     }
     if (task->taskType == TaskType::Spa) {
-        SetShown(spaController, true);
+        snip::SetActive(spaController, true);
         return;
     }
     CurrentTool = InstantiateTool(task->tool, "Task tool");
@@ -261,8 +253,8 @@ void GameManager::SetAfterBeforeCam() {
 
 void GameManager::SetChair() {
     if (const Client* client = currentClient.Get(); client && client->cutType == CutType::Body) {
-        SetShown(NewChairBox, false);
-        SetShown(OldChairBox, false);
+        snip::SetActive(NewChairBox, false);
+        snip::SetActive(OldChairBox, false);
         return;
     }
     SetDecorChair();
@@ -270,22 +262,22 @@ void GameManager::SetChair() {
 
 void GameManager::SetDecorChair() {
     const bool bought = ChairDData && ChairDData->MyData.Level > 0;
-    SetShown(NewChairBox, bought);
-    SetShown(OldChairBox, !bought);
+    snip::SetActive(NewChairBox, bought);
+    snip::SetActive(OldChairBox, !bought);
 }
 
 void GameManager::Decor() {
-    SetShown(DCam, true);
-    SetShown(MainCam, false);
+    snip::SetActive(DCam, true);
+    snip::SetActive(MainCam, false);
 }
 
 void GameManager::BackDecor() {
-    SetShown(DCam, false);
-    SetShown(MainCam, true);
+    snip::SetActive(DCam, false);
+    snip::SetActive(MainCam, true);
 }
 
 void GameManager::HomeCam() {
-    SetShown(MainCam, false);
+    snip::SetActive(MainCam, false);
 }
 
 void GameManager::ChangeFaceToCustom(const std::shared_ptr<snip::Texture>& /*faceTexture*/) {}

@@ -38,14 +38,6 @@ constexpr int32_t kCloserViewLevel = 1;
 constexpr float kSliderStep = 3.0f;
 constexpr int32_t kDefaultTrimmerSize = 2;
 
-void SetShown(const snip::Handle<snip::GameObject>& object, bool shown) {
-    if (snip::GameObject* g = object.Get()) g->SetActive(shown);
-}
-
-void SetShown(const snip::Handle<snip::Transform>& transform, bool shown) {
-    if (snip::Transform* t = transform.Get()) t->gameObject()->SetActive(shown);
-}
-
 Client* CurrentClient() {
     GameManager* manager = GameManager::Instance.Get();
     return manager ? manager->currentClient.Get() : nullptr;
@@ -94,22 +86,22 @@ void GameplayScreen::ShowMatchStyle() {
     SetSliderShown(false);
     if (snip::Text* t = t95Money.Get())
         t->text = std::to_string(FirebaseRemoteParameters::EarnMultiplier * 100);
-    SetShown(NextBtnGO, false);
+    snip::SetActive(NextBtnGO, false);
 
     const Client* client = CurrentClient();
     const bool surprise = client && client->IsSurpriseMeLevel;
     if (Data->MyData.Client < kMatchStyleFromLevel || surprise) {
-        SetShown(AfterImageRef, true);
+        snip::SetActive(AfterImageRef, true);
         StartGame();
         return;
     }
-    SetShown(TopPanel, true);
-    SetShown(AfterImageRef, false);
+    snip::SetActive(TopPanel, true);
+    snip::SetActive(AfterImageRef, false);
     const bool body = client && client->cutType == CutType::Body;
-    SetShown(BodyRawImage, body);
-    SetShown(FaceRawImage, !body);
-    SetShown(MatchThisStyleGO, true);
-    SetShown(AfterImageGO, true);
+    snip::SetActive(BodyRawImage, body);
+    snip::SetActive(FaceRawImage, !body);
+    snip::SetActive(MatchThisStyleGO, true);
+    snip::SetActive(AfterImageGO, true);
     if (snip::GameObject* picture = AfterImageGO.Get()) {
         if (auto* rect = dynamic_cast<snip::RectTransform*>(picture->transform()))
             rect->SetAnchoredPosition({0.0f, -800.0f});
@@ -124,7 +116,7 @@ void GameplayScreen::BtnOK() {
         snip::Log::Warning("GameplayScreen::BtnOK ignored: the target-style prompt is not showing");
         return;
     }
-    SetShown(MatchThisStyleGO, false);
+    snip::SetActive(MatchThisStyleGO, false);
     snip::GameObject* picture = AfterImageGO.Get();
     snip::Transform* slot = AfterImageRef.Get();
     if (picture && slot) {
@@ -150,17 +142,17 @@ void GameplayScreen::StartGame() {
 
     const bool surprise = client->IsSurpriseMeLevel;
     if (surprise) {
-        SetShown(TopPanel, false);
+        snip::SetActive(TopPanel, false);
         if (UIManager::OpenSurpriseScreen) UIManager::OpenSurpriseScreen();
     } else {
-        SetShown(TopPanel, true);
+        snip::SetActive(TopPanel, true);
         if (UIManager::DisableSurpriseCanvas) UIManager::DisableSurpriseCanvas();
     }
     if (client->currentTask > 0) {
         if (snip::Slider* slider = rSlider.Get()) slider->SetValue(0.0f);
         if (snip::Transform* cam = BarberCam.Get()) cam->SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
     }
-    SetShown(NextBtnGO, false);
+    snip::SetActive(NextBtnGO, false);
 
     const TaskType type = task->taskType;
     const bool rotate = task->IsNeedToRotate;
@@ -177,17 +169,17 @@ void GameplayScreen::StartGame() {
             if (sliderHintRoutine) StopRoutine(sliderHintRoutine);
             sliderHintRoutine = StartRoutine(IeSliderHint());
         }
-        SetShown(DummyPlaneCollider, false);
+        snip::SetActive(DummyPlaneCollider, false);
     } else {
         SetSliderShown(false);
-        SetShown(DummyPlaneCollider, true);
+        snip::SetActive(DummyPlaneCollider, true);
     }
     if (Rotator* rotator = BarberCamRot.Get()) {
         if (autoRotate) rotator->speedMultiplier = 2.0f;
         rotator->SetEnabled(autoRotate);
     }
     if (snip::Canvas* c = canvas.Get()) c->SetEnabled(true);
-    SetShown(TrimmerSizePopup, false);
+    snip::SetActive(TrimmerSizePopup, false);
     Tool* tool = manager->CurrentTool.Get();
     if (tool && (type == TaskType::HairCut || type == TaskType::BeardCut) && tool->IsCanChangeSize) {
         // The picker shows the default size; the loop lengths keep the last size picked.
@@ -195,9 +187,9 @@ void GameplayScreen::StartGame() {
         if (snip::Image* selected = SelectedTrimmerSize.Get();
             selected && TrimmerSizesSprites.size() > static_cast<size_t>(kDefaultTrimmerSize))
             selected->sprite = TrimmerSizesSprites[kDefaultTrimmerSize];
-        SetShown(TrimmerSizePopup, true);
+        snip::SetActive(TrimmerSizePopup, true);
     }
-    SetShown(SkipBtnGO, true);
+    snip::SetActive(SkipBtnGO, true);
 }
 
 snip::Routine GameplayScreen::IeTaskHint(int32_t levelIndex, TaskType task) {
@@ -206,27 +198,27 @@ snip::Routine GameplayScreen::IeTaskHint(int32_t levelIndex, TaskType task) {
         if (spaHintRoutine) StopRoutine(spaHintRoutine);
         spaHintRoutine = StartRoutine(IeSpaHint());
     } else if (task == TaskType::Shampoo) {
-        SetShown(RubTut, true);
+        snip::SetActive(RubTut, true);
     } else {
         GameManager* manager = GameManager::Instance.Get();
         Tool* tool = manager ? manager->CurrentTool.Get() : nullptr;
-        if (tool && tool->taskType != TaskType::Pimple) SetShown(DragTut, true);
+        if (tool && tool->taskType != TaskType::Pimple) snip::SetActive(DragTut, true);
     }
     co_await snip::Wait(2.0f);
-    SetShown(RubTut, false);
-    SetShown(DragTut, false);
+    snip::SetActive(RubTut, false);
+    snip::SetActive(DragTut, false);
     if (levelIndex == kCloserViewLevel) {
         co_await snip::Wait(5.0f);
-        SetShown(CloserViewTut, true);
+        snip::SetActive(CloserViewTut, true);
         co_await snip::Wait(2.0f);
-        SetShown(CloserViewTut, false);
+        snip::SetActive(CloserViewTut, false);
     }
 }
 
 snip::Routine GameplayScreen::IeSpaHint() {
-    SetShown(SpaTut, true);
+    snip::SetActive(SpaTut, true);
     co_await snip::Wait(5.0f);
-    SetShown(SpaTut, false);
+    snip::SetActive(SpaTut, false);
 }
 
 snip::Routine GameplayScreen::IeSliderHint() {
@@ -297,8 +289,8 @@ void GameplayScreen::BtnSelectTrimmerSize(int32_t size) {
 // ---- Next, skip, tap to continue ----
 
 void GameplayScreen::BtnNext() {
-    SetShown(TrimmerSizePopup, false);
-    SetShown(NextBtnGO, false);
+    snip::SetActive(TrimmerSizePopup, false);
+    snip::SetActive(NextBtnGO, false);
     PlayBtnSound();
     LightHaptic();
     TaskSequence* sequence = TaskSequence::Instance.Get();
@@ -334,10 +326,10 @@ void GameplayScreen::BtnSkipLevel() {
 
 void GameplayScreen::OnSkipReward(bool granted) {
     if (!granted) {
-        SetShown(SkipBtnGO, true);
+        snip::SetActive(SkipBtnGO, true);
         return;
     }
-    SetShown(SkipBtnGO, false);
+    snip::SetActive(SkipBtnGO, false);
     if (UIManager* ui = UIManager::Instance.Get()) ui->SkipLevel();
     if (!Data) Data = DataAssets::Get<GameData>(GameData::kAssetName);
     const std::string number = AnalyticsTexts::LevelNumber(Data->MyData.Client);
@@ -348,7 +340,7 @@ void GameplayScreen::OnSkipReward(bool granted) {
 
 void GameplayScreen::btnTaptoContinue() {
     PlayBtnSound();
-    SetShown(TTCbtnGO, false);
+    snip::SetActive(TTCbtnGO, false);
     const Client* client = CurrentClient();
     int32_t percent = 100;
     if (!(client && client->IsSurpriseMeLevel)) {
@@ -366,7 +358,7 @@ void GameplayScreen::btnTaptoContinue() {
 
 void GameplayScreen::ShowGameCompleteScreen() {
     if (UIManager* ui = UIManager::Instance.Get()) ui->ShowOverlay();
-    SetShown(TTCbtnGO, true);
+    snip::SetActive(TTCbtnGO, true);
 }
 
 // ---- hints ----
@@ -381,28 +373,28 @@ void GameplayScreen::ShowPimpleTutorial() {
     Invoke(&GameplayScreen::ShowPimpleTutNow, 1.0f);
 }
 void GameplayScreen::ShowWaxTutNow() {
-    SetShown(SwipeWaxTut, true);
+    snip::SetActive(SwipeWaxTut, true);
 }
 void GameplayScreen::ShowPluckTutNow() {
-    SetShown(SwipePluckTut, true);
+    snip::SetActive(SwipePluckTut, true);
 }
 void GameplayScreen::ShowPimpleTutNow() {
-    SetShown(SwipePimpleTut, true);
+    snip::SetActive(SwipePimpleTut, true);
 }
 
 void GameplayScreen::DisableTut() {
-    SetShown(RubTut, false);
-    SetShown(DragTut, false);
+    snip::SetActive(RubTut, false);
+    snip::SetActive(DragTut, false);
 }
 
 void GameplayScreen::BtnCloseView() {
     PlayBtnSound();
-    SetShown(CloseViewGO, true);
+    snip::SetActive(CloseViewGO, true);
 }
 
 void GameplayScreen::BtnBackCloseView() {
     PlayBtnSound();
-    SetShown(CloseViewGO, false);
+    snip::SetActive(CloseViewGO, false);
 }
 
 void GameplayScreen::HighLightArea() {
@@ -422,7 +414,7 @@ void GameplayScreen::OnReStartGame() {
         if (snip::Slider* slider = rSlider.Get()) slider->SetValue(0.0f);
         if (snip::Transform* cam = BarberCam.Get()) cam->SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
     }
-    SetShown(NextBtnGO, false);
+    snip::SetActive(NextBtnGO, false);
     if (snip::Image* bar = HappyProgressBar.Get()) bar->SetFillAmount(0.0f);
     if (snip::Image* bar = AngryProgressBar.Get()) bar->SetFillAmount(0.0f);
     if (snip::Canvas* c = canvas.Get()) c->SetEnabled(true);

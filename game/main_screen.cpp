@@ -30,14 +30,6 @@ namespace {
 
 constexpr const char* kSpecialPlacement = "SpecialClient";
 
-void Show(const snip::Handle<snip::GameObject>& g, bool shown) {
-    if (snip::GameObject* o = g.Get()) o->SetActive(shown);
-}
-
-void ShowTransform(const snip::Handle<snip::Transform>& t, bool shown) {
-    if (snip::Transform* tr = t.Get()) tr->gameObject()->SetActive(shown);
-}
-
 void SetScale(const snip::Handle<snip::GameObject>& g, float s) {
     if (snip::GameObject* o = g.Get()) o->transform()->SetLocalScale({s, s, s});
 }
@@ -151,16 +143,16 @@ void MainScreen::StopSparkles() {
 }
 
 void MainScreen::HideHands() {
-    Show(HandOnDecorBtn, false);
-    Show(HandOnTrainingBtn, false);
+    snip::SetActive(HandOnDecorBtn, false);
+    snip::SetActive(HandOnTrainingBtn, false);
 }
 
 void MainScreen::ShowTaskPopup(const std::string& task) {
     // Taps wait for this client's buttons; the last client's permission does not carry over.
     IsCanTap = false;
     if (snip::Canvas* c = canvas.Get()) c->SetEnabled(true);
-    Show(ToolBtn, false);
-    Show(TrainingBtn, false);
+    snip::SetActive(ToolBtn, false);
+    snip::SetActive(TrainingBtn, false);
     SetScale(StartBtnGO, 0.0f);
     SetScale(DecorateBtnGO, 0.0f);
     SetScale(SpecialCleintBtnGO, 0.0f);
@@ -174,17 +166,17 @@ snip::Routine MainScreen::IeShowTaskPopup(std::string task) {
     const bool surprise = client && client->IsSurpriseMeLevel;
     const bool special = client && client->IsSpecialClient;
 
-    Show(SpecialClientBubble, false);
+    snip::SetActive(SpecialClientBubble, false);
     if (surprise) {
         if (snip::GameObject* bubble = SurpriseBubbleGO.Get()) {
             bubble->SetActive(true);
             bubble->transform()->SetLocalScale({0, 0, 0});
             snip::Tweens::Scale(bubble->transform(), 1.0f, 0.7f).SetDelay(1.0f).SetEase(snip::Ease::OutBack);
         }
-        ShowTransform(BubbleSpeech, false);
+        snip::SetActive(BubbleSpeech, false);
     } else {
-        Show(SurpriseBubbleGO, false);
-        ShowTransform(BubbleSpeech, LevelIndex() >= 1);
+        snip::SetActive(SurpriseBubbleGO, false);
+        snip::SetActive(BubbleSpeech, LevelIndex() >= 1);
     }
 
     if (special) {
@@ -221,7 +213,7 @@ void MainScreen::ShowBtn() {
     const int32_t level = LevelIndex();
 
     if (IsSpecial()) {
-        Show(SpecialSkinBtn, true);
+        snip::SetActive(SpecialSkinBtn, true);
         SetScale(SpecialSkinBtn, 0.0f);
         Grow(SpecialCleintBtnGO, 0.5f).SetDelay(2.0f).SetEase(snip::Ease::OutBounce);
         Grow(SpecialSkinBtn, 0.5f).SetDelay(2.0f);
@@ -240,14 +232,14 @@ void MainScreen::ShowBtn() {
     StopSparkles();
 
     if (level >= 2) {
-        Show(DecorateBtnGO, true);
+        snip::SetActive(DecorateBtnGO, true);
         if (anyUpgrade && level > 2 && level % 2 == 0) {
-            Show(HandOnDecorBtn, true);
-            Show(HandOnTrainingBtn, false);
+            snip::SetActive(HandOnDecorBtn, true);
+            snip::SetActive(HandOnTrainingBtn, false);
             if (snip::ParticleSystem* ps = SparkleDecPS.Get()) ps->Play();
         }
     } else {
-        Show(DecorateBtnGO, false);
+        snip::SetActive(DecorateBtnGO, false);
     }
 
     // The first level starts without a tap.
@@ -259,20 +251,20 @@ void MainScreen::ShowBtn() {
 
 void MainScreen::ShowDecorateTut() {
     const int32_t level = LevelIndex();
-    if (level >= 1) Show(ToolBtn, true);
-    if (level == 2 && snip::PlayerPrefs::GetInt("DT", 0) == 0) Show(DT0, true);
+    if (level >= 1) snip::SetActive(ToolBtn, true);
+    if (level == 2 && snip::PlayerPrefs::GetInt("DT", 0) == 0) snip::SetActive(DT0, true);
     if (level >= 3) {
-        Show(TrainingBtn, true);
+        snip::SetActive(TrainingBtn, true);
         if (snip::PlayerPrefs::GetInt("TT", 0) == 0) {
             HideHands();
-            Show(TrainingTut0, true);
+            snip::SetActive(TrainingTut0, true);
             snip::PlayerPrefs::SetInt("TT", 1);
         }
     }
     IsCanTap = true;
     if (level % 4 == 3 && Data && CanAffordTrainingUpgrade && CanAffordTrainingUpgrade(Data->MyData.money)) {
-        Show(HandOnTrainingBtn, true);
-        Show(HandOnDecorBtn, false);
+        snip::SetActive(HandOnTrainingBtn, true);
+        snip::SetActive(HandOnDecorBtn, false);
     }
 }
 
@@ -283,7 +275,7 @@ void MainScreen::BtnPlayNow() {
     ButtonSound();
     LightHaptic();
     if (snip::Canvas* c = canvas.Get()) c->SetEnabled(false);
-    Show(GameLight, true);
+    snip::SetActive(GameLight, true);
     GameManager* gm = GameManager::Instance.Get();
     Client* client = gm ? gm->currentClient.Get() : nullptr;
     if (client)
@@ -310,10 +302,10 @@ void MainScreen::OnReward(bool reward) {
         SetScale(SpecialSkinBtn, 1.0f);
         return;
     }
-    ShowTransform(SpecialClientBadge, false);
+    snip::SetActive(SpecialClientBadge, false);
     SetScale(SpecialCleintBtnGO, 0.0f);
     SetScale(SpecialSkinBtn, 0.0f);
-    Show(SpecialClientBubble, false);
+    snip::SetActive(SpecialClientBubble, false);
     BtnPlayNow();
     FireBaseAnalyticsIntegration::RewardVideoEvent_Firebase(kSpecialPlacement);
     FacebookAnalyticsIntegration::RewardVideoEvent_Facebook(kSpecialPlacement);
@@ -323,7 +315,7 @@ void MainScreen::btnSkipLevel() {
     LevelAnalytics::LevelClear(LevelIndex());
     StopSparkles();
     if (snip::Canvas* c = canvas.Get()) c->SetEnabled(false);
-    ShowTransform(SpecialClientBadge, false);
+    snip::SetActive(SpecialClientBadge, false);
     if (Data) {
         const int32_t clients = static_cast<int32_t>(Data->Clients.size());
         Data->MyData.Client += 1;
@@ -338,13 +330,13 @@ void MainScreen::BtnDecorate() {
     if (!IsCanTap) return;
     GameManager* gm = GameManager::Instance.Get();
     if (gm) {
-        Show(gm->OldMirror, true);
-        Show(gm->NewMirror, true);
+        snip::SetActive(gm->OldMirror, true);
+        snip::SetActive(gm->NewMirror, true);
     }
     FireBaseAnalyticsIntegration::ShopEnterEvent();
     FacebookAnalyticsIntegration::ShopEnter_Facebook();
     HideHands();
-    Show(DT0, false);
+    snip::SetActive(DT0, false);
     StopSparkles();
     if (UIManager* ui = UIManager::Instance.Get()) {
         if (snip::Text* money = ui->tMoney.Get(); money && money->transform()->parent())

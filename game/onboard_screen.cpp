@@ -8,13 +8,7 @@
 #include "grooming/sound_manager.h"
 
 namespace snipwell {
-namespace {
-
-void Show(const snip::Handle<snip::GameObject>& g, bool shown) {
-    if (snip::GameObject* o = g.Get()) o->SetActive(shown);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void OnBoardScreen::Awake() {
     startOnBoarding = snip::ScopedConnection<>(GameManager::StartOnBoarding, [this] { SetOnBoard(); });
@@ -28,7 +22,7 @@ void OnBoardScreen::OnDestroy() {
 
 void OnBoardScreen::SetOnBoard() {
     if (snip::Canvas* c = canvas.Get()) c->SetEnabled(true);
-    Show(Text1, true);
+    snip::SetActive(Text1, true);
     StartRoutine(IeShowSure(1.5f));
 }
 
@@ -44,18 +38,18 @@ void OnBoardScreen::btnSure() {
         return;
     }
     if (SoundManager* sound = SoundManager::Instance.Get()) sound->PlayBtnSound();
-    Show(Text1, false);
+    snip::SetActive(Text1, false);
     if (snip::Canvas* c = canvas.Get()) c->SetEnabled(false);
     if (snip::Button* b = SureBtn.Get()) b->gameObject()->SetActive(false);
     if (GameManager* gm = GameManager::Instance.Get()) gm->CompleteOnBoard();
 }
 
 snip::Routine OnBoardScreen::IeFinalText() {
-    Show(Text1, false);
-    Show(Text2, true);
+    snip::SetActive(Text1, false);
+    snip::SetActive(Text2, true);
     co_await snip::Wait(2.0f);
     if (snip::Canvas* c = canvas.Get()) c->SetEnabled(false);
-    Show(Text2, false);
+    snip::SetActive(Text2, false);
     if (GameManager* gm = GameManager::Instance.Get()) gm->CompleteOnBoard();
 }
 
@@ -67,10 +61,10 @@ void OnBoardScreen::ShowBarberAfterPurchase() {
             if (snip::GameObject* onboardCam = gm->OnBoardCam.Get())
                 onboardCam->transform()->SetRotation(d->rotation());
         }
-        Show(gm->OnBoardCam, true);
+        snip::SetActive(gm->OnBoardCam, true);
     }
     if (snip::Canvas* c = canvas.Get()) c->SetEnabled(true);
-    Show(Text3, true);
+    snip::SetActive(Text3, true);
     StartRoutine(IeShowSure(3.0f));
 }
 

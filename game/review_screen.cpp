@@ -17,10 +17,6 @@ constexpr float kStarSeconds = 0.2f;
 constexpr float kStarGap = 0.5f;
 constexpr float kThanksSeconds = 2.0f;
 
-void Show(const snip::Handle<snip::GameObject>& g, bool shown) {
-    if (snip::GameObject* o = g.Get()) o->SetActive(shown);
-}
-
 }  // namespace
 
 ReviewScreen::~ReviewScreen() = default;
@@ -42,10 +38,10 @@ void ReviewScreen::ShowReview() {
     thanking = false;
     for (size_t i = 0; i < Star.size() && i < emptyStars.size(); ++i)
         if (snip::Image* star = Star[i].Get()) star->sprite = emptyStars[i];
-    Show(StarPopup, true);
-    Show(ThanksPopup, false);
+    snip::SetActive(StarPopup, true);
+    snip::SetActive(ThanksPopup, false);
     if (snip::Canvas* c = canvas.Get()) c->SetEnabled(true);
-    Show(NoThanksBtn, false);
+    snip::SetActive(NoThanksBtn, false);
 }
 
 void ReviewScreen::btnRate() {
@@ -78,8 +74,8 @@ snip::Routine ReviewScreen::IeThanks() {
         co_await snip::Wait(kStarGap);
     }
     co_await snip::Wait(kStarGap);
-    Show(ThanksPopup, true);
-    Show(StarPopup, false);
+    snip::SetActive(ThanksPopup, true);
+    snip::SetActive(StarPopup, false);
     co_await snip::Wait(kThanksSeconds);
     if (snip::Canvas* c = canvas.Get()) c->SetEnabled(false);
     thanking = false;

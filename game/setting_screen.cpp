@@ -8,14 +8,10 @@
 namespace snipwell {
 namespace {
 
-void Show(const snip::Handle<snip::GameObject>& g, bool shown) {
-    if (snip::GameObject* o = g.Get()) o->SetActive(shown);
-}
-
 void ShowSwitch(const snip::Handle<snip::GameObject>& on, const snip::Handle<snip::GameObject>& off,
                 bool value) {
-    Show(on, value);
-    Show(off, !value);
+    snip::SetActive(on, value);
+    snip::SetActive(off, !value);
 }
 
 void ButtonSound() {
@@ -46,7 +42,7 @@ void SettingScreen::Start() {
     if (!CheckCountryForGDPR)
         snip::Log::Info(
             "SettingScreen: no consent region check is connected; the consent button stays hidden");
-    Show(ConsentButton, NeedsConsent());
+    snip::SetActive(ConsentButton, NeedsConsent());
 }
 
 void SettingScreen::Open() {

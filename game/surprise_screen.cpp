@@ -23,10 +23,6 @@ constexpr float kPulseScale = 1.1f;
 constexpr float kPulseSeconds = 0.3f;
 constexpr float kRefitDelay = 0.1f;
 
-void Show(const snip::Handle<snip::GameObject>& g, bool shown) {
-    if (snip::GameObject* o = g.Get()) o->SetActive(shown);
-}
-
 void Show(Tool* tool, bool shown) {
     if (tool) tool->gameObject()->SetActive(shown);
 }
@@ -41,7 +37,7 @@ GameplayScreen* Gameplay() {
 }
 
 void ShowTrimmerSizePopup(bool shown) {
-    if (GameplayScreen* g = Gameplay()) Show(g->TrimmerSizePopup, shown);
+    if (GameplayScreen* g = Gameplay()) snip::SetActive(g->TrimmerSizePopup, shown);
 }
 
 GameManager* Manager() {
@@ -97,14 +93,14 @@ void SurpriseScreen::TweenPanel(float height) {
 
 void SurpriseScreen::Open() {
     IsAction = false;
-    Show(NextBtn, false);
+    snip::SetActive(NextBtn, false);
     timer = 0.0f;
     if (snip::Canvas* c = canvas.Get()) c->SetEnabled(true);
     if (Client* client = CurrentClient()) {
         if (currentColorPick >= 0 && static_cast<size_t>(currentColorPick) < sprayColors.size())
             client->SetPaintColor(sprayColors[static_cast<size_t>(currentColorPick)]);
     }
-    Show(SpeechBubble, true);
+    snip::SetActive(SpeechBubble, true);
     if (!SpeechTexts.empty()) {
         const size_t line = static_cast<size_t>(snip::Random::Range(0, static_cast<int>(SpeechTexts.size())));
         if (snip::Text* t = tSpeech.Get()) t->text = SpeechTexts[line];
@@ -175,8 +171,8 @@ void SurpriseScreen::Update() {
     if (!IsAction) return;
     timer += snip::Time::deltaTime();
     if (timer <= kWorkSeconds) return;
-    Show(NextBtn, true);
-    Show(SpeechBubble, false);
+    snip::SetActive(NextBtn, true);
+    snip::SetActive(SpeechBubble, false);
     if (IsScale) return;
     IsScale = true;
     if (snip::GameObject* next = NextBtn.Get())
@@ -194,7 +190,7 @@ void SurpriseScreen::StopPulse() {
 
 void SurpriseScreen::btnFinish() {
     ButtonSound();
-    Show(SpeechBubble, false);
+    snip::SetActive(SpeechBubble, false);
     if (GameplayScreen* g = Gameplay())
         g->BtnNext();
     else

@@ -18,10 +18,6 @@ namespace {
 constexpr const char* kPlacement = "Tips";
 constexpr float kCloseDelay = 1.0f;
 
-void Show(const snip::Handle<snip::GameObject>& g, bool shown) {
-    if (snip::GameObject* o = g.Get()) o->SetActive(shown);
-}
-
 }  // namespace
 
 TipsScreen::~TipsScreen() = default;
@@ -35,8 +31,8 @@ void TipsScreen::SetUI() {
     if (snip::Text* t = tDay.Get()) t->text = "DAY " + std::to_string(day);
     if (snip::Text* t = tCoins.Get()) t->text = std::to_string(Coins);
     if (snip::Canvas* c = canvas.Get()) c->SetEnabled(true);
-    Show(VideoBtn, true);
-    Show(SkipBtn, true);
+    snip::SetActive(VideoBtn, true);
+    snip::SetActive(SkipBtn, true);
     if (snip::ParticleSystem* ps = ConfettiPS.Get()) ps->Play();
 }
 
@@ -60,8 +56,8 @@ void TipsScreen::OnReward() {
 
 snip::Routine TipsScreen::IeReward() {
     if (PSAnim* coins = moneyPS.Get()) coins->Play();
-    Show(VideoBtn, false);
-    Show(SkipBtn, false);
+    snip::SetActive(VideoBtn, false);
+    snip::SetActive(SkipBtn, false);
     co_await snip::Wait(kCloseDelay);
     BtnSkipTips();
 }

@@ -37,10 +37,6 @@ constexpr float kFailBubbleBar = 0.4f;
 constexpr float kBadBarSpeed = 5.0f;
 constexpr int32_t kSurpriseFailCount = 3;
 
-void SetShown(const snip::Handle<snip::GameObject>& object, bool shown) {
-    if (snip::GameObject* g = object.Get()) g->SetActive(shown);
-}
-
 Client* CurrentClient() {
     GameManager* manager = GameManager::Instance.Get();
     return manager ? manager->currentClient.Get() : nullptr;
@@ -267,10 +263,10 @@ void UIManager::ShowSpeechBubble() {
     ShowOverlay();
     if (fail) {
         if (snip::Text* t = tFail.Get()) t->text = line;
-        SetShown(FailSpeechBubble, true);
+        snip::SetActive(FailSpeechBubble, true);
     } else {
         if (snip::Text* t = tSucess.Get()) t->text = line;
-        SetShown(SucessSpeechBubble, true);
+        snip::SetActive(SucessSpeechBubble, true);
     }
     if (ClientExpression) ClientExpression(!fail);
     Invoke(&UIManager::RefitSpeechBubbles, 0.1f);
@@ -288,12 +284,12 @@ void UIManager::RefitSpeechBubbles() {
 }
 
 void UIManager::HideSpeechBubbles() {
-    SetShown(SucessSpeechBubble, false);
-    SetShown(FailSpeechBubble, false);
+    snip::SetActive(SucessSpeechBubble, false);
+    snip::SetActive(FailSpeechBubble, false);
 }
 
 void UIManager::WaxDone() {
-    if (GameplayScreen* screen = gameplayScreen.Get()) SetShown(screen->SwipeWaxTut, false);
+    if (GameplayScreen* screen = gameplayScreen.Get()) snip::SetActive(screen->SwipeWaxTut, false);
     SetProgress(1.0f);
 }
 
@@ -329,11 +325,11 @@ void UIManager::ShowGameCompleteScreen() {
 }
 
 void UIManager::SetSqueezeHintShown(bool shown) {
-    if (GameplayScreen* screen = gameplayScreen.Get()) SetShown(screen->SwipePimpleTut, shown);
+    if (GameplayScreen* screen = gameplayScreen.Get()) snip::SetActive(screen->SwipePimpleTut, shown);
 }
 
 void UIManager::SetNextShown(bool shown) {
-    if (GameplayScreen* screen = gameplayScreen.Get()) SetShown(screen->NextBtnGO, shown);
+    if (GameplayScreen* screen = gameplayScreen.Get()) snip::SetActive(screen->NextBtnGO, shown);
 }
 
 void UIManager::BtnNext() {
@@ -350,7 +346,7 @@ void UIManager::OnNextBtnProgress(TaskType task) {
     PlayConfettiSound();
     GameplayScreen* screen = gameplayScreen.Get();
     if (!screen) return;
-    SetShown(screen->TrimmerSizePopup, false);
+    snip::SetActive(screen->TrimmerSizePopup, false);
     if (task == TaskType::Wax) {
         if (screen->rSlider) screen->rSlider->gameObject()->SetActive(false);
         screen->ShowWaxTutorial();
@@ -359,8 +355,8 @@ void UIManager::OnNextBtnProgress(TaskType task) {
 
 void UIManager::OnAutoCompletePer(TaskType) {
     if (GameplayScreen* screen = gameplayScreen.Get()) {
-        SetShown(screen->TrimmerSizePopup, false);
-        SetShown(screen->NextBtnGO, false);
+        snip::SetActive(screen->TrimmerSizePopup, false);
+        snip::SetActive(screen->NextBtnGO, false);
     }
     Play(ConfettiPS100);
     TriggerSuccess();
@@ -375,7 +371,7 @@ void UIManager::OnSkipLevel(TaskType task) {
     Play(ConfettiPS100);
     TriggerSuccess();
     PlayConfettiSound();
-    if (task == TaskType::Pimple && screen) SetShown(screen->SwipePimpleTut, false);
+    if (task == TaskType::Pimple && screen) snip::SetActive(screen->SwipePimpleTut, false);
 }
 
 void UIManager::OnLevelFinished() {
@@ -411,18 +407,18 @@ void UIManager::ShowShampooBar() {
 }
 
 void UIManager::ShowShampooAddTut() {
-    if (GameplayScreen* screen = gameplayScreen.Get()) SetShown(screen->ShampooAddTut, true);
+    if (GameplayScreen* screen = gameplayScreen.Get()) snip::SetActive(screen->ShampooAddTut, true);
 }
 
 void UIManager::ShowRubHandTut() {
-    if (GameplayScreen* screen = gameplayScreen.Get()) SetShown(screen->RubTut, true);
+    if (GameplayScreen* screen = gameplayScreen.Get()) snip::SetActive(screen->RubTut, true);
     Invoke(&UIManager::HideTut, 3.0f);
 }
 
 void UIManager::HideTut() {
     if (GameplayScreen* screen = gameplayScreen.Get()) {
-        SetShown(screen->ShampooAddTut, false);
-        SetShown(screen->RubTut, false);
+        snip::SetActive(screen->ShampooAddTut, false);
+        snip::SetActive(screen->RubTut, false);
     }
 }
 
@@ -476,9 +472,9 @@ snip::Routine UIManager::IeWrongEffect() {
     if (NiceVibrationManager* haptics = NiceVibrationManager::Instance.Get()) haptics->TriggerWarning();
     ShowOverlay();
     for (int i = 0; i < 3; ++i) {
-        SetShown(OutlineRed, true);
+        snip::SetActive(OutlineRed, true);
         co_await snip::Wait(0.1f);
-        SetShown(OutlineRed, false);
+        snip::SetActive(OutlineRed, false);
         co_await snip::Wait(0.1f);
     }
     if (cam) cam->SetLocalRotation(rest);

@@ -32,10 +32,6 @@ void SetWeight(const snip::Handle<snip::SkinnedMeshRenderer>& renderer, int shap
     r->SetBlendShapeWeight(shape, weight);
 }
 
-void Show(const snip::Handle<snip::GameObject>& object, bool shown) {
-    if (snip::GameObject* g = object.Get()) g->SetActive(shown);
-}
-
 }  // namespace
 
 Customer::~Customer() = default;
@@ -46,8 +42,8 @@ void Customer::Awake() {
 }
 
 void Customer::Start() {
-    Show(BeforeMesh, false);
-    Show(AfterMesh, true);
+    snip::SetActive(BeforeMesh, false);
+    snip::SetActive(AfterMesh, true);
     StartRoutine(IeEyes());
 }
 
@@ -73,8 +69,8 @@ void Customer::SetCutPos() {
     transform()->SetPosition(CuttingPos);
     transform()->SetLocalEulerAngles({0.0f, 0.0f, 0.0f});
     transform()->SetLocalScale(cuttingScale);
-    Show(Cloth, false);
-    Show(Apron, true);
+    snip::SetActive(Cloth, false);
+    snip::SetActive(Apron, true);
     StartHightLight();
 }
 
@@ -179,8 +175,8 @@ void Customer::Angry() {
 }
 
 void Customer::SetBeforeImage() {
-    Show(BeforeMesh, true);
-    Show(AfterMesh, false);
+    snip::SetActive(BeforeMesh, true);
+    snip::SetActive(AfterMesh, false);
 }
 
 void Customer::PutToolAway() {

@@ -145,4 +145,15 @@ class GameObject final : public Object {
     bool pendingDestroy = false;
 };
 
+/// Shows or hides the object a handle names (a game object, or the object a component sits on);
+/// nothing when it is gone.
+inline void SetActive(const Handle<GameObject>& object, bool active) {
+    if (GameObject* g = object.Get()) g->SetActive(active);
+}
+template <typename C>
+requires std::is_base_of_v<Component, C>
+void SetActive(const Handle<C>& component, bool active) {
+    if (C* c = component.Get()) c->gameObject()->SetActive(active);
+}
+
 }  // namespace snip
