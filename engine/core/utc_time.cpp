@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -194,8 +195,10 @@ ParsedTime ParseTimeStamp(std::string_view text) {
     tm.tm_min = f.minute;
     tm.tm_sec = f.second;
     tm.tm_isdst = -1;  // the zone's rules decide whether summer time was in force
+    errno = 0;
     const std::time_t secs = std::mktime(&tm);
-    if (secs == static_cast<std::time_t>(-1) && !(f.year == 1969 && f.month == 12 && f.day == 31)) {
+    // -1 is also the second before 1970 in UTC; only errno tells a failure.
+    if (secs == static_cast<std::time_t>(-1) && errno != 0) {
         out.error = "the local time cannot be placed in the device's time zone";
         return out;
     }
@@ -243,8 +246,8 @@ std::optional<Milliseconds> ParseDuration(std::string_view text) {
         if (text[pos] == '-') sign = -1.0;
         ++pos;
     }
-    // A number: digits with an optional fraction.
-    // Read by hand, as the C library's readers follow the locale's decimal mark.
+    // A number, digits with an optional fraction, read by hand: the C library's readers follow
+    // the locale's decimal mark.
     auto number = [&](double& out) {
         const size_t start = pos;
         out = 0.0;
