@@ -7,7 +7,9 @@
 
 #include "app/input_script.h"
 #include "engine/core/log.h"
+#include "engine/core/wall_clock.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/services/clock_settings.h"
 #include "engine/services/service_settings.h"
 #include "engine/storage/data_folder.h"
 
@@ -43,6 +45,17 @@ bool PrepareRun(const RunnerOptions& o) {
     return true;
 }
 
+void ConfigureClock(snip::World& world, const RunnerOptions& o, bool desktop) {
+    snip::ClockSettings settings = snip::ReadClockSettings();
+    if (o.clockStart) settings.start = o.clockStart;
+    settings.jumps.insert(settings.jumps.end(), o.clockJumps.begin(), o.clockJumps.end());
+    snip::WallClock& clock = world.GetSystem<snip::WallClock>();
+    snip::ApplyClockSettings(clock, settings, desktop);
+    snip::Log::Info(std::string("Wall clock: ") +
+                    (clock.Source() == snip::WallClockSource::System ? "system" : "simulated") + ", now " +
+                    snip::FormatUtc(clock.Now()));
+}
+
 nlohmann::ordered_json DescribeWorld(snip::World& world, const GameHooks& hooks) {
     nlohmann::ordered_json j;
     snip::Scene& active = world.ActiveScene();
@@ -50,6 +63,11 @@ nlohmann::ordered_json DescribeWorld(snip::World& world, const GameHooks& hooks)
     j["scene_name"] = active.Name();
     j["frame"] = world.FrameCount();
     j["time"] = world.TimeSeconds();
+    snip::WallClock& clock = world.GetSystem<snip::WallClock>();
+    j["clock"] = {{"utc", snip::FormatUtc(clock.Now(), 3)},
+                  {"source", clock.Source() == snip::WallClockSource::System ? "system" : "simulated"},
+                  {"shift", snip::FormatDuration(clock.Offset())},
+                  {"monotonic", clock.Monotonic()}};
     if (hooks.describe) {
         nlohmann::ordered_json extra = hooks.describe(world);
         for (auto it = extra.begin(); it != extra.end(); ++it) j[it.key()] = it.value();
@@ -70,6 +88,7 @@ int RunHeadless(const RunnerOptions& o, const GameHooks& hooks, const std::funct
     snip::WorldOptions wo;
     wo.seed = o.seed;
     auto world = std::make_unique<snip::World>(wo);
+    ConfigureClock(*world, o, false);
     if (hooks.install) hooks.install(*world);
     auto& scenes = world->GetSystem<snip::SceneManager>();
     if (!scenes.LoadScene(o.startScene)) {

@@ -4,6 +4,9 @@
 
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "engine/core/wall_clock.h"
 
 namespace snipwell::app {
 
@@ -27,6 +30,8 @@ struct RunnerOptions {
     std::optional<int> levels;     // stop once this many levels have been finished
     bool progress = false;         // print a line per finished level
     bool quiet = false;
+    std::optional<snip::UtcTime> clockStart;  // --clock-start: the wall clock's UTC at game second 0
+    std::vector<snip::ClockJump> clockJumps;   // --clock-jump AT:BY, each once
 };
 
 struct ParseResult {

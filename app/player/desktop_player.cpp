@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/desktop/audio_output.h"
+#include "app/headless_runner.h"
 #include "app/input_script.h"
 #include "app/desktop/desktop_platform.h"
 #include "app/desktop/gl_renderer.h"
@@ -43,6 +44,8 @@ int RunDesktop(const app::RunnerOptions& o, const app::GameHooks& hooks) {
     snip::WorldOptions wo;
     wo.seed = o.seed;
     auto world = std::make_unique<snip::World>(wo);
+    // A screenshot run is a fixed-step replay: its clock is simulated too, so the picture repeats.
+    app::ConfigureClock(*world, o, o.screenshot.empty());
     if (hooks.install) hooks.install(*world);
     if (!world->GetSystem<snip::SceneManager>().LoadScene(o.startScene)) {
         std::fprintf(stderr, "snipwell: scene %d is not in the game\n", o.startScene);

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <mutex>
 
+#include "engine/core/app_info.h"
 #include "engine/core/log.h"
 #include "engine/services/reachability.h"
 #include "engine/services/service_settings.h"
@@ -171,6 +172,8 @@ WebRequestOptions WebRequestOptions::FromSettings() {
     o.userAgent = ServiceSettings::Get<std::string>("web_request", "user_agent", o.userAgent);
     return o;
 }
+
+std::string WebRequestOptions::DefaultUserAgent() { return std::string("snipwell/") + AppInfo::Version(); }
 
 std::unique_ptr<WebRequest> WebRequest::Get(const std::string& url) {
     return Get(url, WebRequestOptions::FromSettings());

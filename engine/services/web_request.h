@@ -29,12 +29,13 @@ struct WebRequestOptions {
     double timeoutSeconds = 10.0;
     /// Bodies larger than this are refused and the transfer is aborted.
     size_t maxBodyBytes = size_t{1} << 20;
-    /// Sent as the User-Agent header.
-    std::string userAgent = "snipwell/0.1";
+    /// Sent as the User-Agent header; "snipwell/" and the application's version by default.
+    std::string userAgent = DefaultUserAgent();
 
     /// The defaults above overridden by the "web_request" settings (timeout_seconds,
     /// max_body_bytes, user_agent).
     static WebRequestOptions FromSettings();
+    static std::string DefaultUserAgent();
 };
 
 class WebRequest {

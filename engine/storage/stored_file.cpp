@@ -6,10 +6,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/core/wall_clock.h"
 
 namespace snip {
 namespace {
@@ -112,13 +112,12 @@ std::filesystem::path StoredFile::KeepAside(const std::filesystem::path& path) {
 }
 
 std::string StoredFile::DamagedSuffix() {
-    // Wall-clock time only names backups; nothing in the simulation reads it.
-    std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%S", &utc);
-    return std::string(".damaged-") + buf;
+    // The world's wall clock names backups, so a headless run names them the same every time.
+    std::string stamp = FormatUtc(WallClock::UtcNow());  // "2027-01-01T10:00:00Z"
+    std::string compact;
+    for (char c : stamp)
+        if (c != '-' && c != ':' && c != 'Z') compact += c;
+    return ".damaged-" + compact;
 }
 
 }  // namespace snip
