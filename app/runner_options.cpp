@@ -10,10 +10,11 @@ ParseResult ParseRunnerOptions(int argc, const char* const* argv) {
     ParseResult result;
     RunnerOptions& o = result.options;
     CLI::App cli{"Snipwell: a hair-salon game. Without --headless it opens the game window."};
-    cli.set_version_flag("--version", "snipwell 0.1.0");
+    cli.set_version_flag("--version", "snipwell " SNIPWELL_VERSION);
 
     cli.add_flag("--headless", o.headless, "Run without a window at a fixed step");
     cli.add_option("--data-dir", o.dataDir, "Folder for saves, logs and service records");
+    cli.add_option("--content-dir", o.contentDir, "Folder of the game's data (default: the installed data, else the source tree's)");
     cli.add_option("--seed", o.seed, "Seed of the random generator")->check(CLI::NonNegativeNumber);
     cli.add_option("--dt", o.dt, "Fixed step of a headless run in seconds (default 1/60)")
         ->check(CLI::Range(1e-4, 1.0));
@@ -49,7 +50,7 @@ ParseResult ParseRunnerOptions(int argc, const char* const* argv) {
     } catch (const CLI::CallForVersion&) {
         result.exitNow = true;
         result.status = 0;
-        result.message = "snipwell 0.1.0\n";
+        result.message = "snipwell " SNIPWELL_VERSION "\n";
     } catch (const CLI::ParseError& e) {
         result.exitNow = true;
         result.status = 2;
