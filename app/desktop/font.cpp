@@ -155,9 +155,13 @@ FontSet FontSet::FindDejaVuSans(const std::string& folder) {
     for (int i = 0; i < 4; ++i) {
         std::error_code ec;
         std::filesystem::path path = std::filesystem::path(folder) / faces[i].file;
-        if (folder.empty() || !std::filesystem::is_regular_file(path, ec)) path = InstalledDejaVuSans(faces[i].style);
-        if (path.empty()) continue;
-        std::shared_ptr<const Font> f = Font::LoadFile(path.string());
+        std::shared_ptr<const Font> f;
+        if (!folder.empty() && std::filesystem::is_regular_file(path, ec)) f = Font::LoadFile(path.string());
+        // A face the copy lacks, or a damaged one (its warning is logged), comes from the system.
+        if (!f) {
+            path = InstalledDejaVuSans(faces[i].style);
+            if (!path.empty()) f = Font::LoadFile(path.string());
+        }
         if (!f) continue;
         set.Set(static_cast<FontStyle>(i), std::move(f));
         const std::string dir = path.parent_path().string();
