@@ -6,7 +6,7 @@
 #
 #   test_package.sh BUILD_DIR VERSION
 set -euo pipefail
-build=$1
+build=$(cd "$1" && pwd)
 version=$2
 
 work=$(mktemp -d)
@@ -69,6 +69,8 @@ SNIPWELL_CONTENT_DIR=$work/none snipwell --headless --frames 1 --data-dir "$work
 grep -qF "SNIPWELL_CONTENT_DIR $work/none: no such folder" "$work/none.log" || { cat "$work/none.log"; fail "no clear line"; }
 
 # The menu entry's command opens the window (drawn offscreen here) with the package's own font.
+# (Mesa's driver leaks a little per context, which a sanitizer build would count as a failure.)
+ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} \
 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_DATA_HOME=$work/xdg $exec_line --frames 120 \
   --screenshot "$work/shot.png" >"$work/window.log" 2>&1 || { cat "$work/window.log"; fail "the window"; }
 [ -s "$work/shot.png" ] || fail "no screenshot from the window"
