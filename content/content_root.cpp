@@ -58,11 +58,14 @@ ContentSearch FindContentRoot(const ContentPlaces& places) {
         looked += (looked.empty() ? "" : ", ") + dir.string();
     }
     if (looked.empty()) looked = "nowhere: the executable's folder is unknown";
-    return {{}, "the game's data is missing (looked for sdk/settings.json in " + looked +
-                    "); name its folder with --content-dir DIR or SNIPWELL_CONTENT_DIR"};
+    return {{},
+            "the game's data is missing (looked for sdk/settings.json in " + looked +
+                "); name its folder with --content-dir DIR or SNIPWELL_CONTENT_DIR"};
 }
 
-void SetContentRoot(const fs::path& root) { gRoot = root; }
+void SetContentRoot(const fs::path& root) {
+    gRoot = root;
+}
 
 fs::path ContentRoot() {
     if (!gRoot.empty()) return gRoot;

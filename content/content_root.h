@@ -14,11 +14,11 @@ namespace snipwell::content {
 
 /// The places to look in, filled from the process by ContentPlacesOfProcess (tests fill their own).
 struct ContentPlaces {
-    std::filesystem::path chosen;        // --content-dir; empty when not given
-    std::string environment;             // $SNIPWELL_CONTENT_DIR; empty when unset
-    std::filesystem::path executable;    // this program's file; empty when unknown
+    std::filesystem::path chosen;          // --content-dir; empty when not given
+    std::string environment;               // $SNIPWELL_CONTENT_DIR; empty when unset
+    std::filesystem::path executable;      // this program's file; empty when unknown
     std::filesystem::path fromExecutable;  // the installed data relative to the executable's folder
-    std::filesystem::path sourceTree;    // content/ of the source tree the build came from
+    std::filesystem::path sourceTree;      // content/ of the source tree the build came from
 };
 
 /// The outcome of a search: `root` is absolute, or empty with `error` saying where it looked.

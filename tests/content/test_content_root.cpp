@@ -15,7 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class ContentRootTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Lay(); }
     void TearDown() override { fs::remove_all(dir); }
     // A new tree: what an installed game has, what a source tree has, and an empty folder.
@@ -49,8 +49,14 @@ TEST_F(ContentRootTest, SearchOrder) {
     };
     const Case cases[] = {
         {"installed data beside the executable", [](ContentPlaces&) {}, "usr/share/snipwell"},
-        {"the flag wins over all", [&](ContentPlaces& p) { p.chosen = dir / "empty"; p.environment = (dir / "src/content").string(); }, "empty"},
-        {"the environment wins over the installed data", [&](ContentPlaces& p) { p.environment = (dir / "src/content").string(); }, "src/content"},
+        {"the flag wins over all",
+         [&](ContentPlaces& p) {
+             p.chosen = dir / "empty";
+             p.environment = (dir / "src/content").string();
+         },
+         "empty"},
+        {"the environment wins over the installed data",
+         [&](ContentPlaces& p) { p.environment = (dir / "src/content").string(); }, "src/content"},
         {"a developer build: no data beside the build tree's executable",
          [&](ContentPlaces& p) { p.executable = dir / "build/app/snipwell"; }, "src/content"},
         {"a folder without the SDK settings is passed over",
@@ -83,20 +89,22 @@ TEST_F(ContentRootTest, ChosenFolderIsMadeAbsolute) {
 TEST_F(ContentRootTest, MissingDataIsAClearError) {
     ContentPlaces flag = Installed();
     flag.chosen = dir / "nowhere";
-    EXPECT_EQ(FindContentRoot(flag).error, "--content-dir " + (dir / "nowhere").string() + ": no such folder");
+    EXPECT_EQ(FindContentRoot(flag).error,
+              "--content-dir " + (dir / "nowhere").string() + ": no such folder");
 
     ContentPlaces env = Installed();
     std::ofstream(dir / "a-file") << "x";
     env.environment = (dir / "a-file").string();
-    EXPECT_EQ(FindContentRoot(env).error, "SNIPWELL_CONTENT_DIR " + (dir / "a-file").string() + ": no such folder");
+    EXPECT_EQ(FindContentRoot(env).error,
+              "SNIPWELL_CONTENT_DIR " + (dir / "a-file").string() + ": no such folder");
 
     ContentPlaces none = Installed();
     fs::remove_all(dir / "usr/share");
     fs::remove_all(dir / "src");
     ContentSearch found = FindContentRoot(none);
     EXPECT_TRUE(found.root.empty());
-    EXPECT_EQ(found.error, "the game's data is missing (looked for sdk/settings.json in " + (dir / "usr/share/snipwell").string() +
-                               ", " + (dir / "src/content").string() +
+    EXPECT_EQ(found.error, "the game's data is missing (looked for sdk/settings.json in " +
+                               (dir / "usr/share/snipwell").string() + ", " + (dir / "src/content").string() +
                                "); name its folder with --content-dir DIR or SNIPWELL_CONTENT_DIR");
 }
 

@@ -14,11 +14,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr FontStyle kStyles[4] = {FontStyle::Regular, FontStyle::Bold, FontStyle::Italic, FontStyle::BoldItalic};
-const char* const kFiles[4] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf", "DejaVuSans-BoldOblique.ttf"};
+constexpr FontStyle kStyles[4] = {FontStyle::Regular, FontStyle::Bold, FontStyle::Italic,
+                                  FontStyle::BoldItalic};
+const char* const kFiles[4] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf",
+                               "DejaVuSans-BoldOblique.ttf"};
 
 class FontFindTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         installed = FontSet::FindDejaVuSans();
         if (installed.Empty()) GTEST_SKIP() << "DejaVu Sans is not installed (fonts-dejavu-core)";
@@ -27,7 +29,9 @@ protected:
         fs::create_directories(dir);
     }
     void TearDown() override { fs::remove_all(dir); }
-    static std::string FileOf(const FontSet& set, FontStyle style) { return fs::path(set.Get(style)->Name()).filename().string(); }
+    static std::string FileOf(const FontSet& set, FontStyle style) {
+        return fs::path(set.Get(style)->Name()).filename().string();
+    }
 
     FontSet installed;
     fs::path dir;
@@ -51,8 +55,10 @@ TEST_F(FontFindTest, GameCopyWinsFaceByFace) {
         EXPECT_EQ(from == dir, i < 2) << kFiles[i] << " came from " << from;
         EXPECT_EQ(FileOf(mixed, kStyles[i]), kFiles[i]);
     }
-    const std::string installedDir = fs::path(installed.Get(FontStyle::Regular)->Name()).parent_path().string();
-    EXPECT_TRUE(log.Contains(LogLevel::Info, "Font: DejaVu Sans from " + dir.string() + ", " + installedDir)) << log.Text();
+    const std::string installedDir =
+        fs::path(installed.Get(FontStyle::Regular)->Name()).parent_path().string();
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "Font: DejaVu Sans from " + dir.string() + ", " + installedDir))
+        << log.Text();
     EXPECT_TRUE(log.Contains(LogLevel::Warning, kFiles[2])) << log.Text();
 
     FontSet none = FontSet::FindDejaVuSans((dir / "missing").string());
