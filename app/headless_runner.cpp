@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/input_script.h"
+#include "content/content_root.h"
 #include "engine/core/log.h"
 #include "engine/core/wall_clock.h"
 #include "engine/scene/scene_manager.h"
@@ -39,6 +40,14 @@ bool PrepareRun(const RunnerOptions& o) {
         }
         snip::Log::AddSink(gLogFile.get());
     }
+    // The game's data is found once, before anything reads it; without it nothing can start.
+    const content::ContentSearch found = content::FindContentRoot(content::ContentPlacesOfProcess(o.contentDir));
+    if (found.root.empty()) {
+        std::fprintf(stderr, "snipwell: %s\n", found.error.c_str());
+        return false;
+    }
+    content::SetContentRoot(found.root);
+    snip::Log::Info("Content: " + found.root.string());
     snip::ServiceSettings::Load();
     if (!o.remoteTemplate.empty())
         snip::ServiceSettings::Set("remote_config", "template", std::filesystem::absolute(o.remoteTemplate).string());

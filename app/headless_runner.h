@@ -9,7 +9,8 @@
 
 namespace snipwell::app {
 
-/// Sets up the data folder, the log file and the service settings for a run of either kind.
+/// Sets up the data folder, the log file, the game's data folder and the service settings for
+/// a run of either kind.
 /// Returns false (with a message on stderr) when something the flags name cannot be used.
 bool PrepareRun(const RunnerOptions& options);
 

@@ -18,6 +18,7 @@ ParseResult ParseRunnerOptions(int argc, const char* const* argv) {
 
     cli.add_flag("--headless", o.headless, "Run without a window at a fixed step");
     cli.add_option("--data-dir", o.dataDir, "Folder for saves, logs and service records");
+    cli.add_option("--content-dir", o.contentDir, "Folder of the game's data (default: the installed data, else the source tree's)");
     cli.add_option("--seed", o.seed, "Seed of the random generator")->check(CLI::NonNegativeNumber);
     cli.add_option("--dt", o.dt, "Fixed step of a headless run in seconds (default 1/60)")
         ->check(CLI::Range(1e-4, 1.0));

@@ -13,6 +13,7 @@ namespace snipwell::app {
 struct RunnerOptions {
     bool headless = false;
     std::string dataDir;           // empty: the platform's data folder
+    std::string contentDir;        // empty: $SNIPWELL_CONTENT_DIR, the installed data, the source tree
     uint32_t seed = 1;
     double dt = 1.0 / 60.0;        // fixed step of a headless run
     std::optional<double> seconds;  // run length in game seconds

@@ -2,6 +2,7 @@
 
 #include "content/clients/client_templates.h"
 #include "content/content_reader.h"
+#include "content/content_root.h"
 #include "content/game_data_file.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/game_object.h"

@@ -10,6 +10,7 @@
 #include "app/desktop/gl_renderer.h"
 #include "app/player/scene_draw.h"
 #include "app/player/ui_draw.h"
+#include "content/content_root.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene_manager.h"
@@ -26,7 +27,10 @@ int RunDesktop(const app::RunnerOptions& o, const app::GameHooks& hooks) {
         std::fprintf(stderr, "snipwell: no window could be opened (try --headless)\n");
         return 1;
     }
-    auto renderer = dk::GlRenderer::Create();
+    dk::RendererOptions ro;
+    // The game's own copy of the font ships with its data.
+    ro.fontFolder = (content::ContentRoot() / "fonts").string();
+    auto renderer = dk::GlRenderer::Create(ro);
     if (!renderer) {
         std::fprintf(stderr, "snipwell: this display cannot run the game's OpenGL 3.3 shaders (try --headless)\n");
         return 1;

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "content/content_reader.h"
+#include "content/content_root.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_world.h"
 #include "engine/render/texture.h"

@@ -6,6 +6,7 @@
 
 #include "app/headless_runner.h"
 #include "engine/core/app_info.h"
+#include "content/content_root.h"
 #include "engine/core/random.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/services/service_settings.h"
@@ -132,6 +133,29 @@ TEST(AppInfoTest, VersionIsTheProjectVersion) {
     EXPECT_TRUE(r.exitNow);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.message, std::string("snipwell ") + SNIP_PROJECT_VERSION + "\n");
+}
+
+// --content-dir reaches the game: the run uses that folder, and one that is not there stops the
+// run before anything reads it, with one line saying which.
+TEST(HeadlessRunnerTest, ContentDirFlagChoosesTheDataFolder) {
+    auto dir = std::filesystem::temp_directory_path() / ("snip-runner-content-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "content");
+    const std::string content = (dir / "content").string(), missing = (dir / "none").string(),
+                      data = (dir / "data").string();
+    const char* good[] = {"snipwell", "--headless", "--quiet", "--data-dir", data.c_str(), "--content-dir", content.c_str()};
+    ParseResult r = ParseRunnerOptions(7, good);
+    ASSERT_FALSE(r.exitNow) << r.message;
+    EXPECT_TRUE(PrepareRun(r.options));
+    EXPECT_EQ(content::ContentRoot(), dir / "content");
+
+    const char* bad[] = {"snipwell", "--headless", "--quiet", "--data-dir", data.c_str(), "--content-dir", missing.c_str()};
+    r = ParseRunnerOptions(7, bad);
+    ASSERT_FALSE(r.exitNow) << r.message;
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(PrepareRun(r.options));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "snipwell: --content-dir " + missing + ": no such folder\n");
+    content::SetContentRoot({});
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "content/clients/client_templates.h"
 #include "content/content_reader.h"
+#include "content/content_root.h"
 #include "engine/anim/particle_system.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"

@@ -13,7 +13,7 @@ namespace {
 
 class TextLayoutTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { fonts = new FontSet(FontSet::LoadDejaVuSans()); }
+    static void SetUpTestSuite() { fonts = new FontSet(FontSet::FindDejaVuSans()); }
     static void TearDownTestSuite() {
         delete fonts;
         fonts = nullptr;
