@@ -16,7 +16,7 @@ constexpr float kScreenHeight = 1920.0f;
 
 const dk::Rect kScreen{0.0f, 0.0f, kScreenWidth, kScreenHeight};
 const dk::Rect kCard{90.0f, 500.0f, 900.0f, 920.0f};
-const dk::Rect kClose{240.0f, 560.0f, 600.0f, 130.0f};
+const dk::Rect kClose{240.0f, 540.0f, 600.0f, 120.0f};
 
 const Color kBackdrop{0.06f, 0.06f, 0.09f, 1.0f};
 const Color kCardColour{0.97f, 0.97f, 0.98f, 1.0f};
@@ -63,19 +63,19 @@ void DrawCard(const snip::ShowingAd& ad, dk::UiPass& pass) {
 
     Quad(pass, {left, top - 110.0f, 250.0f, 66.0f}, kBadge, 33.0f);
     Label(pass, {left, top - 110.0f, 250.0f, 66.0f}, "Test ad", 36.0f, kInk, true);
-    Label(pass, {left, top - 250.0f, width, 110.0f}, rewarded ? "Rewarded video" : "Interstitial", 76.0f, kInk,
-          true, dk::TextAnchor::MiddleLeft);
+    Label(pass, {left, top - 250.0f, width, 110.0f}, rewarded ? "Rewarded video" : "Interstitial", 76.0f,
+          kInk, true, dk::TextAnchor::MiddleLeft);
     Label(pass, {left, top - 330.0f, width, 70.0f}, "Network: " + NetworkOf(ad.info), 44.0f, kMuted, false,
           dk::TextAnchor::MiddleLeft);
 
     // The countdown: whole seconds left in a disc, or a tick once a rewarded ad has paid.
     const bool earned = rewarded && ad.rewardGranted;
-    const float radius = 120.0f;
-    const snip::Vector2 centre{kScreenWidth * 0.5f, top - 560.0f};
+    const float radius = 110.0f;
+    const snip::Vector2 centre{kScreenWidth * 0.5f, top - 510.0f};
     Quad(pass, {centre.x - radius, centre.y - radius, 2.0f * radius, 2.0f * radius}, earned ? kEarned : kDisc,
          radius);
     const std::string count = earned ? "\u2713" : std::to_string(AdOverlay::SecondsLeft(ad));
-    Label(pass, {centre.x - radius, centre.y - radius, 2.0f * radius, 2.0f * radius}, count, 110.0f,
+    Label(pass, {centre.x - radius, centre.y - radius, 2.0f * radius, 2.0f * radius}, count, 100.0f,
           Color::White(), true);
     std::string caption;
     if (!rewarded)
@@ -84,7 +84,7 @@ void DrawCard(const snip::ShowingAd& ad, dk::UiPass& pass) {
         caption = "Reward earned";
     else
         caption = "Reward in " + std::to_string(AdOverlay::SecondsLeft(ad)) + " s";
-    Label(pass, {left, centre.y - radius - 110.0f, width, 80.0f}, caption, 48.0f, kInk, true);
+    Label(pass, {left, centre.y - radius - 115.0f, width, 80.0f}, caption, 48.0f, kInk, true);
 
     const bool forfeits = rewarded && !earned;
     Quad(pass, kClose, forfeits ? kForfeit : kCloseColour, kClose.height * 0.5f);
@@ -95,7 +95,8 @@ void DrawBanner(const snip::BannerView& view, dk::UiPass& pass) {
     const dk::Rect slot = AdOverlay::BannerSlot(view);
     Quad(pass, slot, view.backgroundColor.a > 0.0f ? view.backgroundColor : Color::Black());
     const float inset = std::min(8.0f, slot.height * 0.1f);
-    const dk::Rect inner{slot.x + inset, slot.y + inset, slot.width - 2.0f * inset, slot.height - 2.0f * inset};
+    const dk::Rect inner{slot.x + inset, slot.y + inset, slot.width - 2.0f * inset,
+                         slot.height - 2.0f * inset};
     Quad(pass, inner, kCardColour, 10.0f);
     const float badge = std::min(56.0f, inner.height - 20.0f);
     const dk::Rect ad{inner.x + 16.0f, inner.y + (inner.height - badge) * 0.5f, 80.0f, badge};
@@ -119,20 +120,30 @@ dk::Rect AdOverlay::BannerSlot(const snip::BannerView& view) {
     switch (view.position) {
         case snip::BannerPosition::TopLeft:
         case snip::BannerPosition::CenterLeft:
-        case snip::BannerPosition::BottomLeft: x = 0.0f; break;
+        case snip::BannerPosition::BottomLeft:
+            x = 0.0f;
+            break;
         case snip::BannerPosition::TopRight:
         case snip::BannerPosition::CenterRight:
-        case snip::BannerPosition::BottomRight: x = kScreenWidth - w; break;
-        default: break;
+        case snip::BannerPosition::BottomRight:
+            x = kScreenWidth - w;
+            break;
+        default:
+            break;
     }
     switch (view.position) {
         case snip::BannerPosition::TopLeft:
         case snip::BannerPosition::TopCenter:
-        case snip::BannerPosition::TopRight: y = kScreenHeight - h; break;
+        case snip::BannerPosition::TopRight:
+            y = kScreenHeight - h;
+            break;
         case snip::BannerPosition::BottomLeft:
         case snip::BannerPosition::BottomCenter:
-        case snip::BannerPosition::BottomRight: y = 0.0f; break;
-        default: break;
+        case snip::BannerPosition::BottomRight:
+            y = 0.0f;
+            break;
+        default:
+            break;
     }
     return {x, y, w, h};
 }

@@ -28,11 +28,14 @@ class AdOverlayTest : public snip::test::StandInTest {
         snip::ServiceSettings::Set("ads", "fill", 1.0);
         snip::ServiceSettings::Set("ads", "rewarded_duration", 15.0);
         ads = &world->GetSystem<snip::AdsService>();
-        ads->rewarded.OnAdReceivedRewardEvent.Add(
-            [this](const std::string&, const snip::AdReward&, const snip::AdInfo&) { heard.push_back("reward"); });
-        ads->rewarded.OnAdHiddenEvent.Add([this](const std::string&, const snip::AdInfo&) { heard.push_back("hidden"); });
-        ads->rewarded.OnAdClickedEvent.Add([this](const std::string&, const snip::AdInfo&) { heard.push_back("clicked"); });
-        ads->banner.OnAdClickedEvent.Add([this](const std::string&, const snip::AdInfo&) { heard.push_back("banner clicked"); });
+        ads->rewarded.OnAdReceivedRewardEvent.Add([this](const std::string&, const snip::AdReward&,
+                                                         const snip::AdInfo&) { heard.push_back("reward"); });
+        ads->rewarded.OnAdHiddenEvent.Add(
+            [this](const std::string&, const snip::AdInfo&) { heard.push_back("hidden"); });
+        ads->rewarded.OnAdClickedEvent.Add(
+            [this](const std::string&, const snip::AdInfo&) { heard.push_back("clicked"); });
+        ads->banner.OnAdClickedEvent.Add(
+            [this](const std::string&, const snip::AdInfo&) { heard.push_back("banner clicked"); });
         ads->Initialize("key");
         AdvanceSeconds(0.2);
         // The default window, 720 x 1280: two thirds of a logical pixel per window pixel.
