@@ -329,8 +329,10 @@ void GameplayScreen::OnSkipReward(bool granted) {
         snip::SetActive(SkipBtnGO, true);
         return;
     }
+    UIManager* ui = UIManager::Instance.Get();
+    // A level that ended while the video played is not skipped, and no skip is reported.
+    if (!ui || !ui->SkipLevel()) return;
     snip::SetActive(SkipBtnGO, false);
-    if (UIManager* ui = UIManager::Instance.Get()) ui->SkipLevel();
     if (!Data) Data = DataAssets::Get<GameData>(GameData::kAssetName);
     const std::string number = AnalyticsTexts::LevelNumber(Data->MyData.Client);
     FireBaseAnalyticsIntegration::RewardVideoEvent_Firebase("SkipLevel");

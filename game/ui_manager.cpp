@@ -428,12 +428,10 @@ void UIManager::ShowHighlightAreaTutForCut() {
     Invoke(&UIManager::HideTut, 3.0f);
 }
 
-void UIManager::SkipLevel() {
-    if (TaskSequence* sequence = TaskSequence::Instance.Get()) {
-        sequence->SkipLevel();
-    } else {
-        snip::Log::Warning("UIManager::SkipLevel: there is no task sequence to skip");
-    }
+bool UIManager::SkipLevel() {
+    if (TaskSequence* sequence = TaskSequence::Instance.Get()) return sequence->SkipLevel();
+    snip::Log::Warning("UIManager::SkipLevel: there is no task sequence to skip");
+    return false;
 }
 
 void UIManager::AutoNext() {

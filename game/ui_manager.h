@@ -183,8 +183,9 @@ class UIManager : public snip::Behaviour, public ILevelScreens {
     void HideTut();
     /// Once per task: the hints hide 3 s later.
     void ShowHighlightAreaTutForCut();
-    /// The rewarded skip is granted: the level ends 2 s later.
-    void SkipLevel();
+    /// The rewarded skip is granted: the level ends 2 s later. False when the level is no longer
+    /// being worked on (the skip is not carried out).
+    bool SkipLevel();
     /// The gameplay screen's Next.
     void AutoNext();
 

@@ -2,15 +2,18 @@
 // The game's only door to advertising, one per game scene. Screens ask it for a rewarded video
 // with a completion callback, the level-end screen for interstitials, and it keeps the banner up.
 // It turns the SDK orchestrator's close and reward notifications into one boolean for the caller:
-// the callback runs once, when the ad closes, with true only when the reward came before the
-// close. An interstitial that serves a rewarded request (it paid more) closes before it rewards,
-// so its caller hears false. When no rewarded video is ready, OnNoAdAvailable is raised and the
-// caller's callback never runs. Main thread only.
+// the callback runs once per shown ad, at its close, with true when the ad paid out. A rewarded
+// video rewards before it closes. An interstitial that serves a rewarded request (it paid more)
+// grants the reward at its close: the SDK runs its reward handler right behind its close handler,
+// so a close without a reward waits for the rest of that close (until this frame's Update) before
+// it answers false. When no rewarded video is ready, OnNoAdAvailable is raised and the caller's
+// callback never runs. Main thread only.
 //
 // Hook for the screens: the UI manager connects its no-ad popup (ShowNoAdPopup) to
 // OnNoAdAvailable while it lives (add in its creation, remove in its destruction); this class
 // draws nothing itself.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -55,11 +58,22 @@ class RealAdsManager : public snip::Behaviour {
 
     void Awake() override;
     void Start() override;
+    /// Answers a close that no reward followed: false.
+    void Update() override;
     void OnDestroy() override;
 
   private:
-    void OnRewardVideoRewarded();
-    void OnRewardVideoClosed();
+    void OnRewardVideoRewarded(uint64_t forRequest);
+    void OnRewardVideoClosed(uint64_t forRequest);
+    void Answer(bool rewarded);
+
+    /// Numbers the rewarded requests: the handlers of a request whose ad never showed stay queued
+    /// in the SDK and must not answer a later request.
+    uint64_t request = 0;
+    /// The request that closed without its reward yet, and its caller; an interstitial's reward
+    /// follows in the same close.
+    uint64_t closedRequest = 0;
+    std::function<void(bool)> closedCall;
 };
 
 }  // namespace snipwell

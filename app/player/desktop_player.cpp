@@ -8,12 +8,14 @@
 #include "app/input_script.h"
 #include "app/desktop/desktop_platform.h"
 #include "app/desktop/gl_renderer.h"
+#include "app/player/ad_overlay.h"
 #include "app/player/scene_draw.h"
 #include "app/player/ui_draw.h"
 #include "content/content_root.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/services/ads_service.h"
 
 namespace snipwell::player {
 namespace dk = snip::desktop;
@@ -69,6 +71,9 @@ int RunDesktop(const app::RunnerOptions& o, const app::GameHooks& hooks) {
     callbacks.onPause = [w](bool paused) { w->SendApplicationPause(paused); };
     platform->SetCallbacks(callbacks);
 
+    // The window's input passes the ad overlay first: a full-screen ad takes it while it is on.
+    snip::InputQueue windowInput;
+    AdOverlay adOverlay;
     SceneDraw sceneDraw(*renderer);
     UiDraw uiDraw(*renderer, sceneDraw);
     const bool fixedStep = !o.screenshot.empty();
@@ -78,7 +83,8 @@ int RunDesktop(const app::RunnerOptions& o, const app::GameHooks& hooks) {
     for (long long frame = 1; !quit; ++frame) {
         double dt = platform->BeginFrame();
         if (fixedStep) dt = o.dt;
-        platform->PumpEvents(world->InputEvents());
+        platform->PumpEvents(windowInput);
+        adOverlay.Route(windowInput.TakePending(), world->FindSystem<snip::AdsService>(), world->InputEvents());
         script.Feed(world->TimeSeconds(), world->InputEvents());
         if (o.bot && hooks.botStep) hooks.botStep(*world);
         world->Step(static_cast<float>(dt));
@@ -99,6 +105,7 @@ int RunDesktop(const app::RunnerOptions& o, const app::GameHooks& hooks) {
             list.barColor = {0.08f, 0.07f, 0.09f, 1.0f};
             sceneDraw.AddCameras(*world, list);
             uiDraw.AddCanvases(*world, list);
+            AdOverlay::AddPass(world->FindSystem<snip::AdsService>(), list);
             renderer->Render(list, platform->Screen());
             sceneDraw.Collect();
         }

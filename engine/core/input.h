@@ -55,6 +55,12 @@ public:
     /// Builds the state of the next frame from the previous one and the queued events.
     void BuildFrame(InputFrame& frame);
     bool HasPending() const { return !pending.empty(); }
+    /// Takes the queued events out, oldest first (for a filter that passes them on to another queue).
+    std::vector<InputEvent> TakePending() {
+        std::vector<InputEvent> out(pending.begin(), pending.end());
+        pending.clear();
+        return out;
+    }
     void Clear();
 
 private:

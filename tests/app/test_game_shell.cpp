@@ -124,4 +124,26 @@ TEST_F(GameShellTest, ClickInTheWindowReachesTheOnboardingButton) {
     EXPECT_NE(out.find("session: client arrived"), std::string::npos) << out;
 }
 
+// The video's card in a real window: the bot taps the special client's video button, and a real
+// click on the card's close button ends the video before its countdown, so no reward comes.
+TEST_F(GameShellTest, ClickOnTheAdCardsCloseButtonClosesTheVideo) {
+    if (!HasCommand("xvfb-run") || !HasCommand("xdotool") || !HasCommand("timeout") || !HasCommand("sqlite3"))
+        GTEST_SKIP() << "needs xvfb-run, xdotool and sqlite3";
+    // A later run saved at level index 7, the first special client.
+    const std::filesystem::path data = dir / "data";
+    std::filesystem::create_directories(data);
+    std::ofstream(dir / "save.sql") << R"(CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL CHECK (kind IN ('string','int','float')), value);
+INSERT INTO prefs VALUES('SaveData', 'string',
+  '{"money":{"Value":500.0,"Exp":0},"Sound":true,"Music":true,"Haptic":true,"Client":7,"IsOnBoard":true}');
+)";
+    Shell("sqlite3 '" + (data / "prefs.sqlite3").string() + "' < '" + (dir / "save.sql").string() + "'");
+    // The centre of the card's close button (AdOverlay::CloseButton), logical (540, 600), in the
+    // 720 x 1280 window.
+    const int x = 360, y = static_cast<int>((1920.0f - 600.0f) * 720.0f / 1080.0f);
+    std::string out = Shell("timeout 120 xvfb-run -a -s '-screen 0 1280x1400x24' sh '" SNIPWELL_AD_SESSION "' '" + game +
+                          "' '" + data.string() + "' " + std::to_string(x) + " " + std::to_string(y));
+    EXPECT_NE(out.find("session: the video closed"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Reward : VideoRewarded"), std::string::npos) << "closed early: no reward\n" << out;
+}
+
 }  // namespace

@@ -505,6 +505,32 @@ TEST_F(ClientTest, RewardedSkipOnTheFirstOfThreeTasksFinishesWithoutNextTask) {
     EXPECT_FALSE(s.sequence->IsSkip);
 }
 
+// The player taps Skip on a last task at 98 %; the automatic Next ends the level while the video
+// plays, and its reward comes back after that. The skip is refused, and the next client's first
+// Next moves on to its second task instead of ending its level.
+TEST_F(ClientTest, ASkipRewardAfterTheLevelEndedIsNotCarriedToTheNextClient) {
+    ClientRecipe next = Recipe("Two tasks");
+    next.tasks = {TaskType::HairCut, TaskType::BeardCut};
+    Load({Recipe("One task"), next});
+    ToWork();
+    Progress(0.99f);
+    ASSERT_TRUE(RunUntil([this] { return client->State() == LevelState::Finishing; }, 3.0));
+
+    EXPECT_FALSE(s.sequence->SkipLevel());
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "TaskSequence::SkipLevel ignored: the level is Finishing"));
+    EXPECT_FALSE(s.sequence->IsSkip);
+    EXPECT_EQ(s.screens->Count("SkipLevel"), 0) << "no skip confetti over a finished level";
+
+    DataAssets::Get<GameData>(GameData::kAssetName)->MyData.Client = 1;
+    s.manager->NewClient();
+    client = s.manager->currentClient;
+    Tick();
+    ToWork();
+    s.screens->BtnNext();
+    EXPECT_EQ(client->State(), LevelState::Working);
+    EXPECT_EQ(client->currentTask, 1);
+}
+
 TEST_F(ClientTest, HomeScreenSkipWalksOutAndTheKidsCompanionGoesToo) {
     Load({Recipe("Skipped kid", Gender::Kid)});
     ToWaiting();

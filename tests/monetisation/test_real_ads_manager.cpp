@@ -101,11 +101,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Ending{"WatchedToTheEnd", 0.004, 0.001, snip::AdPlayerBehaviour::Watch, {true}, true},
         Ending{"ClosedEarly", 0.004, 0.001, snip::AdPlayerBehaviour::CloseEarly, {false}, false},
-        // The interstitial closes first and rewards after, so the caller has already heard false.
-        Ending{"ServedByABetterPayingInterstitial", 0.001, 0.004, snip::AdPlayerBehaviour::Watch, {false}, true}),
+        // An interstitial grants the reward at its close (its reward handler runs right behind
+        // its close handler), however long it was watched.
+        Ending{"ServedByABetterPayingInterstitial", 0.001, 0.004, snip::AdPlayerBehaviour::Watch, {true}, true},
+        Ending{"ServedByAnInterstitialClosedEarly", 0.001, 0.004, snip::AdPlayerBehaviour::CloseEarly, {true}, true}),
     [](const auto& p) { return std::string(p.param.name); });
 
-TEST_F(RealAdsManagerTest, RewardLeftOverFromAnInterstitialDoesNotReachTheNextCaller) {
+TEST_F(RealAdsManagerTest, AnInterstitialsRewardPaysItsOwnCloseAndNotTheNextCaller) {
     StartAds(0.004, 0.006);
     ASSERT_TRUE(RunUntilLoaded());
     Calls first;
@@ -114,8 +116,8 @@ TEST_F(RealAdsManagerTest, RewardLeftOverFromAnInterstitialDoesNotReachTheNextCa
     // Its reload pays less, so the next request gets the rewarded video.
     SetUnit(InterstitialUnit(0), "revenue", 0.001);
     RunPastTheClose();
-    ASSERT_EQ(first, Calls{false});
-    ASSERT_TRUE(ads->IsReward) << "the late reward notification of the interstitial";
+    EXPECT_EQ(first, Calls{true});
+    EXPECT_FALSE(ads->IsReward) << "nothing of it is left for the next request";
     AdvanceSeconds(2.0);
 
     SetPlayer(snip::AdPlayerBehaviour::CloseEarly, 0.5);
@@ -124,6 +126,32 @@ TEST_F(RealAdsManagerTest, RewardLeftOverFromAnInterstitialDoesNotReachTheNextCa
     ASSERT_EQ(Ads().CurrentAd()->format, snip::AdFormat::Rewarded);
     RunPastTheClose();
     EXPECT_EQ(second, Calls{false});
+    EXPECT_EQ(first, Calls{true});
+}
+
+// An interstitial that never displayed leaves its close and reward handlers queued in the SDK;
+// they run at the next close, of the next request's video, which was closed early: that request
+// hears false, and the earlier one nothing.
+TEST_F(RealAdsManagerTest, HandlersLeftByAFailedInterstitialDoNotPayALaterRequest) {
+    StartAds(0.004, 0.006);
+    ASSERT_TRUE(RunUntilLoaded());
+    SetPlayer(snip::AdPlayerBehaviour::FailDisplay);
+    SetUnit(InterstitialUnit(0), "revenue", 0.001);
+    Calls first;
+    Request(first);
+    ASSERT_EQ(Ads().CurrentAd()->format, snip::AdFormat::Interstitial);
+    ASSERT_TRUE(RunUntil([] { return Qorvel::AdvertisementManager::interstitialAdInfos[0] &&
+                                      Qorvel::AdvertisementManager::interstitialAdInfos[0]->revenue < 0.002; },
+                         10.0));
+
+    SetPlayer(snip::AdPlayerBehaviour::CloseEarly, 0.5);
+    Calls second;
+    Request(second);
+    ASSERT_EQ(Ads().CurrentAd()->format, snip::AdFormat::Rewarded);
+    RunPastTheClose();
+    EXPECT_TRUE(first.empty());
+    EXPECT_EQ(second, Calls{false});
+    EXPECT_FALSE(ads->IsReward);
 }
 
 TEST_F(RealAdsManagerTest, NoVideoReadyRaisesTheHookAndNeverCallsBack) {
