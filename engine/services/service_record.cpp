@@ -97,8 +97,8 @@ void JsonLinesFile::NoteFailure(const std::string& why) {
 
 void JsonLinesFile::Close() {
     if (!held.empty() || dropped > 0)
-        Log::Warning((path.empty() ? fileName : path.string()) + ": " + std::to_string(held.size() + dropped) +
-                     " line(s) could not be written and are lost");
+        Log::Warning((path.empty() ? fileName : path.string()) + ": " +
+                     std::to_string(held.size() + dropped) + " line(s) could not be written and are lost");
     held.clear();
     dropped = 0;
     failing = false;
@@ -109,8 +109,9 @@ void JsonLinesFile::Close() {
 }
 
 bool WriteJsonStateFile(const std::string& fileName, const nlohmann::json& state) {
-    return StoredFile::WriteAtomically(DataFolder::File(fileName),
-                                       state.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + '\n');
+    return StoredFile::WriteAtomically(
+        DataFolder::File(fileName),
+        state.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + '\n');
 }
 
 nlohmann::json ReadJsonStateFile(const std::string& fileName) {

@@ -163,8 +163,9 @@ bool PrefsStore::KeepCopies(const std::string& why, bool withIndex) {
         const fs::path to = base + suffix;
         std::string error;
         if (!StoredFile::CopyDurably(from, to, &error)) {
-            Log::Error("Preference store " + file.string() + ": " + why + ", and " + from.filename().string() +
-                       " could not be copied aside (" + error + "); going on from the values that can be read");
+            Log::Error("Preference store " + file.string() + ": " + why + ", and " +
+                       from.filename().string() + " could not be copied aside (" + error +
+                       "); going on from the values that can be read");
             return false;
         }
         kept += (kept.empty() ? "" : ", ") + to.filename().string();

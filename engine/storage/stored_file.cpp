@@ -147,7 +147,8 @@ bool StoredFile::CopyDurably(const std::filesystem::path& from, const std::files
     return true;
 }
 
-std::string StoredFile::AsideName(const std::string& name, const std::function<bool(const std::string&)>& taken) {
+std::string StoredFile::AsideName(const std::string& name,
+                                  const std::function<bool(const std::string&)>& taken) {
     const std::string base = name + DamagedSuffix();
     std::string candidate = base;
     for (int n = 2; taken(candidate); ++n) candidate = base + "-" + std::to_string(n);

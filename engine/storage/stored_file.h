@@ -27,7 +27,8 @@ public:
     /// The name a damaged `name` (a file path or a preference key) is kept under: "<name>" +
     /// DamagedSuffix(), with "-2", "-3", ... appended while `taken` says that name is in use. Every
     /// backup of the data folder is named by this, so no backup replaces another.
-    static std::string AsideName(const std::string& name, const std::function<bool(const std::string&)>& taken);
+    static std::string AsideName(const std::string& name,
+                                 const std::function<bool(const std::string&)>& taken);
     /// AsideName for a file: taken when a file of that name exists.
     static std::filesystem::path AsideName(const std::filesystem::path& path);
     /// ".damaged-" and the current UTC time as YYYYMMDDTHHMMSS, e.g. ".damaged-20261222T231500".

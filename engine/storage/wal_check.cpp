@@ -44,7 +44,9 @@ enum class Order { Big, Little, Native };
 void Fold(Checksum& sum, const unsigned char* data, std::size_t size, Order order) {
     for (std::size_t i = 0; i + 8 <= size; i += 8) {
         const unsigned char* p = data + i;
-        uint32_t x = order == Order::Big ? BigEndian(p) : order == Order::Little ? LittleEndian(p) : Native(p);
+        uint32_t x = order == Order::Big      ? BigEndian(p)
+                     : order == Order::Little ? LittleEndian(p)
+                                              : Native(p);
         uint32_t y = order == Order::Big      ? BigEndian(p + 4)
                      : order == Order::Little ? LittleEndian(p + 4)
                                               : Native(p + 4);
@@ -66,7 +68,7 @@ bool ReadAt(int fd, unsigned char* buf, std::size_t size, off_t offset) {
 }
 
 class Fd {
-public:
+  public:
     explicit Fd(const std::filesystem::path& path) : fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
     ~Fd() {
         if (fd >= 0) ::close(fd);
@@ -153,7 +155,8 @@ WalCheck WalCheck::Inspect(const std::filesystem::path& db) {
         if (!ReadAt(wal.fd, frame.data(), frameSize, static_cast<off_t>(kHeaderSize + (i - 1) * frameSize)))
             break;
         const Checksum stored{BigEndian(frame.data() + 16), BigEndian(frame.data() + 20)};
-        const bool ownGeneration = std::memcmp(frame.data() + 8, header + 16, 8) == 0 && BigEndian(frame.data()) != 0;
+        const bool ownGeneration =
+            std::memcmp(frame.data() + 8, header + 16, 8) == 0 && BigEndian(frame.data()) != 0;
         const bool commit = BigEndian(frame.data() + 4) != 0;
         if (firstBad == 0) {
             Checksum sum = running;
@@ -187,7 +190,8 @@ WalCheck WalCheck::Inspect(const std::filesystem::path& db) {
                index.committedFrames > result.replayable) {
         result.damaged = true;
         result.why = "its index records " + std::to_string(index.committedFrames) +
-                     " committed frame(s), but only " + std::to_string(result.replayable) + " can be replayed";
+                     " committed frame(s), but only " + std::to_string(result.replayable) +
+                     " can be replayed";
     }
     return result;
 }

@@ -137,7 +137,8 @@ TEST_F(NotificationsTest, EachDamagedRecordIsKeptAsideUnderItsOwnName) {
     std::vector<std::string> expected(std::begin(damaged), std::end(damaged));
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(kept, expected) << "each copy holds the record it was made from";
-    for (const std::string& name : aside) EXPECT_TRUE(log.Contains(LogLevel::Warning, "kept aside as " + name));
+    for (const std::string& name : aside)
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "kept aside as " + name));
 }
 
 }  // namespace

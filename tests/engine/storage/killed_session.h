@@ -72,7 +72,9 @@ struct WalLayout {
 
     explicit WalLayout(const std::string& wal) {
         if (wal.size() < 32) return;
-        auto byte = [&](std::size_t i) { return static_cast<std::size_t>(static_cast<unsigned char>(wal[i])); };
+        auto byte = [&](std::size_t i) {
+            return static_cast<std::size_t>(static_cast<unsigned char>(wal[i]));
+        };
         pageSize = (byte(8) << 24) | (byte(9) << 16) | (byte(10) << 8) | byte(11);
         if (pageSize > 0) frames = (wal.size() - 32) / (24 + pageSize);
     }

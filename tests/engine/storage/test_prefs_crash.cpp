@@ -116,7 +116,8 @@ TEST(PrefsCrash, KilledWriterLosesNoReturnedWriteAndLeavesNoTornRecord) {
     Log::SetConsoleEnabled(false);
     PrefsStore store(db);
     for (int32_t i = 1;; ++i) {
-        store.SetString("record", JsonUtility::ToJson(Step{i, std::string(static_cast<std::size_t>(i % 700), 'p')}));
+        store.SetString("record",
+                        JsonUtility::ToJson(Step{i, std::string(static_cast<std::size_t>(i % 700), 'p')}));
         if (i % 3 == 0)
             store.DeleteKey("extra");
         else

@@ -261,16 +261,19 @@ TEST_F(PrefsStoreTest, ADamagedLogIsCopiedAsideWithAWarningBeforeItsFramesAreOve
     std::vector<std::string> aside;
     {
         PrefsStore s(db);
-        EXPECT_TRUE(log.Contains(LogLevel::Warning, db.string() + ": its write-ahead log is damaged")) << log.Text();
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, db.string() + ": its write-ahead log is damaged"))
+            << log.Text();
         EXPECT_FALSE(log.Contains("Client")) << "the warning shows no values: " << log.Text();
-        EXPECT_NE(s.GetString("SaveData"), SaveText(20)) << "what lies behind the damaged frame is not replayed";
+        EXPECT_NE(s.GetString("SaveData"), SaveText(20))
+            << "what lies behind the damaged frame is not replayed";
         aside = folder.Matching("prefs.sqlite3.damaged-");
         ASSERT_EQ(aside.size(), 3u);
         EXPECT_EQ(aside[1], aside[0] + "-shm");
         EXPECT_EQ(aside[2], aside[0] + "-wal");
         EXPECT_TRUE(ReadBytes(folder.File(aside[2])) == damaged) << "the log is kept as it was found";
         EXPECT_TRUE(ReadBytes(folder.File(aside[1])) == index);
-        EXPECT_TRUE(log.Contains("copies kept as " + aside[0] + ", " + aside[2] + ", " + aside[1])) << log.Text();
+        EXPECT_TRUE(log.Contains("copies kept as " + aside[0] + ", " + aside[2] + ", " + aside[1]))
+            << log.Text();
         s.SetString("SaveData", SaveText(1));
         EXPECT_TRUE(s.IsPersistent()) << "the store goes on";
     }

@@ -34,8 +34,8 @@ TEST(WalCheck, TellsLostCommitsFromWhatAKillLeaves) {
     auto wal = [](const std::filesystem::path& db) { return WithSuffix(db, "-wal"); };
     auto dropIndex = [](const std::filesystem::path& db) { std::filesystem::remove(WithSuffix(db, "-shm")); };
     const Case cases[] = {
-        {"a byte of an early level's page", [&](const auto& db) { Flip(wal(db), [](auto& l) { return l.PageByte(3); }); },
-         true},
+        {"a byte of an early level's page",
+         [&](const auto& db) { Flip(wal(db), [](auto& l) { return l.PageByte(3); }); }, true},
         {"a byte of an early level's page, the index gone",
          [&](const auto& db) {
              Flip(wal(db), [](auto& l) { return l.PageByte(3); });
@@ -46,7 +46,8 @@ TEST(WalCheck, TellsLostCommitsFromWhatAKillLeaves) {
          [&](const auto& db) { Flip(wal(db), [](auto& l) { return l.PageByte(l.frames); }); }, true},
         {"a byte of a frame header's salt",
          [&](const auto& db) { Flip(wal(db), [](auto& l) { return l.Frame(5) + 9; }); }, true},
-        {"a byte of the log's header", [&](const auto& db) { Flip(wal(db), [](auto&) { return 13; }); }, true},
+        {"a byte of the log's header", [&](const auto& db) { Flip(wal(db), [](auto&) { return 13; }); },
+         true},
         {"the log cut short after its index was written",
          [&](const auto& db) {
              std::string bytes = ReadBytes(wal(db));
