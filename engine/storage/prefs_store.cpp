@@ -117,6 +117,7 @@ void PrefsStore::Open() {
         rowsToFind.reset();
         result = TryOpen(why, busy);
     }
+    rowsToFind.reset();
     if (result != OpenResult::Ok) {
         Close();
         values.clear();
