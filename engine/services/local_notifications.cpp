@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <filesystem>
 #include <stdexcept>
 
 #include "engine/core/log.h"
 #include "engine/services/service_settings.h"
-#include "engine/storage/data_folder.h"
 
 namespace snip {
 namespace {
@@ -145,13 +143,7 @@ void LocalNotifications::Load() {
         pending.clear();
         shown.clear();
         nextId = 1;
-        const std::filesystem::path source = DataFolder::File(kFile);
-        std::filesystem::path aside = source;
-        aside += ".damaged";
-        std::error_code ec;
-        std::filesystem::rename(source, aside, ec);
-        Log::Warning(std::string(kFile) + " holds no readable notifications (" + e.what() +
-                     "); kept aside as " + aside.filename().string());
+        KeepStateFileAside(kFile, std::string("no readable notifications: ") + e.what());
     }
 }
 
