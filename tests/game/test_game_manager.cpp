@@ -406,7 +406,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- loop lengths ----
 
-TEST_F(GameManagerTest, ToolLoopControlsFallBackUnlessThreeWholeNumbersAboveZero) {
+TEST_F(GameManagerTest, ToolLoopControlsFallBackUnlessThreePlayableWholeNumbers) {
     struct Case {
         const char* remote;
         int32_t loop1, loop2, loop3;
@@ -415,7 +415,11 @@ TEST_F(GameManagerTest, ToolLoopControlsFallBackUnlessThreeWholeNumbersAboveZero
     const Case cases[] = {
         {"500,800,1100", 500, 800, 1100, true},
         {"300,600,900", 300, 600, 900, true},
-        {" 7 , 8 ,+9 ", 7, 8, 9, true},
+        {" 107 , 108 ,+109 ", 107, 108, 109, true},
+        {"100,100,100", 100, 100, 100, true},
+        // So short a slice that a level would hardly move, or never end at 1.
+        {"1,1,1", 500, 800, 1100, false},
+        {"300,99,900", 500, 800, 1100, false},
         {"300,600", 500, 800, 1100, false},
         {"300,600,900,1200", 500, 800, 1100, false},
         {"a,b,c", 500, 800, 1100, false},
@@ -479,11 +483,11 @@ TEST_F(GameManagerTest, TrimmerSizesStartFromTheRemoteLengthsEachTime) {
     EXPECT_TRUE(hidden->seen.empty()) << "hair on an inactive object is not asked";
 
     // Truncation toward zero in single precision, from whatever the remote lengths are.
-    FirebaseRemoteParameters::Tool_Loop_Controls = "1001,2999,7";
+    FirebaseRemoteParameters::Tool_Loop_Controls = "1001,2999,107";
     s.manager->SetLoopCount(0);
-    EXPECT_EQ(InfoLines().back(), "1.801,2.2400,3.6");
+    EXPECT_EQ(InfoLines().back(), "1.801,2.2400,3.86");
     s.manager->SetLoopCount(1);
-    EXPECT_EQ(InfoLines().back(), "1.901,2.2700,3.7");
+    EXPECT_EQ(InfoLines().back(), "1.901,2.2700,3.97");
 }
 
 // ---- framing of the render cameras ----
