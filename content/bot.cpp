@@ -1341,7 +1341,8 @@ std::string LevelWatch::Line(const FinishedLevel& l) {
         IdleCurrency shown = a;
         return shown.ToShortString("#.##");
     };
-    std::snprintf(buf, sizeof buf, "level=%d client=%s verdict=%s coins=%s balance=%s", l.level, l.client.c_str(),
+    std::snprintf(buf, sizeof buf, "level=%lld client=%s verdict=%s coins=%s balance=%s",
+                  static_cast<long long>(l.level), l.client.c_str(),
                   !l.verdictKnown ? "unknown"
                   : l.liked       ? "liked"
                                   : "disliked",
@@ -1374,7 +1375,7 @@ void LevelWatch::Observe(snip::World& world) {
         }
     if (save.Client != lastIndex) {
         FinishedLevel f;
-        f.level = lastIndex + 1;
+        f.level = int64_t{lastIndex} + 1;
         f.client = clientName;
         f.verdictKnown = verdictKnown;
         f.liked = liked;

@@ -401,8 +401,35 @@ INSTANTIATE_TEST_SUITE_P(
                       RepairCase{"TwoBadEntriesInARowPlayThePlainOrder", 4, "2,9,9,1", 1, 2, "Client 3"},
                       RepairCase{"IndexPastTheOrderRestarts", 3, Sequence(3), 10, 0, "Client 1"},
                       RepairCase{"NegativeIndexRestarts", 3, Sequence(3), -5, 0, "Client 1"},
+                      RepairCase{"IndexAtTheTopOfTheRangeRestarts", 3, Sequence(3), 2147483647, 0, "Client 1"},
                       RepairCase{"NoClientsLoadNothing", 0, "", 0, 0, nullptr}),
     [](const ::testing::TestParamInfo<RepairCase>& param) { return std::string(param.param.what); });
+
+TEST_F(GameManagerTest, AStoredLevelIndexThatNamesNoLevelIsRefusedWhereItIsRead) {
+    DefineGame(NumberedClients(3));
+    struct Case {
+        int32_t stored;
+        int32_t loaded;
+    };
+    const Case cases[] = {{2147483647, 0}, {3, 0}, {-1, 0}, {-2147483648, 0}, {2, 2}, {0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        log.Clear();
+        StoreRecord(true, c.stored);
+        const auto data = DataAssets::Get<GameData>(GameData::kAssetName);
+        data->LoadData();
+        EXPECT_EQ(data->MyData.Client, c.loaded);
+        EXPECT_EQ(log.Contains(LogLevel::Warning, "names no level"), c.stored != c.loaded);
+    }
+}
+
+TEST_F(GameManagerTest, TheNextLevelIndexNeverStepsPastTheRange) {
+    DefineGame(NumberedClients(3));
+    const auto data = DataAssets::Get<GameData>(GameData::kAssetName);
+    const std::pair<int32_t, int32_t> steps[] = {
+        {0, 1}, {1, 2}, {2, 0}, {2147483647, 0}, {-2147483648, 0}, {-1, 0}};
+    for (const auto& [from, to] : steps) EXPECT_EQ(data->NextLevelIndex(from), to) << from;
+}
 
 // ---- loop lengths ----
 
