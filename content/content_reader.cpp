@@ -185,7 +185,8 @@ ContentFile ContentFile::Parse(const std::string& text, const std::string& displ
     f.name = std::make_shared<const std::string>(displayName);
     auto json = std::make_shared<nlohmann::json>();
     snip::JsonTextError why;
-    if (!snip::ParseJsonText(text, *json, &why)) throw ContentError(displayName, "", "not valid JSON: " + why.what);
+    if (!snip::ParseJsonText(text, *json, &why))
+        throw ContentError(displayName, "", "not valid JSON: " + why.what);
     f.json = std::move(json);
     return f;
 }

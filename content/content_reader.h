@@ -68,7 +68,9 @@ public:
     /// type still fails).
     std::string String(const std::string& key, const std::string& fallback) const;
     double Number(const std::string& key, double fallback) const;
-    float Float(const std::string& key, float fallback) const { return Has(key) ? (*this)[key].Float() : fallback; }
+    float Float(const std::string& key, float fallback) const {
+        return Has(key) ? (*this)[key].Float() : fallback;
+    }
     int Int(const std::string& key, int fallback) const;
     bool Bool(const std::string& key, bool fallback) const;
     snip::Vector3 Vec3(const std::string& key, snip::Vector3 fallback) const;

@@ -165,7 +165,8 @@ void GameCompleteScreen::GameComplete(int32_t eMoney) {
 bool GameCompleteScreen::IsInterstitialLevel(int32_t levelIndex) {
     // In 64 bits: the remote level numbers may lie at either end of the 32-bit range.
     const int64_t level = int64_t{levelIndex} + 1;
-    return level == FirebaseRemoteParameters::FirstLevelAd || level >= FirebaseRemoteParameters::SecondLevelAd;
+    return level == FirebaseRemoteParameters::FirstLevelAd ||
+           level >= FirebaseRemoteParameters::SecondLevelAd;
 }
 
 int32_t GameCompleteScreen::ArrowMultiplier(float z, int32_t previous) {

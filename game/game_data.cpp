@@ -18,8 +18,9 @@ void GameData::LoadData() {
     MyData = LoadRecord(SAVE_KEY, DefaultData);
     const int32_t n = static_cast<int32_t>(Clients.size());
     if (MyData.Client < 0 || (n > 0 && MyData.Client >= n)) {
-        snip::Log::Warning("The saved level index " + std::to_string(MyData.Client) + " names no level of 0.." +
-                           std::to_string(n - 1) + "; play goes on from level index 0");
+        snip::Log::Warning("The saved level index " + std::to_string(MyData.Client) +
+                           " names no level of 0.." + std::to_string(n - 1) +
+                           "; play goes on from level index 0");
         MyData.Client = 0;
     }
 }

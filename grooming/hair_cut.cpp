@@ -63,9 +63,10 @@ void HairCut::Start() {
     // Truncated toward zero, as the remote multiplier may be fractional; worked in double and held
     // inside 0..int32 max, since a float product of a large multiplier has no int32 value.
     const double holds = std::trunc(static_cast<double>(FirebaseRemoteParameters::Cut_Count) * holdCut);
-    HoldCount = std::isfinite(holds) ? static_cast<int32_t>(std::clamp<double>(
-                                           holds, 0.0, static_cast<double>(std::numeric_limits<int32_t>::max())))
-                                     : 0;
+    HoldCount = std::isfinite(holds)
+                    ? static_cast<int32_t>(std::clamp<double>(
+                          holds, 0.0, static_cast<double>(std::numeric_limits<int32_t>::max())))
+                    : 0;
     PaintWhite();
     ReadColors();
     if (client) mi = client->CuttingRatio;

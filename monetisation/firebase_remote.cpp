@@ -86,8 +86,9 @@ Overloaded(F...) -> Overloaded<F...>;
 // A number outside the playable range: the field takes its compiled default, with a warning.
 template <typename T>
 void RefuseRange(const char* key, const std::string& text, T lo, T hi, T designed, T* field) {
-    snip::Log::Warning(std::string("Remote value \"") + key + "\" is " + text + ", not " + snip::RangeText(lo, hi) +
-                       " the game can play; it stays at " + snip::NumberText(designed));
+    snip::Log::Warning(std::string("Remote value \"") + key + "\" is " + text + ", not " +
+                       snip::RangeText(lo, hi) + " the game can play; it stays at " +
+                       snip::NumberText(designed));
     *field = designed;
 }
 

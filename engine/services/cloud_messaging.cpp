@@ -132,8 +132,9 @@ void CloudMessaging::Receive(CloudMessage message) {
 }
 
 void CloudMessaging::Persist() {
-    WriteJsonStateFile("messaging.json",
-                       {{"initialized", initialized}, {"tokenDelivered", tokenDelivered}, {"topics", topics}});
+    WriteJsonStateFile(
+        "messaging.json",
+        {{"initialized", initialized}, {"tokenDelivered", tokenDelivered}, {"topics", topics}});
 }
 
 void CloudMessaging::AppendMessage(const CloudMessage& m) {

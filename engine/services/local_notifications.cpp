@@ -36,7 +36,8 @@ LocalNotification ContentFrom(const nlohmann::json& j) {
     n.largeIcon = j.value("largeIcon", "");
     if (auto c = j.find("color"); c != j.end() && c->is_array() && c->size() == 4) {
         float v[4];
-        for (size_t i = 0; i < 4; ++i) v[i] = JsonNumber<float>((*c)[i], 0.0f, 255.0f).value_or(255.0f) / 255.0f;
+        for (size_t i = 0; i < 4; ++i)
+            v[i] = JsonNumber<float>((*c)[i], 0.0f, 255.0f).value_or(255.0f) / 255.0f;
         n.color = Color(v[0], v[1], v[2], v[3]);
     }
     return n;

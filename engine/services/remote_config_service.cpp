@@ -302,7 +302,8 @@ bool RemoteConfigService::ReadTemplate(const Fetch& fetch, std::map<std::string,
     nlohmann::json parsed;
     JsonTextError why;
     if (!ParseJsonText(text.str(), parsed, &why)) {
-        Log::Warning("The remote template file " + path + " does not parse (" + why.brief + "); the fetch fails");
+        Log::Warning("The remote template file " + path + " does not parse (" + why.brief +
+                     "); the fetch fails");
         return false;
     }
     if (ValuesFromJson(parsed, out)) return true;

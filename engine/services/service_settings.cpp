@@ -37,7 +37,8 @@ void ServiceSettings::LoadFrom(const std::filesystem::path& path) {
         JsonTextError why;
         if (!ParseJsonText(text.str(), parsed, &why)) {
             // Keys and tokens live in this file: name the place, never quote the text.
-            Log::Warning("Service settings " + path.string() + " do not parse (" + why.brief + "); using defaults");
+            Log::Warning("Service settings " + path.string() + " do not parse (" + why.brief +
+                         "); using defaults");
             parsed = nlohmann::json::object();
         } else if (!parsed.is_object()) {
             Log::Warning("Service settings " + path.string() + " are not a JSON object; using defaults");
@@ -50,8 +51,9 @@ void ServiceSettings::LoadFrom(const std::filesystem::path& path) {
     s.warned.clear();
 }
 
-void ServiceSettings::WarnOutOfRange(const std::string& service, const std::string& key, const std::string& found,
-                                     const std::string& expected, const std::string& fallback) {
+void ServiceSettings::WarnOutOfRange(const std::string& service, const std::string& key,
+                                     const std::string& found, const std::string& expected,
+                                     const std::string& fallback) {
     {
         State& s = S();
         std::lock_guard lock(s.mutex);

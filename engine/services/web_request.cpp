@@ -78,9 +78,10 @@ void Run(std::shared_ptr<WebRequest::Shared> shared) {
         return;
     }
     // Options made in code skip the settings' range check; the bound holds here too.
-    const double seconds = std::isfinite(s.options.timeoutSeconds)
-                               ? std::clamp(s.options.timeoutSeconds, 0.001, WebRequestOptions::kMaxTimeoutSeconds)
-                               : WebRequestOptions::kMaxTimeoutSeconds;
+    const double seconds =
+        std::isfinite(s.options.timeoutSeconds)
+            ? std::clamp(s.options.timeoutSeconds, 0.001, WebRequestOptions::kMaxTimeoutSeconds)
+            : WebRequestOptions::kMaxTimeoutSeconds;
     const long timeoutMs = std::max(1L, static_cast<long>(seconds * 1000.0));
     curl_easy_setopt(easy, CURLOPT_URL, s.url.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -161,8 +162,8 @@ void Run(std::shared_ptr<WebRequest::Shared> shared) {
 
 WebRequestOptions WebRequestOptions::FromSettings() {
     WebRequestOptions o;
-    o.timeoutSeconds = ServiceSettings::Number<double>("web_request", "timeout_seconds", o.timeoutSeconds, 0.001,
-                                                       kMaxTimeoutSeconds);
+    o.timeoutSeconds = ServiceSettings::Number<double>("web_request", "timeout_seconds", o.timeoutSeconds,
+                                                       0.001, kMaxTimeoutSeconds);
     o.maxBodyBytes = static_cast<size_t>(ServiceSettings::Number<int64_t>(
         "web_request", "max_body_bytes", static_cast<int64_t>(o.maxBodyBytes), 1, kMaxBodyBytes));
     o.userAgent = ServiceSettings::Get<std::string>("web_request", "user_agent", o.userAgent);

@@ -26,8 +26,8 @@ enum class WebRequestResult {
 };
 
 struct WebRequestOptions {
-    /// Longest whole-request bound: a day. Longer would only mean "never", and past the range of
-    /// curl's millisecond count it would wrap to almost nothing.
+    /// Longest whole-request bound: a day. Longer would only mean "never", and 1e300 s once came
+    /// out as 1 ms on its way into curl's millisecond count.
     static constexpr double kMaxTimeoutSeconds = 86400.0;
     /// Largest body limit (256 MiB): the body is held in memory.
     static constexpr int64_t kMaxBodyBytes = int64_t{1} << 28;

@@ -97,7 +97,9 @@ std::optional<T> JsonNumber(const BasicJson& j, T lo = std::numeric_limits<T>::l
 template <CheckedNumberType T>
 std::optional<T> TextNumber(std::string_view text, T lo = std::numeric_limits<T>::lowest(),
                             T hi = std::numeric_limits<T>::max()) {
-    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+    auto space = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+    };
     while (!text.empty() && space(text.front())) text.remove_prefix(1);
     while (!text.empty() && space(text.back())) text.remove_suffix(1);
     // from_chars takes a '-' but no '+'; a server may well send "+3".

@@ -64,7 +64,8 @@ TEST(ContentReaderTest, ReadsValuesAndFallbacks) {
 }
 
 TEST(ContentReaderTest, BadJsonAndMissingFile) {
-    const std::string texts[] = {"{\"a\": ", "{\"a\": 1e400}", std::string(200000, '[') + std::string(200000, ']')};
+    const std::string texts[] = {"{\"a\": ", "{\"a\": 1e400}",
+                                 std::string(200000, '[') + std::string(200000, ']')};
     for (const std::string& text : texts) {
         try {
             ContentFile::Parse(text, "broken.json");

@@ -177,7 +177,8 @@ void PrintTo(const UnplayableValue& v, std::ostream* os) {
     *os << v.key << " = " << v.text;
 }
 
-class FirebaseRemoteRangeTest : public FirebaseRemoteTest, public ::testing::WithParamInterface<UnplayableValue> {};
+class FirebaseRemoteRangeTest : public FirebaseRemoteTest,
+                                public ::testing::WithParamInterface<UnplayableValue> {};
 
 TEST_P(FirebaseRemoteRangeTest, TakesTheCompiledDefaultAndTheReadingGoesOn) {
     const UnplayableValue& v = GetParam();
@@ -202,19 +203,24 @@ INSTANTIATE_TEST_SUITE_P(
                         [] { return P::EarnMultiplier == 2; }},
         UnplayableValue{"OverflowingEarnMultiplier", "Level_Earn_Multiplier", "21474837",
                         [] { return P::EarnMultiplier == 2; }},
-        UnplayableValue{"NegativeToolPrice", "Tool_unlock_coins", "-5", [] { return P::ToolUnlockCost == 100; }},
+        UnplayableValue{"NegativeToolPrice", "Tool_unlock_coins", "-5",
+                        [] { return P::ToolUnlockCost == 100; }},
         UnplayableValue{"NegativeTrainingPrice", "Training_start_price", "-1",
                         [] { return P::TrainingStartPrice == 200; }},
         UnplayableValue{"CutCountPastEveryInteger", "Cut_Count", "3e38", [] { return P::Cut_Count == 1.0f; }},
         UnplayableValue{"NegativeCutCount", "Cut_Count", "-2", [] { return P::Cut_Count == 1.0f; }},
-        UnplayableValue{"FailPastAHundredPercent", "Fail_Percentage", "150", [] { return P::Fail_Percentage == 30; }},
-        UnplayableValue{"HugeDeform", "Deform_Multiplier", "1e30", [] { return P::Deform_Multiplier == 1.0f; }},
+        UnplayableValue{"FailPastAHundredPercent", "Fail_Percentage", "150",
+                        [] { return P::Fail_Percentage == 30; }},
+        UnplayableValue{"HugeDeform", "Deform_Multiplier", "1e30",
+                        [] { return P::Deform_Multiplier == 1.0f; }},
         UnplayableValue{"AdPositionAtTheBottomOfTheRange", "InterstitialAds_Level_Position", "-2147483648,5",
                         [] { return P::FirstLevelAd == 3 && P::SecondLevelAd == 5; }}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(FirebaseRemoteTest, NumbersAtTheEdgesOfTheirRangesArePlayedAsTheyAre) {
-    SetTemplate({{"Level_Earn_Multiplier", "1000000"}, {"Cut_Count", "0"}, {"Fail_Percentage", "100"},
+    SetTemplate({{"Level_Earn_Multiplier", "1000000"},
+                 {"Cut_Count", "0"},
+                 {"Fail_Percentage", "100"},
                  {"InterstitialAds_Level_Position", "0,2147483647"}});
     MakeLoader();
     Tick(5);

@@ -391,18 +391,18 @@ TEST_P(LevelIndexRepairTest, LoadsTheNamedClientAndSavesTheIndex) {
 
 INSTANTIATE_TEST_SUITE_P(
     GameManager, LevelIndexRepairTest,
-    ::testing::Values(RepairCase{"LastOfTheIdentityOrder", 47, Sequence(47), 46, 46, "Client 47"},
-                      RepairCase{"EntryAboveNAtTheLastIndexWrapsToEntryZero", 47, Sequence(47, 46, 48), 46, 0,
-                                 "Client 1"},
-                      RepairCase{"EntryAboveNMovesOnOnce", 5, "5,9,2,3,4", 1, 2, "Client 2"},
-                      RepairCase{"EntryZeroMovesOnOnce", 4, "2,3,0,1", 2, 3, "Client 1"},
-                      RepairCase{"NegativeEntryMovesOnOnce", 3, "-1,3,2", 0, 1, "Client 3"},
-                      // The index after a bad entry is not tested again; the plain order stands in for it.
-                      RepairCase{"TwoBadEntriesInARowPlayThePlainOrder", 4, "2,9,9,1", 1, 2, "Client 3"},
-                      RepairCase{"IndexPastTheOrderRestarts", 3, Sequence(3), 10, 0, "Client 1"},
-                      RepairCase{"NegativeIndexRestarts", 3, Sequence(3), -5, 0, "Client 1"},
-                      RepairCase{"IndexAtTheTopOfTheRangeRestarts", 3, Sequence(3), 2147483647, 0, "Client 1"},
-                      RepairCase{"NoClientsLoadNothing", 0, "", 0, 0, nullptr}),
+    ::testing::Values(
+        RepairCase{"LastOfTheIdentityOrder", 47, Sequence(47), 46, 46, "Client 47"},
+        RepairCase{"EntryAboveNAtTheLastIndexWrapsToEntryZero", 47, Sequence(47, 46, 48), 46, 0, "Client 1"},
+        RepairCase{"EntryAboveNMovesOnOnce", 5, "5,9,2,3,4", 1, 2, "Client 2"},
+        RepairCase{"EntryZeroMovesOnOnce", 4, "2,3,0,1", 2, 3, "Client 1"},
+        RepairCase{"NegativeEntryMovesOnOnce", 3, "-1,3,2", 0, 1, "Client 3"},
+        // The index after a bad entry is not tested again; the plain order stands in for it.
+        RepairCase{"TwoBadEntriesInARowPlayThePlainOrder", 4, "2,9,9,1", 1, 2, "Client 3"},
+        RepairCase{"IndexPastTheOrderRestarts", 3, Sequence(3), 10, 0, "Client 1"},
+        RepairCase{"NegativeIndexRestarts", 3, Sequence(3), -5, 0, "Client 1"},
+        RepairCase{"IndexAtTheTopOfTheRangeRestarts", 3, Sequence(3), 2147483647, 0, "Client 1"},
+        RepairCase{"NoClientsLoadNothing", 0, "", 0, 0, nullptr}),
     [](const ::testing::TestParamInfo<RepairCase>& param) { return std::string(param.param.what); });
 
 TEST_F(GameManagerTest, AStoredLevelIndexThatNamesNoLevelIsRefusedWhereItIsRead) {
@@ -426,8 +426,8 @@ TEST_F(GameManagerTest, AStoredLevelIndexThatNamesNoLevelIsRefusedWhereItIsRead)
 TEST_F(GameManagerTest, TheNextLevelIndexNeverStepsPastTheRange) {
     DefineGame(NumberedClients(3));
     const auto data = DataAssets::Get<GameData>(GameData::kAssetName);
-    const std::pair<int32_t, int32_t> steps[] = {
-        {0, 1}, {1, 2}, {2, 0}, {2147483647, 0}, {-2147483648, 0}, {-1, 0}};
+    const std::pair<int32_t, int32_t> steps[] = {{0, 1},          {1, 2},           {2, 0},
+                                                 {2147483647, 0}, {-2147483648, 0}, {-1, 0}};
     for (const auto& [from, to] : steps) EXPECT_EQ(data->NextLevelIndex(from), to) << from;
 }
 

@@ -325,7 +325,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, TapToContinueTest,
                                            EarnCase{"a bar truncated", false, 0.876f, 174},
                                            EarnCase{"surprise pays the full bar", true, 0.2f, 200},
                                            // Worked in 64 bits: held at the top, never wrapped or negative.
-                                           EarnCase{"a multiplier past the top", true, 1.0f, 2147483647, 21474837},
+                                           EarnCase{"a multiplier past the top", true, 1.0f, 2147483647,
+                                                    21474837},
                                            EarnCase{"a negative multiplier", true, 1.0f, 0, -300}));
 
 // ---- the salon as the game builds it ----

@@ -151,10 +151,11 @@ TEST_F(SaveRecordTest, GameDataFirstRunAndLaterRun) {
 }
 
 TEST_F(SaveRecordTest, UnreadableTextIsKeptAsideOnceThenDefaultsAreUsed) {
-    const std::string damaged[] = {"{\"Level\":4,", "[1,2]", "null", "   ", "\"Level\"", "{\"Level\":4}}",
-                                   // A range error of the JSON library, which once ended the game.
-                                   "{\"Level\":4,\"Unlocked\":[1e400]}",
-                                   "{\"Unlocked\":" + std::string(200000, '[') + std::string(200000, ']') + "}"};
+    const std::string damaged[] = {
+        "{\"Level\":4,", "[1,2]", "null", "   ", "\"Level\"", "{\"Level\":4}}",
+        // A range error of the JSON library, which once ended the game.
+        "{\"Level\":4,\"Unlocked\":[1e400]}",
+        "{\"Unlocked\":" + std::string(200000, '[') + std::string(200000, ']') + "}"};
     for (const std::string& text : damaged) {
         SCOPED_TRACE(text.substr(0, 40));
         log.Clear();

@@ -104,7 +104,8 @@ TEST_F(SdkRemoteConfigLoaderTest, FreshValuesArriveOnceAndLateSubscribersAreNeve
 }
 
 TEST_F(SdkRemoteConfigLoaderTest, PacingTimesOutsideADayOrBelowZeroStayAtZero) {
-    SetTemplate({{"int_grace_time", "-30"}, {"cooldown_between_INTs", "1e300"}, {"cooldown_after_RVs", "86400"}});
+    SetTemplate(
+        {{"int_grace_time", "-30"}, {"cooldown_between_INTs", "1e300"}, {"cooldown_after_RVs", "86400"}});
     SdkRemoteConfigLoader loader(*world);
     loader.Start(std::nullopt);
     Tick(5);

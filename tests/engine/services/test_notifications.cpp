@@ -144,7 +144,8 @@ TEST_F(NotificationsTest, IdsAtTheTopOfTheRangeStartAgainAtOneSkippingListedOnes
         << R"({"nextId": 2147483647, "pending": [{"id": 2147483647, "title": "old"}], "shown": [{"id": 1}]})";
     world = std::make_unique<World>();
     ASSERT_EQ(Notifications().Pending().size(), 1u);
-    EXPECT_EQ(Notifications().ScheduleNotification(Reminder(), 10), 2) << "past the top, and 1 is still listed";
+    EXPECT_EQ(Notifications().ScheduleNotification(Reminder(), 10), 2)
+        << "past the top, and 1 is still listed";
     EXPECT_EQ(Notifications().ScheduleNotification(Reminder(), 10), 3);
 
     Notifications().CancelAllNotifications();

@@ -255,7 +255,8 @@ TEST_F(RemoteConfigTest, TemplatesFromFiles) {
         << R"({"parameters": {"Tool_Loop_Controls": {"defaultValue": {"value": "400,700,900"}}, "odd": {}}})";
     std::ofstream(dataDir / "damaged.json") << R"({"Level_Sequence": )";
     std::ofstream(dataDir / "huge.json") << R"({"Level_Earn_Multiplier": 1e400})";
-    std::ofstream(dataDir / "deep.json") << "{\"a\":" + std::string(200000, '[') + std::string(200000, ']') + "}";
+    std::ofstream(dataDir / "deep.json")
+        << "{\"a\":" + std::string(200000, '[') + std::string(200000, ']') + "}";
 
     ServiceSettings::Set("remote_config", "template", "flat.json");
     Fetch(0.0);
@@ -306,7 +307,8 @@ TEST_F(RemoteConfigTest, TemplatesFromTheWeb) {
     Fetch(0.0);
     ASSERT_TRUE(TickUntil([&] { return result.has_value(); }));
     EXPECT_TRUE(result->IsFaulted());
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "The remote template answer does not parse (holds a number beyond"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Warning, "The remote template answer does not parse (holds a number beyond"));
     EXPECT_EQ(Service().GetValue("Level_Earn_Multiplier").LongValue(), 3) << "the values fetched before stay";
 
     ServiceSettings::Set("remote_config", "template", server.Url("/gone"));

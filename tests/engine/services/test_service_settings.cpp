@@ -27,7 +27,8 @@ TEST_F(ServiceSettingsTest, AFileTheJsonLibraryCannotTakeGivesTheDefaults) {
         // A range error, not a syntax error: it once ended the game at every start.
         R"({"messaging": {"token": "tok-secret"}, "web_request": {"timeout_seconds": 1e400}})",
         // Copying or printing a value this deep recursed once per level.
-        R"({"messaging": {"token": "tok-secret", "messages": [{"title": "x", "data": {"k": )" + deep + "}}]}}",
+        R"({"messaging": {"token": "tok-secret", "messages": [{"title": "x", "data": {"k": )" + deep +
+            "}}]}}",
         R"({"messaging": {"token": "tok-secret")",
     };
     for (const std::string& text : files) {
@@ -56,7 +57,8 @@ TEST_F(ServiceSettingsTest, NumbersOutsideTheirRangeGiveTheDefaultWithOneWarning
     const WebRequestOptions options = WebRequestOptions::FromSettings();
     EXPECT_DOUBLE_EQ(options.timeoutSeconds, 10.0);
     EXPECT_EQ(options.maxBodyBytes, size_t{1} << 20);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "web_request.timeout_seconds is 1e+300, not a number in 0.001..86400; using 10"))
+    EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                             "web_request.timeout_seconds is 1e+300, not a number in 0.001..86400; using 10"))
         << log.Text();
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "web_request.max_body_bytes"));
     WebRequestOptions::FromSettings();

@@ -235,17 +235,8 @@ TEST(JsonUtility, BadElementsAndKeysKeepTheRestOfTheCollection) {
 }
 
 TEST(JsonUtility, TextThatIsNoRecordTouchesNothing) {
-    const std::string texts[] = {"",
-                                 "   ",
-                                 "{",
-                                 "not json",
-                                 "{\"Client\":3,}",
-                                 "[1,2]",
-                                 "null",
-                                 "5",
-                                 "\"text\"",
-                                 "{\"Client\":3} trailing",
-                                 "{\"a\":\"\xff\"}",
+    const std::string texts[] = {"", "   ", "{", "not json", "{\"Client\":3,}", "[1,2]", "null", "5",
+                                 "\"text\"", "{\"Client\":3} trailing", "{\"a\":\"\xff\"}",
                                  // The library throws a range error here, not a syntax error.
                                  "{\"Client\":3,\"money\":{\"Value\":1e400,\"Exp\":0}}",
                                  "{\"Client\":" + std::string(200000, '[') + std::string(200000, ']') + "}"};

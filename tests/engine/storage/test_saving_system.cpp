@@ -91,8 +91,13 @@ TEST_F(SavingSystemTest, NoFileOrNullGivesANewRecord) {
 }
 
 TEST_F(SavingSystemTest, FileThatHoldsNoRecordIsKeptAside) {
-    const std::string contents[] = {"", "{\"cmpId\": 5,", "garbage", "[1, 2]", "\"text\"",
-                                    "{\"cmpId\": 1e400}", std::string(200000, '[') + std::string(200000, ']')};
+    const std::string contents[] = {"",
+                                    "{\"cmpId\": 5,",
+                                    "garbage",
+                                    "[1, 2]",
+                                    "\"text\"",
+                                    "{\"cmpId\": 1e400}",
+                                    std::string(200000, '[') + std::string(200000, ']')};
     for (const std::string& content : contents) {
         SCOPED_TRACE(content.substr(0, 40));
         TempDataFolder local;
