@@ -10,6 +10,8 @@ namespace {
 
 using Kind = snip::InputEvent::Kind;
 
+constexpr int kMaxDragSeconds = 3600;
+
 snip::InputEvent Pointer(Kind k, float x, float y, int id) {
     snip::InputEvent e;
     e.kind = k;
@@ -78,7 +80,10 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
             }
         } else if (action == "drag") {
             float x2 = 0, y2 = 0, d = 0;
-            if (!(ls >> x >> y >> x2 >> y2 >> d) || d < 0) return fail("drag needs X1 Y1 X2 Y2 SECONDS");
+            if (!(ls >> x >> y >> x2 >> y2 >> d) || !(d >= 0)) return fail("drag needs X1 Y1 X2 Y2 SECONDS");
+            // One move per frame: a longer drag would be millions of steps (and past the int range).
+            if (d > kMaxDragSeconds)
+                return fail("a drag lasts at most " + std::to_string(kMaxDragSeconds) + " s");
             steps.push_back({t, Pointer(Kind::PointerDown, x, y, 0)});
             // One move per 1/60 s, so the drag looks the same at any runner step.
             int n = std::max(1, static_cast<int>(std::ceil(d * 60.0)));

@@ -12,6 +12,7 @@
 
 #include "engine/core/log.h"
 #include "engine/storage/data_folder.h"
+#include "engine/storage/json_text.h"
 #include "engine/storage/stored_file.h"
 
 namespace snip {
@@ -121,12 +122,11 @@ nlohmann::json ReadJsonStateFile(const std::string& fileName) {
     std::stringstream text;
     text << in.rdbuf();
     in.close();
-    try {
-        return nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error&) {
-        KeepStateFileAside(fileName, "it does not parse");
-        return nullptr;
-    }
+    nlohmann::json state;
+    JsonTextError why;
+    if (ParseJsonText(text.str(), state, &why)) return state;
+    KeepStateFileAside(fileName, "it does not parse: " + why.brief);
+    return nullptr;
 }
 
 void KeepStateFileAside(const std::string& fileName, const std::string& why) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <optional>
+#include <string>
 
 #include "engine/services/local_notifications.h"
 #include "tests/engine/services/service_fixture.h"
@@ -139,6 +140,57 @@ TEST_F(NotificationsTest, EachDamagedRecordIsKeptAsideUnderItsOwnName) {
     EXPECT_EQ(kept, expected) << "each copy holds the record it was made from";
     for (const std::string& name : aside)
         EXPECT_TRUE(log.Contains(LogLevel::Warning, "kept aside as " + name));
+}
+
+TEST_F(NotificationsTest, RecordsWithNumbersThisFileNeverWritesAreKeptAside) {
+    const std::string damaged[] = {
+        // The JSON library's range error, and numbers this file never writes.
+        R"({"pending": [{"id": 1e400}]})",
+        R"({"pending": [{"id": 1e300}]})",
+        R"({"shown": [{"id": -4}]})",
+        R"({"pending": [{"id": 3, "delayMilliseconds": 2.5}]})",
+        R"({"nextId": 2147483648})",
+    };
+    auto asideCopies = [&] {
+        std::vector<std::filesystem::path> found;
+        for (const auto& e : std::filesystem::directory_iterator(dataDir))
+            if (e.path().filename().string().rfind("notifications.json.damaged-", 0) == 0) found.push_back(e.path());
+        return found;
+    };
+    for (const std::string& text : damaged) {
+        SCOPED_TRACE(text);
+        log.Clear();
+        world.reset();
+        std::filesystem::create_directories(dataDir);
+        for (const auto& old : asideCopies()) std::filesystem::remove(old);
+        std::ofstream(dataDir / "notifications.json") << text;
+        world = std::make_unique<World>();
+        EXPECT_TRUE(Notifications().Pending().empty());
+        EXPECT_TRUE(Notifications().Shown().empty());
+        EXPECT_EQ(asideCopies().size(), 1u);
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "kept aside as notifications.json.damaged-"));
+        EXPECT_EQ(Notifications().ScheduleNotification(Reminder(), 10), 1);
+    }
+}
+
+TEST_F(NotificationsTest, IdsAtTheTopOfTheRangeStartAgainAtOneSkippingListedOnes) {
+    std::filesystem::create_directories(dataDir);
+    std::ofstream(dataDir / "notifications.json")
+        << R"({"nextId": 2147483647, "pending": [{"id": 2147483647, "title": "old"}], "shown": [{"id": 1}]})";
+    world = std::make_unique<World>();
+    ASSERT_EQ(Notifications().Pending().size(), 1u);
+    EXPECT_EQ(Notifications().ScheduleNotification(Reminder(), 10), 2)
+        << "past the top, and 1 is still listed";
+    EXPECT_EQ(Notifications().ScheduleNotification(Reminder(), 10), 3);
+
+    Notifications().CancelAllNotifications();
+    Notifications().ClearShownNotifications();
+    std::ofstream(dataDir / "notifications.json") << R"({"nextId": 2147483646})";
+    world = std::make_unique<World>();
+    EXPECT_EQ(Notifications().ScheduleNotification(Reminder(), 10), 2147483646);
+    EXPECT_EQ(Notifications().ScheduleNotification(Reminder(), 10), 2147483647);
+    EXPECT_EQ(Notifications().ScheduleNotification(Reminder(), 10), 1);
+    EXPECT_EQ(ReadJson("notifications.json")["nextId"], 2);
 }
 
 }  // namespace
