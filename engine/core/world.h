@@ -92,6 +92,9 @@ public:
     // ---- input ----
     InputQueue& InputEvents() { return inputQueue; }
     const InputFrame& CurrentInput() const { return inputFrame; }
+    /// Takes this frame's keys and typed text away from every later reader of the frame (a
+    /// focused text field takes them, so the game's own key handling does not also act).
+    void TakeKeyInput();
     ScriptedInput Scripted() { return ScriptedInput(inputQueue); }
 
     // ---- scenes and objects ----
