@@ -93,14 +93,15 @@ snip::Image* MakeBar(snip::World& world, snip::Transform* parent, const std::str
 snip::InputField* MakeInputField(snip::World& world, snip::Transform* parent, const std::string& name,
                                  const UiPlace& place, const std::string& placeholder, float fontSize) {
     snip::Image* box = MakePanel(world, parent, name, place, snip::Color::White(), "shape:round:20");
-    box->gameObject()->AddComponent<snip::RectMask2D>();
+    // The text area clips a text longer than the field, which slides to keep the caret in view.
+    snip::RectTransform* area = MakeRect(world, box->transform(), "Text Area", UiPlace::Fill(24));
+    area->gameObject()->AddComponent<snip::RectMask2D>();
     const snip::Color dim{palette::kInk.r, palette::kInk.g, palette::kInk.b, 0.45f};
-    snip::Text* hint = MakeLabel(world, box->transform(), "Placeholder", UiPlace::Fill(24), placeholder, fontSize, dim,
-                                 snip::TextAnchor::MiddleLeft);
+    snip::Text* hint =
+        MakeLabel(world, area, "Placeholder", UiPlace::Fill(0), placeholder, fontSize, dim, snip::TextAnchor::MiddleLeft);
     hint->fontStyle = snip::Text::FontStyle::Italic;
     hint->enableWordWrapping = false;
-    snip::Text* label =
-        MakeLabel(world, box->transform(), "Text", UiPlace::Fill(24), "", fontSize, palette::kInk, snip::TextAnchor::MiddleLeft);
+    snip::Text* label = MakeLabel(world, area, "Text", UiPlace::Fill(0), "", fontSize, palette::kInk, snip::TextAnchor::MiddleLeft);
     label->enableWordWrapping = false;
     auto* field = box->gameObject()->AddComponent<snip::InputField>();
     field->targetGraphic = box;

@@ -68,8 +68,8 @@ snip::Button* MakeButton(snip::World& world, snip::Transform* parent, const std:
 snip::Image* MakeBar(snip::World& world, snip::Transform* parent, const std::string& name, const UiPlace& place,
                      snip::Color track, snip::Color fill);
 
-/// A one-line text field: a white rounded box (it clips its text) with a dim italic placeholder
-/// and the text in ink, both `fontSize` pixels, left aligned.
+/// A one-line text field: a white rounded box whose inset text area (it clips) holds a dim italic
+/// placeholder and the text in ink, both `fontSize` pixels, left aligned.
 snip::InputField* MakeInputField(snip::World& world, snip::Transform* parent, const std::string& name,
                                  const UiPlace& place, const std::string& placeholder, float fontSize);
 

@@ -261,9 +261,10 @@ TextLayouter::Caret TextLayouter::CaretAt(std::span<const TextSpan> spans, const
     const LineRange& line = ranges[li];
     float x = leftOf(LineWidth(items, line));
     const int end = std::min(at, line.end);
-    for (int i = line.begin; i < end; ++i) {
+    // Up to the pen of character `at`, which Layout moves by its kerning with the one before.
+    for (int i = line.begin; i <= end && i < line.end; ++i) {
         if (i > line.begin) x += KernBetween(items[static_cast<size_t>(i - 1)], items[static_cast<size_t>(i)]);
-        x += items[static_cast<size_t>(i)].advance;
+        if (i < end) x += items[static_cast<size_t>(i)].advance;
     }
     const float baseline = top - metrics[li].ascent;
     caret.bottom = {x, baseline + metrics[li].descent};

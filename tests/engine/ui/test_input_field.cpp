@@ -95,6 +95,21 @@ TEST_F(InputFieldTest, TextAndKeysApplyInTheOrderTyped) {
     Type("xyz");
     Settle();
     EXPECT_EQ(field->text(), "xyz");
+
+    // A held Backspace repeats (the desktop reports repeats while typing); a repeat of a key
+    // that is not held is nothing.
+    PressKey(Key::Left);
+    InputEvent repeat;
+    repeat.kind = InputEvent::Kind::KeyRepeat;
+    repeat.key = Key::Delete;
+    world->InputEvents().Push(repeat);
+    world->Scripted().KeyDown(Key::Backspace);
+    repeat.key = Key::Backspace;
+    world->InputEvents().Push(repeat);
+    world->Scripted().KeyUp(Key::Backspace);
+    Settle();
+    EXPECT_EQ(field->text(), "z");
+    EXPECT_EQ(changes.size(), 8u);
 }
 
 TEST_F(InputFieldTest, EditingKeysMoveTheCaretAndDelete) {
