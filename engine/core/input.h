@@ -1,7 +1,8 @@
 #pragma once
-// Pointer, touch, scroll and key input for one frame, in logical screen pixels (1080 x 1920,
-// origin at the bottom left, y up, as a touch screen reports it). A backend fills it once per
-// frame: the scripted backend for tests and the headless runner, the SDL backend on the desktop.
+// Pointer, touch, scroll, key and typed-text input for one frame, in logical screen pixels
+// (1080 x 1920, origin at the bottom left, y up, as a touch screen reports it). A backend fills
+// it once per frame: the scripted backend for tests and the headless runner, the SDL backend on
+// the desktop.
 // Pointer 0 is also reported as mouse button 0, so mouse-style and touch-style code both work.
 
 #include <deque>

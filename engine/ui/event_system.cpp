@@ -64,8 +64,6 @@ std::vector<int> HierarchyOrder(World& world, GameObject& g) {
     return path;
 }
 
-// `withAlpha`: the draw list needs each graphic's group alpha; a raycast does not, and working it
-// out walks every graphic's parents.
 // An enabled anchor whose point is out of sight; its object and everything under it is skipped.
 bool HiddenByAnchor(GameObject& g) {
     bool hidden = false;
@@ -92,8 +90,9 @@ void SortAnchoredChildren(std::vector<GameObject*>& children) {
     for (size_t k = 0; k < slots.size(); ++k) children[slots[k]] = anchored[k].second;
 }
 
-// `anchored`: some world anchor exists, so objects must be checked for one (most frames of most
-// screens have none, and the walk stays as cheap as before).
+// `withAlpha`: the draw list needs each graphic's group alpha; a raycast does not, and working it
+// out walks every graphic's parents. `anchored`: some world anchor exists, so objects must be
+// checked for one (most screens have none, and their walk stays as cheap as before).
 void Visit(GameObject& g, Canvas* root, bool clipped, Rect clip, bool withAlpha, bool anchored,
            std::vector<UIDrawItem>& out) {
     if (!g.activeSelf() || g.IsPendingDestroy()) return;

@@ -21,9 +21,8 @@ if ! wait_for '^ready' 300; then
     exit 1
 fi
 wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Snipwell$' | head -n 1)
-# The window takes input only once it is mapped and has drawn its first frames.
-sleep 1.5
-# No --sync: under timeout it waits here until killed, before the press is sent.
+# No --sync: the field's centre is the screen's, where the pointer already is, and --sync
+# would wait for a move that never comes.
 timeout 10 xdotool mousemove --window "$wid" "$x" "$y"
 sleep 0.2
 timeout 10 xdotool mousedown 1
