@@ -22,7 +22,7 @@ namespace dk = snip::desktop;
 namespace {
 
 // SDL's text input is open exactly while a shown field has the focus, placed over that field.
-void ShowTextInput(snip::World& world, dk::DesktopPlatform& platform) {
+void SyncTextInput(snip::World& world, dk::DesktopPlatform& platform) {
     snip::EventSystem& events = world.GetSystem<snip::EventSystem>();
     const snip::InputField* field = events.WantsTextInput() ? events.FocusedField() : nullptr;
     const auto* rt = field ? dynamic_cast<const snip::RectTransform*>(field->transform()) : nullptr;
@@ -95,7 +95,7 @@ int RunDesktop(const app::RunnerOptions& o, const app::GameHooks& hooks) {
         script.Feed(world->TimeSeconds(), world->InputEvents());
         if (o.bot && hooks.botStep) hooks.botStep(*world);
         world->Step(static_cast<float>(dt));
-        ShowTextInput(*world, *platform);
+        SyncTextInput(*world, *platform);
         if (hooks.drainReports)
             for (const std::string& line : hooks.drainReports(*world)) std::printf("%s\n", line.c_str());
         if (o.progress && world->TimeSeconds() + 1e-9 >= nextProgress) {
