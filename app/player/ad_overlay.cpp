@@ -208,6 +208,9 @@ void AdOverlay::Route(const std::vector<InputEvent>& events, snip::AdsService* a
                 break;
             case InputEvent::Kind::Scroll:
             case InputEvent::Kind::KeyDown:
+            case InputEvent::Kind::KeyRepeat:
+            case InputEvent::Kind::Text:
+                // Under the card nothing is typed into the game's fields either.
                 if (!ad) game.Push(e);
                 break;
             case InputEvent::Kind::KeyUp:

@@ -16,9 +16,29 @@
 #include "engine/core/log.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/services/ads_service.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/rect_transform.h"
 
 namespace snipwell::player {
 namespace dk = snip::desktop;
+
+namespace {
+
+// SDL's text input is open exactly while a shown field has the focus, placed over that field.
+void SyncTextInput(snip::World& world, dk::DesktopPlatform& platform) {
+    snip::EventSystem& events = world.GetSystem<snip::EventSystem>();
+    const snip::InputField* field = events.WantsTextInput() ? events.FocusedField() : nullptr;
+    const auto* rt = field ? dynamic_cast<const snip::RectTransform*>(field->transform()) : nullptr;
+    if (!rt) {
+        platform.SetTextInput(false);
+        return;
+    }
+    const snip::Rect r = rt->ScreenRect();
+    platform.SetTextInput(true, {r.x, r.y, r.width, r.height});
+}
+
+}  // namespace
 
 int RunDesktop(const app::RunnerOptions& o, const app::GameHooks& hooks) {
     dk::PlatformOptions po;
@@ -88,6 +108,7 @@ int RunDesktop(const app::RunnerOptions& o, const app::GameHooks& hooks) {
         script.Feed(world->TimeSeconds(), world->InputEvents());
         if (o.bot && hooks.botStep) hooks.botStep(*world);
         world->Step(static_cast<float>(dt));
+        SyncTextInput(*world, *platform);
         if (hooks.drainReports)
             for (const std::string& line : hooks.drainReports(*world)) std::printf("%s\n", line.c_str());
         if (o.progress && world->TimeSeconds() + 1e-9 >= nextProgress) {

@@ -126,6 +126,13 @@ void World::Step(float dt) {
     inFrame = false;
 }
 
+void World::TakeKeyInput() {
+    inputFrame.keysDown.clear();
+    inputFrame.keysUp.clear();
+    inputFrame.keysHeld.clear();
+    inputFrame.typed.clear();
+}
+
 void World::StepFrames(int frames, float dt) {
     for (int i = 0; i < frames; ++i) Step(dt);
 }

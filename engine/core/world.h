@@ -7,12 +7,13 @@
 //   2. input: the queued events become this frame's input state
 //   3. Start of every behaviour enabled since the last frame
 //   4. fixed steps due by now (0.02 s each): FixedUpdate, then each system's FixedStep
-//   5. systems' BeforeUpdate (UI pointer dispatch), then Update
+//   5. systems' BeforeUpdate (UI pointer dispatch, then the focused text field takes the frame's
+//      typing and keys), then Update
 //   6. delayed calls that are due, earliest first
 //   7. routines whose waits are over
 //   8. systems' AfterUpdate (tweens, animators, particles, ...)
 //   9. LateUpdate
-//  10. systems' AfterLateUpdate
+//  10. systems' AfterLateUpdate (world-anchored UI placed, scene activation)
 //  11. destruction of everything destroyed during the frame
 // The desktop player and the headless runner both call Step; only the dt differs.
 
@@ -92,6 +93,9 @@ public:
     // ---- input ----
     InputQueue& InputEvents() { return inputQueue; }
     const InputFrame& CurrentInput() const { return inputFrame; }
+    /// Takes this frame's keys and typed text away from every later reader of the frame (a
+    /// focused text field takes them, so the game's own key handling does not also act).
+    void TakeKeyInput();
     ScriptedInput Scripted() { return ScriptedInput(inputQueue); }
 
     // ---- scenes and objects ----
