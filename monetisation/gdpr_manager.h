@@ -80,6 +80,8 @@ class GDPR_Manager : public snip::Behaviour {
     void UserBackFromSettings();
     void UserBackToSettings();
     void UserUnderStands();
+    /// Hides the tint; "I understand" calls it 3 s later, "Back to settings" cancels that.
+    void HideTint();
 
     /// A stored answer read as a switch.
     static bool IsAnalyticsOn();
@@ -87,7 +89,6 @@ class GDPR_Manager : public snip::Behaviour {
     static bool HasUserConsented();
 
   private:
-    void HideTint();
     void RaiseStartGame();
     void PlayButtonSound();
     void ShowSwitches();
