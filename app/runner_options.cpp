@@ -28,7 +28,8 @@ ParseResult ParseRunnerOptions(int argc, const char* const* argv) {
                           ->check(CLI::Range(0LL, 1000000000LL));
     secondsOpt->excludes(framesOpt);
     cli.add_option("--start-scene", o.startScene,
-                   "Build index of the first scene (0 start, 1 splash, 2 barber, 3 training, 4 the GDPR gate demonstration)")
+                   "Build index of the first scene (0 start, 1 splash, 2 barber, 3 training, 4 the GDPR gate "
+                   "demonstration)")
         ->check(CLI::Range(0, 4));
     cli.add_option("--script", o.scriptFile, "Timed pointer and key events to play (see docs/PLAYING.md)")
         ->check(CLI::ExistingFile);

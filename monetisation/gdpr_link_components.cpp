@@ -38,7 +38,8 @@ void ReplaceName::Start() {
     for (char& c : product) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     const std::string placeholder = kPlaceholder;
     std::string& s = label->text;
-    for (size_t at = s.find(placeholder); at != std::string::npos; at = s.find(placeholder, at + product.size()))
+    for (size_t at = s.find(placeholder); at != std::string::npos;
+         at = s.find(placeholder, at + product.size()))
         s.replace(at, placeholder.size(), product);
 }
 

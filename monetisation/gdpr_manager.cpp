@@ -72,7 +72,8 @@ void GDPR_Manager::OnGDPRInitialized(bool isGDPRCountry) {
     snip::Log::Info(std::string("IsGDPRCountry ==> ") + (isGDPRCountry ? "True" : "False"));
     if (!isGDPRCountry) {
         snip::SetActive(GDPRCanvas, false);
-        for (const auto* screen : {&screen1, &screen2, &screen3, &screen4, &screen5}) snip::SetActive(*screen, false);
+        for (const auto* screen : {&screen1, &screen2, &screen3, &screen4, &screen5})
+            snip::SetActive(*screen, false);
         RaiseStartGame();
         return;
     }
@@ -104,7 +105,8 @@ void GDPR_Manager::CheckUserConsent(bool ForceUnderstand, bool IsFromInit) {
         return;
     }
     snip::SetActive(GDPRCanvas, true);
-    for (const auto* screen : {&screen1, &screen2, &screen3, &screen4, &screen5}) snip::SetActive(*screen, false);
+    for (const auto* screen : {&screen1, &screen2, &screen3, &screen4, &screen5})
+        snip::SetActive(*screen, false);
     snip::SetActive(tintScreen, true);
 }
 

@@ -18,7 +18,8 @@ std::optional<SKAdList> SKAdParser::Parse(std::string_view json) {
 std::shared_ptr<ATTSettings> ATTSettings::Load() {
     if (snip::Resources::Contains(kResourcePath))
         if (std::shared_ptr<ATTSettings> s = snip::Resources::Load<ATTSettings>(kResourcePath)) return s;
-    snip::Log::Warning(std::string("ATTSettings: the build carries no \"") + kResourcePath + "\"; using the defaults");
+    snip::Log::Warning(std::string("ATTSettings: the build carries no \"") + kResourcePath +
+                       "\"; using the defaults");
     return std::make_shared<ATTSettings>();
 }
 
@@ -26,8 +27,8 @@ void ATTInit::Awake() {
     ATTHelper::settings = ATTSettings::Load();
 }
 
-void iOSNativePopup::ShowAlert(const std::string& title, const std::string& message, const std::string& /*button*/,
-                               std::function<void()> /*callback*/) {
+void iOSNativePopup::ShowAlert(const std::string& title, const std::string& message,
+                               const std::string& /*button*/, std::function<void()> /*callback*/) {
     snip::Log::Warning("Not supported on this platform. Title: " + title + " message: " + message);
 }
 

@@ -21,7 +21,8 @@ int32_t StoredSessions() {
         snip::PlayerPrefs::GetFloat(PlaytimeCalculator::kSessionKey, std::numeric_limits<float>::quiet_NaN());
     if (!std::isfinite(stored) || stored < 0.0f ||
         stored > static_cast<float>(PlaytimeCalculator::kMaxSessionNumber)) {
-        snip::Log::Warning(std::string("PlaytimeCalculator: the stored \"") + PlaytimeCalculator::kSessionKey +
+        snip::Log::Warning(std::string("PlaytimeCalculator: the stored \"") +
+                           PlaytimeCalculator::kSessionKey +
                            "\" is no usable session count; counting from 0");
         return 0;
     }

@@ -69,7 +69,7 @@ class PlaytimeCalculator : public snip::Behaviour {
     /// Counts the session, unless the settings switch the tracker off (then it removes itself).
     void Start() override;
     void OnApplicationFocus(bool focused) override;
-    /// The focus step runs once more, so an ad break that ends the run is still counted.
+    /// Runs the focus step once more; a span whose focus is still away adds nothing.
     void OnDestroy() override;
 
     /// The shared state back to its start values (tests).

@@ -29,18 +29,24 @@ void SendToAdjust(const snip::AdjustEvent& event) {
 
 const char* LevelStatusName(LevelStatus status) {
     switch (status) {
-        case LevelStatus::start: return "start";
-        case LevelStatus::fail: return "fail";
-        case LevelStatus::complete: return "complete";
+        case LevelStatus::start:
+            return "start";
+        case LevelStatus::fail:
+            return "fail";
+        case LevelStatus::complete:
+            return "complete";
     }
     return "";
 }
 
 const char* LevelResultName(LevelResult result) {
     switch (result) {
-        case LevelResult::none: return "none";
-        case LevelResult::win: return "win";
-        case LevelResult::fail: return "fail";
+        case LevelResult::none:
+            return "none";
+        case LevelResult::win:
+            return "win";
+        case LevelResult::fail:
+            return "fail";
     }
     return "";
 }
@@ -67,8 +73,9 @@ std::string QorvelSDK::StringLineFromList(const std::vector<RewardedVideoData>& 
     if (list.empty()) return "none";
     std::string line = "[";
     for (const RewardedVideoData& r : list) {
-        line += "{rewardedVideoName: " + r.rewardedVideoName + ", rewardedVideoCalled: " +
-                Number(r.rewardedVideoCalled) + ", " + "rewardedVideoShow: " + Number(r.rewardedVideoShow) + ", " +
+        line += "{rewardedVideoName: " + r.rewardedVideoName +
+                ", rewardedVideoCalled: " + Number(r.rewardedVideoCalled) + ", " +
+                "rewardedVideoShow: " + Number(r.rewardedVideoShow) + ", " +
                 "rewardedVideoComplete: " + Number(r.rewardedVideoComplete) + "}";
     }
     return line + "]";
@@ -88,16 +95,23 @@ void QorvelSDK::TrackCustomEvent(const std::string& eventName, AnalyticsProvider
 void QorvelSDK::TrackLevelEventsToGA(LevelStatus eventType, int32_t levelIndex) {
     snip::GAProgressionStatus status = snip::GAProgressionStatus::Undefined;
     switch (eventType) {
-        case LevelStatus::start: status = snip::GAProgressionStatus::Start; break;
-        case LevelStatus::fail: status = snip::GAProgressionStatus::Fail; break;
-        case LevelStatus::complete: status = snip::GAProgressionStatus::Complete; break;
+        case LevelStatus::start:
+            status = snip::GAProgressionStatus::Start;
+            break;
+        case LevelStatus::fail:
+            status = snip::GAProgressionStatus::Fail;
+            break;
+        case LevelStatus::complete:
+            status = snip::GAProgressionStatus::Complete;
+            break;
     }
     if (status == snip::GAProgressionStatus::Undefined) {
         snip::Log::Warning("QorvelSDK: a level event of unknown status " +
                            std::to_string(static_cast<int32_t>(eventType)) + " was not sent");
         return;
     }
-    if (auto* ga = snip::GameAnalyticsService::Current()) ga->NewProgressionEvent(status, LevelName(levelIndex));
+    if (auto* ga = snip::GameAnalyticsService::Current())
+        ga->NewProgressionEvent(status, LevelName(levelIndex));
 }
 
 void QorvelSDK::SendLevelDataStartEvent(int32_t leveNumberStart, int32_t coinsAmount) {
@@ -109,8 +123,9 @@ void QorvelSDK::SendLevelDataStartEvent(int32_t leveNumberStart, int32_t coinsAm
     PC::levelStartDateTime = PlayStamp::Now();
     // Before the first level end of the run this is the time since the session started; a
     // tracker that never started leaves no stamp, and then the time is 0.
-    PC::notLevelTotalTime = PC::levelEndDateTime ? SecondsBetween(PC::levelEndDateTime, PC::levelStartDateTime)
-                                                 : SecondsBetween(PC::sessionStartDateTime, PC::levelStartDateTime);
+    PC::notLevelTotalTime = PC::levelEndDateTime
+                                ? SecondsBetween(PC::levelEndDateTime, PC::levelStartDateTime)
+                                : SecondsBetween(PC::sessionStartDateTime, PC::levelStartDateTime);
 
     snip::AdjustEvent event(settings->adjustLevelDataStartEventToken);
     event.AddCallbackParameter("level_number_start", Number(leveNumberStart));

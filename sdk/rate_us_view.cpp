@@ -19,7 +19,8 @@ void RateUsView::Start() {
     if (snip::Image* icon = appIcon.Get()) {
         if (!settings->appIcon.empty()) icon->sprite = snip::SpriteRegistry::Get(settings->appIcon);
     }
-    if (snip::Text* title = gameNameText.Get()) title->text = std::string("Enjoying ") + snip::AppInfo::ProductName();
+    if (snip::Text* title = gameNameText.Get())
+        title->text = std::string("Enjoying ") + snip::AppInfo::ProductName();
     ShowStars(kPreselectedStars);
     snip::Handle<RateUsView> self(this);
     if (snip::Button* submit = submitButton.Get())
@@ -35,7 +36,9 @@ void RateUsView::Start() {
 void RateUsView::StarButtonPressed(int index) {
     // A template bound to a sixth button must not reach past the five stars.
     const int stars = std::clamp(index, 1, kStars);
-    if (stars != index) snip::Log::Warning("RateUsView: star " + std::to_string(index) + " taken as " + std::to_string(stars));
+    if (stars != index)
+        snip::Log::Warning("RateUsView: star " + std::to_string(index) + " taken as " +
+                           std::to_string(stars));
     rateValue = static_cast<float>(stars);
     ShowStars(stars);
 }

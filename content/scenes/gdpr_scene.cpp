@@ -48,16 +48,19 @@ std::string Link(const std::string& id, const std::string& text) {
 }
 
 /// A card of the gate: a title and a body text; the card is returned.
-snip::Transform* Card(snip::World& w, snip::Transform* root, const std::string& name, const std::string& title,
-                      const std::string& body) {
-    snip::Image* card = MakePanel(w, root, name, UiPlace::At({0.5f, 0.5f}, {960, 1240}), kCard,
-                                  "shape:round:60");
+snip::Transform* Card(snip::World& w, snip::Transform* root, const std::string& name,
+                      const std::string& title, const std::string& body) {
+    snip::Image* card =
+        MakePanel(w, root, name, UiPlace::At({0.5f, 0.5f}, {960, 1240}), kCard, "shape:round:60");
     snip::Transform* c = card->transform();
-    MakeLabel(w, c, "Title", UiPlace::At({0.5f, 0.89f}, {880, 120}), "<b>" + title + "</b>", 72, palette::kAccentDark);
+    MakeLabel(w, c, "Title", UiPlace::At({0.5f, 0.89f}, {880, 120}), "<b>" + title + "</b>", 72,
+              palette::kAccentDark);
     if (!body.empty()) {
-        snip::Text* text = MakeLabel(w, c, "Body", UiPlace::At({0.5f, 0.64f}, {840, 440}), body, 48, palette::kInk);
+        snip::Text* text =
+            MakeLabel(w, c, "Body", UiPlace::At({0.5f, 0.64f}, {840, 440}), body, 48, palette::kInk);
         text->enableWordWrapping = true;
-        if (body.find(ReplaceName::kPlaceholder) != std::string::npos) text->gameObject()->AddComponent<ReplaceName>();
+        if (body.find(ReplaceName::kPlaceholder) != std::string::npos)
+            text->gameObject()->AddComponent<ReplaceName>();
     }
     return c;
 }
@@ -86,7 +89,8 @@ void GdprDemo::Awake() {
             GdprDemo* d = self.Get();
             if (!d) return;
             snip::Log::Info("GDPR demo: link event \"" + keyword + "\" (" + linkID + ")");
-            if (snip::Text* t = d->lastLink.Get()) t->text = "Link event: \"" + keyword + "\" (" + linkID + ")";
+            if (snip::Text* t = d->lastLink.Get())
+                t->text = "Link event: \"" + keyword + "\" (" + linkID + ")";
         });
 }
 
@@ -101,7 +105,8 @@ void GdprDemo::OnStartGame() {
     const std::string adverts = GDPR_Manager::IsAdvertsOn() ? "on" : "off";
     snip::Log::Info("GDPR demo: the game starts (analytics " + analytics + ", adverts " + adverts + ")");
     if (snip::Text* t = status.Get())
-        t->text = "The game has started" + (started > 1 ? " (" + std::to_string(started) + " times)" : std::string()) +
+        t->text = "The game has started" +
+                  (started > 1 ? " (" + std::to_string(started) + " times)" : std::string()) +
                   ".\nAnalytics: " + analytics + "   Personalised ads: " + adverts;
 }
 
@@ -110,7 +115,8 @@ void GdprDemo::BtnRateUs() {
 }
 
 void GdprDemo::BtnAskAgain() {
-    for (const char* key : {GDPR_Manager::kAnalyticsKey, GDPR_Manager::kAdvertsKey, GDPR_Manager::kConsentKey})
+    for (const char* key :
+         {GDPR_Manager::kAnalyticsKey, GDPR_Manager::kAdvertsKey, GDPR_Manager::kConsentKey})
         snip::PlayerPrefs::DeleteKey(key);
     gameObject()->world()->GetSystem<snip::SceneManager>().LoadScene(kGdprSceneIndex);
 }
@@ -148,11 +154,12 @@ void BuildGdprScene(snip::World& w, snip::Scene& /*scene*/) {
                                    "Waiting for your privacy choice...", 50, palette::kInk);
     status->enableWordWrapping = true;
     demo->status = status;
-    OnClick(MakeButton(w, g, "RateUsBtn", UiPlace::At({0.5f, 0.67f}, {560, 150}), "\xE2\x98\x85 <b>Rate us</b>",
-                       palette::kAccent),
+    OnClick(MakeButton(w, g, "RateUsBtn", UiPlace::At({0.5f, 0.67f}, {560, 150}),
+                       "\xE2\x98\x85 <b>Rate us</b>", palette::kAccent),
             demo, &GdprDemo::BtnRateUs);
 
-    WebLinks(w, g, "TermsLink", UiPlace::At({0.5f, 0.575f}, {900, 80}), Link(settings->termsLink, "Terms of use"), 48);
+    WebLinks(w, g, "TermsLink", UiPlace::At({0.5f, 0.575f}, {900, 80}),
+             Link(settings->termsLink, "Terms of use"), 48);
     snip::Button* open = MakeButton(w, g, "OpenLinkBtn", UiPlace::At({0.5f, 0.50f}, {900, 100}),
                                     settings->privacyPolicyLink, palette::kSky, palette::kInk);
     open->gameObject()->AddComponent<OpenLink>();
@@ -161,20 +168,24 @@ void BuildGdprScene(snip::World& w, snip::Scene& /*scene*/) {
     std::string partners;
     for (const char* partner : {"Adjust", "Firebase", "GameAnalytics"}) {
         if (!partners.empty()) partners += "\n";
-        partners += Link(settings->PartnerPrivacyPolicyLink(partner), std::string("Privacy Policy | ") + partner);
+        partners +=
+            Link(settings->PartnerPrivacyPolicyLink(partner), std::string("Privacy Policy | ") + partner);
     }
     snip::Text* partnerText =
         MakeLabel(w, g, "PartnerLinks", UiPlace::At({0.5f, 0.385f}, {900, 200}), partners, 44, palette::kInk);
     partnerText->raycastTarget = true;
     partnerText->gameObject()->AddComponent<Qorvel::LinkHandlerForTMPText>();
-    demo->lastLink = MakeLabel(w, g, "LastLink", UiPlace::At({0.5f, 0.29f}, {1000, 70}), "", 38, palette::kAccentDark);
+    demo->lastLink =
+        MakeLabel(w, g, "LastLink", UiPlace::At({0.5f, 0.29f}, {1000, 70}), "", 38, palette::kAccentDark);
 
-    snip::Text* platform = MakeLabel(w, g, "PlatformText", UiPlace::At({0.5f, 0.20f}, {960, 140}), "", 40, palette::kInk);
+    snip::Text* platform =
+        MakeLabel(w, g, "PlatformText", UiPlace::At({0.5f, 0.20f}, {960, 140}), "", 40, palette::kInk);
     platform->enableWordWrapping = true;
     auto* platformText = platform->gameObject()->AddComponent<GDPRiOSAndroidLinkText>();
     platformText->AndroidText = "Your advertising ID can be reset in the system's Google settings.";
     platformText->iOSText = "Tracking can be turned off in the system's Privacy settings.";
-    OnClick(MakeButton(w, g, "AskAgainBtn", UiPlace::At({0.5f, 0.08f}, {520, 130}), "Ask me again", palette::kShadow),
+    OnClick(MakeButton(w, g, "AskAgainBtn", UiPlace::At({0.5f, 0.08f}, {520, 130}), "Ask me again",
+                       palette::kShadow),
             demo, &GdprDemo::BtnAskAgain);
 
     // The gate's canvas: the tint, the loading screen and the five screens over the game.
@@ -182,14 +193,15 @@ void BuildGdprScene(snip::World& w, snip::Scene& /*scene*/) {
     snip::Transform* root = canvas->transform();
     gate->GDPRCanvas = canvas->gameObject();
     gate->tintScreen = MakePanel(w, root, "Tint", UiPlace::Fill(), {0.1f, 0.08f, 0.14f, 0.7f})->gameObject();
-    snip::Image* loading =
-        MakePanel(w, root, "Loading", UiPlace::At({0.5f, 0.5f}, {600, 200}), palette::kPanel, "shape:round:50");
+    snip::Image* loading = MakePanel(w, root, "Loading", UiPlace::At({0.5f, 0.5f}, {600, 200}),
+                                     palette::kPanel, "shape:round:50");
     MakeLabel(w, loading->transform(), "Text", UiPlace::Fill(), "Loading...", 60, palette::kInk);
     gate->loading = loading->gameObject();
 
-    snip::Transform* s1 = Card(w, root, "Screen1", "Your privacy",
-                               "We and our partners use data from this device to improve <Name> and to show you ads. "
-                               "You decide what we may use.");
+    snip::Transform* s1 =
+        Card(w, root, "Screen1", "Your privacy",
+             "We and our partners use data from this device to improve <Name> and to show you ads. "
+             "You decide what we may use.");
     WebLinks(w, s1, "PrivacyLink", UiPlace::At({0.5f, 0.38f}, {800, 80}),
              Link(settings->privacyPolicyLink, "Privacy Policy"), 48);
     OnClick(MakeButton(w, s1, "AcceptAllBtn", UiPlace::At({0.5f, 0.22f}, {640, 150}), "<b>Accept all</b>",
@@ -200,11 +212,13 @@ void BuildGdprScene(snip::World& w, snip::Scene& /*scene*/) {
             gate, &GDPR_Manager::UserManageSettings);
     gate->screen1 = s1->gameObject();
 
-    snip::Transform* s2 = Card(w, root, "Screen2", "How we use data",
-                               "Analytics tell us which levels are too hard and what to make better.\n\n"
-                               "Adverts keep the game free. Personalised adverts are chosen by what you like.");
-    OnClick(MakeButton(w, s2, "NextBtn", UiPlace::At({0.5f, 0.12f}, {640, 150}), "<b>Next</b>", palette::kAccent),
-            gate, &GDPR_Manager::UserManageSettingsNext);
+    snip::Transform* s2 =
+        Card(w, root, "Screen2", "How we use data",
+             "Analytics tell us which levels are too hard and what to make better.\n\n"
+             "Adverts keep the game free. Personalised adverts are chosen by what you like.");
+    OnClick(
+        MakeButton(w, s2, "NextBtn", UiPlace::At({0.5f, 0.12f}, {640, 150}), "<b>Next</b>", palette::kAccent),
+        gate, &GDPR_Manager::UserManageSettingsNext);
     gate->screen2 = s2->gameObject();
 
     snip::Transform* s3 = Card(w, root, "Screen3", "Your choices", "");
@@ -220,22 +234,24 @@ void BuildGdprScene(snip::World& w, snip::Scene& /*scene*/) {
     for (const Row& r : rows) {
         MakeLabel(w, s3, std::string(r.name) + "Label", UiPlace::At({0.36f, r.y}, {560, 110}), r.label, 54,
                   palette::kInk, snip::TextAnchor::MiddleLeft);
-        snip::Image* face = MakePanel(w, s3, std::string(r.name) + "Switch", UiPlace::At({0.8f, r.y}, {240, 120}),
-                                      snip::Color::White());
+        snip::Image* face = MakePanel(w, s3, std::string(r.name) + "Switch",
+                                      UiPlace::At({0.8f, r.y}, {240, 120}), snip::Color::White());
         face->sprite = gate->sprOn;
         auto* button = face->gameObject()->AddComponent<snip::Button>();
         OnClick(button, gate, r.toggle);
         *r.button = button;
     }
-    OnClick(MakeButton(w, s3, "AcceptBtn", UiPlace::At({0.5f, 0.22f}, {640, 150}), "<b>Accept</b>", palette::kGood),
+    OnClick(MakeButton(w, s3, "AcceptBtn", UiPlace::At({0.5f, 0.22f}, {640, 150}), "<b>Accept</b>",
+                       palette::kGood),
             gate, &GDPR_Manager::UserAccepts);
-    OnClick(MakeButton(w, s3, "BackBtn", UiPlace::At({0.5f, 0.09f}, {640, 120}), "Back", palette::kShadow), gate,
-            &GDPR_Manager::UserBackFromSettings);
+    OnClick(MakeButton(w, s3, "BackBtn", UiPlace::At({0.5f, 0.09f}, {640, 120}), "Back", palette::kShadow),
+            gate, &GDPR_Manager::UserBackFromSettings);
     gate->screen3 = s3->gameObject();
 
-    snip::Transform* s4 = Card(w, root, "Screen4", "Are you sure?",
-                               "With a switch off, the ads you see will be less relevant to you, and we learn less "
-                               "about what to make better.");
+    snip::Transform* s4 =
+        Card(w, root, "Screen4", "Are you sure?",
+             "With a switch off, the ads you see will be less relevant to you, and we learn less "
+             "about what to make better.");
     OnClick(MakeButton(w, s4, "UnderstandBtn", UiPlace::At({0.5f, 0.22f}, {640, 150}), "<b>I understand</b>",
                        palette::kAccent),
             gate, &GDPR_Manager::UserUnderStands);
@@ -247,8 +263,9 @@ void BuildGdprScene(snip::World& w, snip::Scene& /*scene*/) {
     // The last screen is a notice over the game, which has already started behind it.
     snip::Image* s5 = MakePanel(w, root, "Screen5", UiPlace::At({0.5f, 0.14f}, {1000, 380}), palette::kInk,
                                 "shape:round:50");
-    snip::Text* notice = MakeLabel(w, s5->transform(), "Text", UiPlace::At({0.5f, 0.70f}, {920, 150}),
-                                   "Your choice is saved. You can change it at any time.", 46, snip::Color::White());
+    snip::Text* notice =
+        MakeLabel(w, s5->transform(), "Text", UiPlace::At({0.5f, 0.70f}, {920, 150}),
+                  "Your choice is saved. You can change it at any time.", 46, snip::Color::White());
     notice->enableWordWrapping = true;
     OnClick(MakeButton(w, s5->transform(), "ChangeBtn", UiPlace::At({0.28f, 0.24f}, {400, 120}), "Change",
                        palette::kShadow),

@@ -29,12 +29,12 @@ snip::Prefab RateUsViewTemplate() {
                                               snip::Color::White(), "shape:round:60");
                 icon->raycastTarget = false;
                 view->appIcon = icon;
-                snip::Text* title = MakeLabel(w, c, "GameName", UiPlace::At({0.5f, 0.60f}, {860, 110}), "", 70,
-                                              palette::kAccentDark);
+                snip::Text* title = MakeLabel(w, c, "GameName", UiPlace::At({0.5f, 0.60f}, {860, 110}), "",
+                                              70, palette::kAccentDark);
                 title->fontStyle = snip::Text::FontStyle::Bold;
                 view->gameNameText = title;
-                MakeLabel(w, c, "Question", UiPlace::At({0.5f, 0.51f}, {860, 90}), "Tap the stars to rate us", 46,
-                          palette::kInk);
+                MakeLabel(w, c, "Question", UiPlace::At({0.5f, 0.51f}, {860, 90}), "Tap the stars to rate us",
+                          46, palette::kInk);
 
                 // Each star is a button with its lit star over it; the view lights the first n.
                 for (int k = 0; k < Qorvel::RateUsView::kStars; ++k) {
@@ -44,10 +44,11 @@ snip::Prefab RateUsViewTemplate() {
                         {0.86f, 0.84f, 0.87f, 1.0f}, "shape:round:28");
                     MakeLabel(w, face->transform(), "Empty", UiPlace::Fill(), "\xE2\x98\x85", 100,
                               snip::Color::White());
-                    snip::Image* lit = MakePanel(w, face->transform(), "Enabled", UiPlace::Fill(), palette::kGold,
-                                                 "shape:round:28");
+                    snip::Image* lit = MakePanel(w, face->transform(), "Enabled", UiPlace::Fill(),
+                                                 palette::kGold, "shape:round:28");
                     lit->raycastTarget = false;
-                    MakeLabel(w, lit->transform(), "Star", UiPlace::Fill(), "\xE2\x98\x85", 100, snip::Color::White());
+                    MakeLabel(w, lit->transform(), "Star", UiPlace::Fill(), "\xE2\x98\x85", 100,
+                              snip::Color::White());
                     view->enabledStars.emplace_back(lit->gameObject());
                     auto* button = face->gameObject()->AddComponent<snip::Button>();
                     snip::Handle<Qorvel::RateUsView> h(view);
@@ -56,10 +57,10 @@ snip::Prefab RateUsViewTemplate() {
                         if (Qorvel::RateUsView* v = h.Get()) v->StarButtonPressed(star);
                     });
                 }
-                view->submitButton =
-                    MakeButton(w, c, "SubmitBtn", UiPlace::At({0.5f, 0.20f}, {560, 130}), "<b>Submit</b>", palette::kGood);
-                view->cancelButton =
-                    MakeButton(w, c, "CancelBtn", UiPlace::At({0.5f, 0.08f}, {400, 110}), "Not now", palette::kShadow);
+                view->submitButton = MakeButton(w, c, "SubmitBtn", UiPlace::At({0.5f, 0.20f}, {560, 130}),
+                                                "<b>Submit</b>", palette::kGood);
+                view->cancelButton = MakeButton(w, c, "CancelBtn", UiPlace::At({0.5f, 0.08f}, {400, 110}),
+                                                "Not now", palette::kShadow);
                 return canvas->gameObject();
             }};
 }

@@ -45,8 +45,10 @@ class AtomicEvent {
             next->reserve(seen->size());
             bool found = false;
             for (const auto& e : *seen) {
-                if (e->token == token) found = true;
-                else next->push_back(e);
+                if (e->token == token)
+                    found = true;
+                else
+                    next->push_back(e);
             }
             if (!found) return false;
             if (list.compare_exchange_weak(seen, std::shared_ptr<const List>(std::move(next)))) return true;

@@ -128,10 +128,12 @@ TEST_F(GameShellTest, ClickInTheWindowReachesTheOnboardingButton) {
 // off, the game starts behind the gate, the rate-us view opens and five stars submit the store
 // link, which the URL opener records and, in the game, never hands to a shell.
 TEST_F(GameShellTest, GateAndRateUsViewWorkByMouse) {
-    if (!HasCommand("xvfb-run") || !HasCommand("xdotool") || !HasCommand("timeout")) GTEST_SKIP() << "needs xvfb-run and xdotool";
+    if (!HasCommand("xvfb-run") || !HasCommand("xdotool") || !HasCommand("timeout"))
+        GTEST_SKIP() << "needs xvfb-run and xdotool";
     const std::filesystem::path data = dir / "data";
-    std::string out = Shell("timeout 150 xvfb-run -a -s '-screen 0 1280x1400x24' sh '" SNIPWELL_GDPR_CLICK_SESSION "' '" +
-                            game + "' '" + data.string() + "'");
+    std::string out =
+        Shell("timeout 150 xvfb-run -a -s '-screen 0 1280x1400x24' sh '" SNIPWELL_GDPR_CLICK_SESSION "' '" +
+              game + "' '" + data.string() + "'");
     EXPECT_NE(out.find("session: game started"), std::string::npos) << out;
     EXPECT_NE(out.find("session: store link recorded"), std::string::npos) << out;
     const std::string opened = ReadFile(data / "opened_urls.jsonl");

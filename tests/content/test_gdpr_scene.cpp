@@ -206,15 +206,17 @@ TEST_F(GdprSceneTest, TextLinksOpenOrRaiseTheirLink) {
 
     std::vector<std::string> events;
     snip::EventToken token = Qorvel::LinkHandlerForTMPText::OnClickedOnLinkEvent.Add(
-        [&events](const std::string& keyword, const std::string& id) { events.push_back(keyword + " | " + id); });
+        [&events](const std::string& keyword, const std::string& id) {
+            events.push_back(keyword + " | " + id);
+        });
     const snip::Vector2 centre = Centre("PartnerLinks");
     TapAt(centre);  // the middle line: Firebase
     TapAt({centre.x - 440, centre.y});
     Qorvel::LinkHandlerForTMPText::OnClickedOnLinkEvent.Remove(token);
     EXPECT_EQ(events, std::vector<std::string>{"Privacy Policy | Firebase | " +
                                                settings->PartnerPrivacyPolicyLink("Firebase")});
-    EXPECT_EQ(TextOf("LastLink"),
-              "Link event: \"Privacy Policy | Firebase\" (" + settings->PartnerPrivacyPolicyLink("Firebase") + ")");
+    EXPECT_EQ(TextOf("LastLink"), "Link event: \"Privacy Policy | Firebase\" (" +
+                                      settings->PartnerPrivacyPolicyLink("Firebase") + ")");
     EXPECT_EQ(TextOf("PlatformText"), "Your advertising ID can be reset in the system's Google settings.");
     EXPECT_EQ(OpenedUrls().size(), 2u) << "partner links only raise the event here";
 }

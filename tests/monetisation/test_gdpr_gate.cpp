@@ -46,14 +46,15 @@ class GdprGateTest : public snip::test::ServiceTest {
         gate->GDPRCanvas = canvas;
         gate->tintScreen = Make("Tint", canvas->transform());
         gate->loading = Make("Loading", canvas->transform());
-        snip::Handle<snip::GameObject>* screens[] = {&gate->screen1, &gate->screen2, &gate->screen3, &gate->screen4,
-                                                    &gate->screen5};
+        snip::Handle<snip::GameObject>* screens[] = {&gate->screen1, &gate->screen2, &gate->screen3,
+                                                     &gate->screen4, &gate->screen5};
         for (int i = 0; i < 5; ++i) {
             *screens[i] = Make("Screen" + std::to_string(i + 1), canvas->transform());
             screens[i]->Get()->SetActive(false);
         }
         for (snip::Handle<snip::Button>* sw : {&gate->analytics, &gate->adverts}) {
-            snip::GameObject* b = world->CreateGameObjectWith<snip::RectTransform>("Switch", canvas->transform());
+            snip::GameObject* b =
+                world->CreateGameObjectWith<snip::RectTransform>("Switch", canvas->transform());
             b->AddComponent<snip::Image>();
             *sw = b->AddComponent<snip::Button>();
         }
@@ -107,7 +108,8 @@ TEST_F(GdprGateTest, CountryTestUpperCasesTheRegion) {
         EXPECT_TRUE(countries->IsGDPRCountry(code)) << code;
         EXPECT_TRUE(gate->IsGDPRCountry) << "the answer is kept in the gate: " << code;
     }
-    for (const char* code : {"US", "", " DE", "DEU", "TR"}) EXPECT_FALSE(countries->IsGDPRCountry(code)) << code;
+    for (const char* code : {"US", "", " DE", "DEU", "TR"})
+        EXPECT_FALSE(countries->IsGDPRCountry(code)) << code;
     EXPECT_FALSE(gate->IsGDPRCountry);
 
     snip::ServiceSettings::Set("network", "reachability", "none");

@@ -139,9 +139,10 @@ TEST_F(QorvelSdkTest, LevelReportsLandInTheAnalyticsFileWithEveryParameter) {
                                                 {"if_continue", "True"},
                                                 {"coins_amount", "0"},
                                                 {"moves", "3"}}));
-    EXPECT_EQ(Lines("gameanalytics"),
-              (std::vector<Json>{ProgressionLine("level0007", "Start"), ProgressionLine("level0007", "Complete"),
-                                 ProgressionLine("level0008", "Start"), ProgressionLine("level0008", "Fail")}));
+    EXPECT_EQ(
+        Lines("gameanalytics"),
+        (std::vector<Json>{ProgressionLine("level0007", "Start"), ProgressionLine("level0007", "Complete"),
+                           ProgressionLine("level0008", "Start"), ProgressionLine("level0008", "Fail")}));
     EXPECT_EQ(log.Count("Level Event: Level data start event was sent"), 2);
     EXPECT_EQ(log.Count("Level Event: Level data complete event was sent"), 2);
 }
@@ -170,7 +171,8 @@ TEST_F(QorvelSdkTest, SessionCounterRisesPerStartAndOnlyTheFirstSessionReportsTh
         if (c.stored) snip::PlayerPrefs::SetFloat(PlaytimeCalculator::kSessionKey, *c.stored);
         StartTracker();
         EXPECT_EQ(PlaytimeCalculator::sessionNumber, c.session);
-        EXPECT_EQ(snip::PlayerPrefs::GetFloat(PlaytimeCalculator::kSessionKey), static_cast<float>(c.session));
+        EXPECT_EQ(snip::PlayerPrefs::GetFloat(PlaytimeCalculator::kSessionKey),
+                  static_cast<float>(c.session));
         EXPECT_EQ(!LogLines("is no usable session count").empty(), c.warned);
         QorvelSDK::SendLevelDataStartEvent(1, 0);
         EXPECT_EQ(ReportParam(kStartToken, "qorvel_sdk_version"), c.version ? "1.3.9" : "<absent>");
@@ -196,7 +198,8 @@ TEST_F(QorvelSdkTest, ClockJumpsDoNotChangeMeasuredTimes) {
         QorvelSDK::SendLevelDataCompleteEvent(LevelStatus::complete, 1, LevelResult::win, false, 0, 0);
         EXPECT_EQ(ReportParam(kEndToken, "level_playtime"), "42");
         ASSERT_TRUE(PlaytimeCalculator::levelEndDateTime);
-        EXPECT_EQ(PlaytimeCalculator::levelEndDateTime->dateTime, clock.Now()) << "the stamp is the date the clock shows";
+        EXPECT_EQ(PlaytimeCalculator::levelEndDateTime->dateTime, clock.Now())
+            << "the stamp is the date the clock shows";
     }
 }
 
@@ -287,18 +290,27 @@ TEST_F(QorvelSdkTest, AShownInterstitialCountsAsAdTime) {
 TEST_F(QorvelSdkTest, TextForms) {
     EXPECT_EQ(QorvelSDK::StringLineFromList({}), "none");
     EXPECT_EQ(QorvelSDK::StringLineFromList({{"Unknown", 2, 1, 1}}),
-              "[{rewardedVideoName: Unknown, rewardedVideoCalled: 2, rewardedVideoShow: 1, rewardedVideoComplete: 1}]");
-    EXPECT_EQ(QorvelSDK::StringLineFromList({{"a", 1, 0, 0}, {"b", 3, 2, 1}}),
-              "[{rewardedVideoName: a, rewardedVideoCalled: 1, rewardedVideoShow: 0, rewardedVideoComplete: 0}"
-              "{rewardedVideoName: b, rewardedVideoCalled: 3, rewardedVideoShow: 2, rewardedVideoComplete: 1}]");
+              "[{rewardedVideoName: Unknown, rewardedVideoCalled: 2, rewardedVideoShow: 1, "
+              "rewardedVideoComplete: 1}]");
+    EXPECT_EQ(
+        QorvelSDK::StringLineFromList({{"a", 1, 0, 0}, {"b", 3, 2, 1}}),
+        "[{rewardedVideoName: a, rewardedVideoCalled: 1, rewardedVideoShow: 0, rewardedVideoComplete: 0}"
+        "{rewardedVideoName: b, rewardedVideoCalled: 3, rewardedVideoShow: 2, rewardedVideoComplete: 1}]");
 
     const std::pair<int32_t, const char*> levels[] = {
-        {7, "level0007"}, {0, "level0000"}, {12345, "level12345"}, {-7, "level-0007"},
+        {7, "level0007"},
+        {0, "level0000"},
+        {12345, "level12345"},
+        {-7, "level-0007"},
         {std::numeric_limits<int32_t>::min(), "level-2147483648"}};
     for (const auto& [index, name] : levels) EXPECT_EQ(QorvelSDK::LevelName(index), name);
 
-    const std::pair<double, const char*> seconds[] = {{2.5, "2"},   {3.5, "4"},   {0.49, "0"}, {-0.4, "0"},
-                                                      {66.5, "66"}, {1e10, "10000000000"},
+    const std::pair<double, const char*> seconds[] = {{2.5, "2"},
+                                                      {3.5, "4"},
+                                                      {0.49, "0"},
+                                                      {-0.4, "0"},
+                                                      {66.5, "66"},
+                                                      {1e10, "10000000000"},
                                                       {std::numeric_limits<double>::quiet_NaN(), "0"}};
     for (const auto& [s, text] : seconds) EXPECT_EQ(QorvelSDK::WholeSeconds(s), text) << s;
 }
