@@ -27,8 +27,10 @@ ParseResult ParseRunnerOptions(int argc, const char* const* argv) {
     auto* framesOpt = cli.add_option("--frames", o.frames, "Run this many frames, then stop")
                           ->check(CLI::Range(0LL, 1000000000LL));
     secondsOpt->excludes(framesOpt);
-    cli.add_option("--start-scene", o.startScene, "Build index of the first scene (0 start, 1 splash, 2 barber, 3 training)")
-        ->check(CLI::Range(0, 3));
+    cli.add_option("--start-scene", o.startScene,
+                   "Build index of the first scene (0 start, 1 splash, 2 barber, 3 training, 4 the GDPR gate "
+                   "demonstration)")
+        ->check(CLI::Range(0, 4));
     cli.add_option("--script", o.scriptFile, "Timed pointer and key events to play (see docs/PLAYING.md)")
         ->check(CLI::ExistingFile);
     cli.add_flag("--bot", o.bot, "Let the built-in bot play");

@@ -6,13 +6,16 @@
 #include "content/game_data_file.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/game_object.h"
+#include "engine/scene/resources.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/sprite.h"
 #include "game/client.h"
 #include "game/data_assets.h"
 #include "game/game_manager.h"
+#include "monetisation/tracking_permission.h"
 #include "progression/decor_data.h"
+#include "sdk/qorvel_sdk.h"
 #include "sdk/settings_file.h"
 
 namespace snipwell::content {
@@ -23,6 +26,10 @@ void RegisterSprites() {
     const char* rounded[] = {"IntroCardComb", "IntroCardScissors", "IntroCardRazor", "IntroCardDryer",
                              "IntroCardBrush", "SnipwellLogo",     "TavrikStudioLogo"};
     for (const char* name : rounded) snip::SpriteRegistry::Register({name, {640, 200}, "shape:round:40"});
+    // Pictures drawn from files of the game's data.
+    snip::SpriteRegistry::Register({kAppIconSprite, {256, 256}, "sdk/app_icon.png"});
+    snip::SpriteRegistry::Register({kSwitchOnSprite, {240, 120}, "data/ui/switch_on.png"});
+    snip::SpriteRegistry::Register({kSwitchOffSprite, {240, 120}, "data/ui/switch_off.png"});
 }
 
 void DefineDecorations() {
@@ -44,12 +51,15 @@ void InstallGame(snip::World& world) {
     DefineGameData(root / "data" / "game_data.json",
                    ReadClientTemplates(root / "data" / "clients.json", "content/data/clients.json"));
     DefineDecorations();
+    snip::Resources::RegisterPrefab(Qorvel::QorvelSDK::kRateUsViewPath, RateUsViewTemplate());
+    snip::Resources::Register(ATTSettings::kResourcePath, std::make_shared<ATTSettings>());
 
     auto& scenes = world.GetSystem<snip::SceneManager>();
     scenes.Register(0, "Start", BuildStartScene, 0.2f);
     scenes.Register(1, "Splash", BuildSplashScene, 0.2f);
     scenes.Register(2, "Barber", BuildBarberScene, 1.5f);
     scenes.Register(3, "Training", BuildTrainingScene, 1.0f);
+    scenes.Register(kGdprSceneIndex, "GDPR", BuildGdprScene, 0.2f);
 }
 
 nlohmann::ordered_json DescribeGame(snip::World& world) {

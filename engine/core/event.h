@@ -38,16 +38,16 @@ public:
         return false;
     }
 
-    /// Calls every handler added before this call, in the order added.
+    /// Calls every handler added before this call, in the order added. A handler that throws
+    /// ends the raise there; the exception reaches the caller and the event stays usable.
     void Raise(Args... args) {
-        ++raising;
+        RaiseScope scope(*this);
         const size_t count = entries.size();
         for (size_t i = 0; i < count && i < entries.size(); ++i) {
             // Copy: the handler may remove itself, which clears the stored one.
             Handler h = entries[i].handler;
             if (h) h(args...);
         }
-        if (--raising == 0) Compact();
     }
 
     /// Number of live handlers.
@@ -65,6 +65,17 @@ private:
     struct Entry {
         EventToken token;
         Handler handler;
+    };
+
+    // Counts a raise in progress, also when a handler throws.
+    struct RaiseScope {
+        explicit RaiseScope(Event& e) : event(e) { ++event.raising; }
+        ~RaiseScope() {
+            if (--event.raising == 0) event.Compact();
+        }
+        RaiseScope(const RaiseScope&) = delete;
+        RaiseScope& operator=(const RaiseScope&) = delete;
+        Event& event;
     };
 
     void Compact() {

@@ -146,4 +146,23 @@ INSERT INTO prefs VALUES('SaveData', 'string',
     EXPECT_EQ(out.find("Reward : VideoRewarded"), std::string::npos) << "closed early: no reward\n" << out;
 }
 
+// The gate demonstration by mouse in a real window: through the settings with personalised ads
+// off, the game starts behind the gate, the rate-us view opens and five stars submit the store
+// link, which the URL opener records and, in the game, never hands to a shell.
+TEST_F(GameShellTest, GateAndRateUsViewWorkByMouse) {
+    if (!HasCommand("xvfb-run") || !HasCommand("xdotool") || !HasCommand("timeout"))
+        GTEST_SKIP() << "needs xvfb-run and xdotool";
+    const std::filesystem::path data = dir / "data";
+    std::string out =
+        Shell("timeout 150 xvfb-run -a -s '-screen 0 1280x1400x24' sh '" SNIPWELL_GDPR_CLICK_SESSION "' '" +
+              game + "' '" + data.string() + "'");
+    EXPECT_NE(out.find("session: game started"), std::string::npos) << out;
+    EXPECT_NE(out.find("session: store link recorded"), std::string::npos) << out;
+    const std::string opened = ReadFile(data / "opened_urls.jsonl");
+    EXPECT_NE(opened.find("\"url\":\"https://play.google.com/store/apps/details?id=com.tavrik.snipwell\""),
+              std::string::npos)
+        << opened;
+    EXPECT_EQ(opened.find("\"launched\":true"), std::string::npos) << opened;
+}
+
 }  // namespace

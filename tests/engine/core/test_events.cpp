@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <stdexcept>
+#include <thread>
 #include <vector>
 
+#include "engine/core/atomic_event.h"
 #include "engine/core/event.h"
 
 namespace snip {
@@ -39,6 +43,49 @@ TEST(EventTest, ScopedConnectionRemovesItself) {
     e.Raise();
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(e.Count(), 0u);
+}
+
+// A handler that throws ends that raise; the event keeps working and later removals apply.
+TEST(EventTest, ThrowingHandlerLeavesTheEventUsable) {
+    Event<> e;
+    int after = 0;
+    EventToken thrower = e.Add([] { throw std::runtime_error("boom"); });
+    e.Add([&] { ++after; });
+    EXPECT_THROW(e.Raise(), std::runtime_error);
+    EXPECT_EQ(after, 0);
+    EXPECT_TRUE(e.Remove(thrower));
+    EXPECT_EQ(e.Count(), 1u) << "a removal after the failed raise is not held back";
+    e.Raise();
+    EXPECT_EQ(after, 1);
+}
+
+// Threads subscribe and unsubscribe while the main thread raises: no handler is lost or left
+// behind, and every raise calls only handlers that were there.
+TEST(AtomicEventTest, SubscriptionsFromManyThreadsWhileRaised) {
+    AtomicEvent<int> e;
+    std::atomic<int> calls{0};
+    EventToken kept = e.Add([&](int) { calls.fetch_add(1); });
+    std::atomic<bool> go{false};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            while (!go.load()) std::this_thread::yield();
+            for (int i = 0; i < 500; ++i) {
+                EventToken token = e.Add([](int) {});
+                EXPECT_NE(token, 0u);
+                EXPECT_TRUE(e.Remove(token));
+            }
+            e.Add([](int) {});
+        });
+    go.store(true);
+    for (int i = 0; i < 200; ++i) e.Raise(i);
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(calls.load(), 200) << "the kept handler ran once per raise";
+    EXPECT_EQ(e.Count(), 5u);
+    EXPECT_TRUE(e.Remove(kept));
+    EXPECT_FALSE(e.Remove(kept));
+    EXPECT_EQ(e.Add(nullptr), 0u);
+    EXPECT_EQ(e.Count(), 4u);
 }
 
 }  // namespace
