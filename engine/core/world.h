@@ -26,6 +26,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"
 #include "engine/core/scene.h"
+#include "engine/core/service_locator.h"
 
 namespace snip {
 
@@ -158,6 +159,12 @@ public:
     void SendApplicationFocus(bool focused);
     void SendApplicationQuit();
 
+    // ---- features ----
+    /// The typed slots where features are found (the rating, the tool unlocks, ...) and tests
+    /// install fakes; emptied when the world ends, after its scenes are gone.
+    ServiceLocator& Services() { return services; }
+    const ServiceLocator& Services() const { return services; }
+
     // ---- systems ----
     template <typename T>
     T& GetSystem() {
@@ -243,6 +250,7 @@ private:
 
     std::vector<std::unique_ptr<WorldSystem>> systems;
     std::unordered_map<std::type_index, size_t> systemIndex;
+    ServiceLocator services;
     bool tearingDown = false;
 };
 
