@@ -13,8 +13,10 @@
 #include "engine/ui/text.h"
 #include "game/client.h"
 #include "game/data_assets.h"
+#include "game/game_complete_screen.h"
 #include "game/game_manager.h"
 #include "game/rotator.h"
+#include "game/surprise_screen.h"
 #include "game/task_sequence.h"
 #include "game/ui_manager.h"
 #include "grooming/nice_vibration_manager.h"
@@ -25,6 +27,7 @@
 #include "monetisation/firebase_remote_parameters.h"
 #include "monetisation/level_analytics.h"
 #include "monetisation/real_ads_manager.h"
+#include "progression/salon_rating.h"
 
 namespace snipwell {
 namespace {
@@ -78,7 +81,7 @@ void GameplayScreen::SetSliderHintShown(bool shown) {
 void GameplayScreen::ShowMatchStyle() {
     if (!Data) Data = DataAssets::Get<GameData>(GameData::kAssetName);
     SetMoneyPanelShown(false);
-    if (UIManager::SetSalonRatingCanvas) UIManager::SetSalonRatingCanvas(false);
+    if (ISalonRating* rating = snip::FindService<ISalonRating>(*this)) rating->SetCanvasShown(false);
     GameManager* manager = GameManager::Instance.Get();
     if (manager && manager->AfterCam) manager->AfterCam->gameObject()->SetActive(true);
     if (snip::Image* bar = HappyProgressBar.Get()) bar->SetFillAmount(0.0f);
@@ -141,12 +144,14 @@ void GameplayScreen::StartGame() {
     LevelAnalytics::LevelStart(levelIndex);
 
     const bool surprise = client->IsSurpriseMeLevel;
+    UIManager* ui = UIManager::Instance.Get();
+    SurpriseScreen* surpriseScreen = ui ? ui->surpriseScreen.Get() : nullptr;
     if (surprise) {
         snip::SetActive(TopPanel, false);
-        if (UIManager::OpenSurpriseScreen) UIManager::OpenSurpriseScreen();
+        if (surpriseScreen) surpriseScreen->Open();
     } else {
         snip::SetActive(TopPanel, true);
-        if (UIManager::DisableSurpriseCanvas) UIManager::DisableSurpriseCanvas();
+        if (surpriseScreen) surpriseScreen->Close();
     }
     if (client->currentTask > 0) {
         if (snip::Slider* slider = rSlider.Get()) slider->SetValue(0.0f);
@@ -348,8 +353,9 @@ void GameplayScreen::btnTaptoContinue() {
         percent = static_cast<int32_t>(fill * 100.0f);
     }
     const int32_t earned = FirebaseRemoteParameters::EarnMultiplier * percent;
-    if (UIManager::OpenGameCompleteScreen) {
-        UIManager::OpenGameCompleteScreen(earned);
+    UIManager* ui = UIManager::Instance.Get();
+    if (GameCompleteScreen* end = ui ? ui->gameCompleteScreen.Get() : nullptr) {
+        end->GameComplete(earned);
     } else {
         snip::Log::Warning("GameplayScreen::btnTaptoContinue: no level-end screen takes the " +
                            std::to_string(earned) + " earned");

@@ -121,14 +121,6 @@ class Tool : public snip::Behaviour, public snip::AnimationEventReceiver {
     /// The resting place relative to the camera (the tool is the camera's child).
     static inline const snip::Vector3 kRestPosition{0.0f, -0.1f, 0.5f};
 
-    // ---- connections to parts built by later issues ----
-    /// Open() of the Plucker on MainTool (the plucked hair lets go of the tweezers).
-    static inline std::function<void(snip::Transform& mainTool)> OpenPlucker;
-    /// Open() of the PimpleCollider on MainTool.
-    static inline std::function<void(snip::Transform& mainTool)> OpenPimpleCollider;
-    /// DonePimple() of the PimpleCollider on MainTool.
-    static inline std::function<void(snip::Transform& mainTool)> DonePimpleCollider;
-
     // ---- lifecycle ----
     /// Binds the client, the cameras and the variant, and attaches the tool to the main camera.
     void Awake() override;

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "game/number_text.h"
+#include "game/splash_screen.h"
 #include "monetisation/firebase_analytics_integration.h"
 #include "monetisation/firebase_remote_parameters.h"
 
@@ -184,7 +185,7 @@ void FirebaseRemote::FetchComplete(const snip::TaskResult& fetchTask) {
         case snip::LastFetchStatus::NoFetchYet:
             break;
     }
-    OnFetchCompleteRestartSplash.Raise();
+    if (SplashScreen* splash = SplashScreen::Instance.Get()) splash->StartGame();
 }
 
 bool FirebaseRemote::DisplayData() {

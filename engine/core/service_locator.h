@@ -4,9 +4,9 @@
 // world owns its locator, so every slot is emptied with the world and no test or run inherits
 // another's feature.
 //
-//   world.Services().Set<ISalonRating>(this);           // a component: followed by its handle
-//   world.Services().Set<ISalonRating>(std::make_shared<FakeRating>());  // owned by the slot
-//   if (ISalonRating* rating = world.Services().Find<ISalonRating>()) rating->AwardLevelXp(true);
+//   world.Services().Set<IScoreBoard>(this);  // a component: the slot follows its handle
+//   world.Services().Set<IScoreBoard>(std::make_shared<FakeBoard>());  // the slot owns it
+//   if (IScoreBoard* board = world.Services().Find<IScoreBoard>()) board->Add(10);
 //
 // Main thread only, like every scene change.
 

@@ -254,4 +254,13 @@ private:
     bool tearingDown = false;
 };
 
+/// The service installed under I on the world of `where`'s object, or null (no service, or no
+/// world). Valid for this call only.
+template <typename I>
+I* FindService(const Component& where) {
+    GameObject* object = where.gameObject();
+    World* world = object ? object->world() : nullptr;
+    return world ? world->Services().Find<I>() : nullptr;
+}
+
 }  // namespace snip

@@ -7,8 +7,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/scene/scene_manager.h"
 #include "engine/services/remote_config_service.h"
 #include "engine/services/service_settings.h"
+#include "game/splash_screen.h"
 #include "monetisation/firebase_analytics_integration.h"
 #include "monetisation/firebase_remote.h"
 #include "monetisation/firebase_remote_parameters.h"
@@ -27,8 +29,19 @@ class FirebaseRemoteTest : public GameTest {
 
     void SetUp() override {
         GameTest::SetUp();
-        restarts = 0;
-        FirebaseRemote::OnFetchCompleteRestartSplash.Add([this] { ++restarts; });
+        // A splash screen whose game scene takes far longer to load than any case runs.
+        world->GetSystem<snip::SceneManager>().Register(
+            SplashScreen::kGameScene, "Barber", [](snip::World&, snip::Scene&) {}, 1.0e6f);
+        splash = Make("Splash")->AddComponent<SplashScreen>();
+        splash->asyncLoad = {};  // forget its own first start
+    }
+
+    /// True when the loader started the splash's loading routine again since the last look: the
+    /// routine asks for the game scene anew when the splash holds no load.
+    bool SplashRestarted() {
+        const bool again = splash->asyncLoad.IsValid();
+        splash->asyncLoad = {};
+        return again;
     }
 
     static void SetTemplate(const nlohmann::json& values) {
@@ -53,7 +66,7 @@ class FirebaseRemoteTest : public GameTest {
         return std::string(buffer, r.ptr);
     }
 
-    int restarts = 0;
+    snip::Handle<SplashScreen> splash;
 };
 
 TEST_F(FirebaseRemoteTest, EmptyTemplateGivesTheRegisteredDefaults) {
@@ -88,7 +101,7 @@ TEST_F(FirebaseRemoteTest, EmptyTemplateGivesTheRegisteredDefaults) {
     EXPECT_EQ(P::Fail_Percentage, 30);
     EXPECT_EQ(P::ab_test_variant, "default");
     EXPECT_FALSE(P::Deform_OnOff);
-    EXPECT_EQ(restarts, 1);
+    EXPECT_TRUE(SplashRestarted());
 }
 
 TEST_F(FirebaseRemoteTest, PublishedValuesAreReadByTheirKind) {
@@ -147,7 +160,7 @@ TEST_F(FirebaseRemoteTest, ValueThatIsNoNumberStopsTheReadingThere) {
     EXPECT_TRUE(log.Contains(snip::LogLevel::Error, "\"Level_Earn_Multiplier\" is \"abc\""));
     EXPECT_FALSE(log.Contains("4,10"));
     EXPECT_FALSE(log.Contains("REMOTE CONFIG: Current Keys:"));
-    EXPECT_EQ(restarts, 0) << "the splash is not restarted after a value that could not be applied";
+    EXPECT_FALSE(SplashRestarted()) << "the splash is not restarted after a value that could not be applied";
 }
 
 TEST_F(FirebaseRemoteTest, BadInterstitialPositionsKeepThePreviousPair) {
@@ -160,7 +173,7 @@ TEST_F(FirebaseRemoteTest, BadInterstitialPositionsKeepThePreviousPair) {
     EXPECT_EQ(P::SecondLevelAd, 5);
     EXPECT_TRUE(log.Contains(snip::LogLevel::Error, "InterstitialAds_Level_Position \"7\""));
     EXPECT_FALSE(log.Contains("REMOTE CONFIG: Current Keys:"));
-    EXPECT_EQ(restarts, 0);
+    EXPECT_FALSE(SplashRestarted());
 }
 
 struct FailedFetch {
@@ -186,7 +199,7 @@ TEST_P(FirebaseRemoteFailureTest, LogsWhyAndKeepsTheCompiledDefaults) {
     EXPECT_EQ(LoaderLines(), expected);
     EXPECT_EQ(P::EarnMultiplier, 2);
     EXPECT_FALSE(P::Camera_ZoomInOut);
-    EXPECT_EQ(restarts, 1) << "the splash restarts in every case";
+    EXPECT_TRUE(SplashRestarted()) << "the splash restarts in every case";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -201,14 +214,14 @@ TEST_F(FirebaseRemoteTest, PendingFetchIsReportedAsPending) {
     FirebaseRemote* remote = MakeLoader();
     Tick(30);
     EXPECT_EQ(LoaderLines(), (Lines{"RemoteConfig configured and ready!", "Fetching data..."}));
-    EXPECT_EQ(restarts, 0);
+    EXPECT_FALSE(SplashRestarted());
 
     // A completion that arrives while the service still waits for the latest fetch.
     remote->FetchComplete(snip::TaskResult{});
     const Lines lines = LoaderLines();
     EXPECT_EQ(Lines(lines.end() - 2, lines.end()),
               (Lines{"Fetch completed successfully!", "Latest Fetch call still pending."}));
-    EXPECT_EQ(restarts, 1);
+    EXPECT_TRUE(SplashRestarted());
 }
 
 TEST_F(FirebaseRemoteTest, UnavailableServiceStopsBeforeAnythingIsRegistered) {
@@ -223,7 +236,7 @@ TEST_F(FirebaseRemoteTest, UnavailableServiceStopsBeforeAnythingIsRegistered) {
     EXPECT_TRUE(Service().Keys().empty());
     EXPECT_EQ(Service().FetchesInFlight(), 0u);
     EXPECT_FALSE(P::Camera_ZoomInOut);
-    EXPECT_EQ(restarts, 0);
+    EXPECT_FALSE(SplashRestarted());
 }
 
 TEST_F(FirebaseRemoteTest, LoaderGoneBeforeTheAnswerIgnoresIt) {
@@ -234,7 +247,7 @@ TEST_F(FirebaseRemoteTest, LoaderGoneBeforeTheAnswerIgnoresIt) {
     world->Destroy(remote->gameObject());
     AdvanceSeconds(2.0);
     EXPECT_FALSE(log.Contains("Fetch completed successfully!"));
-    EXPECT_EQ(restarts, 0);
+    EXPECT_FALSE(SplashRestarted());
 }
 
 TEST(FirebaseRemoteParametersTest, LevelAdPositionsNeedTwoWholeNumbers) {
