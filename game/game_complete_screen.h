@@ -10,7 +10,6 @@
 // world's services (ISalonRating, IToolUnlocks); each call is skipped while none is installed.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>

@@ -16,7 +16,6 @@
 // The pimple tool's clip events reach PimplePush, OpenPimpleTool and PimpleDone through
 // OnAnimationEvent, so its animator sits on the tool's own object.
 
-#include <functional>
 #include <string>
 #include <vector>
 
