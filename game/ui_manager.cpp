@@ -25,7 +25,7 @@
 #include "grooming/nice_vibration_manager.h"
 #include "grooming/sound_manager.h"
 #include "monetisation/firebase_remote_parameters.h"
-#include "monetisation/real_ads_manager.h"
+#include "progression/salon_rating.h"
 
 namespace snipwell {
 namespace {
@@ -70,12 +70,6 @@ UIManager::~UIManager() = default;
 
 void UIManager::ResetStatics() {
     Instance.Reset();
-    SetSalonRatingCanvas = nullptr;
-    AwardLevelXp = nullptr;
-    OpenSurpriseScreen = nullptr;
-    DisableSurpriseCanvas = nullptr;
-    ClientExpression = nullptr;
-    OpenGameCompleteScreen = nullptr;
 }
 
 void UIManager::Awake() {
@@ -88,16 +82,6 @@ void UIManager::Awake() {
     if (!Data) Data = DataAssets::Get<GameData>(GameData::kAssetName);
     Data->LoadData();
     UpdateMoney(0);
-    snip::Handle<UIManager> self(this);
-    noAdToken = RealAdsManager::OnNoAdAvailable.Add([self] {
-        if (UIManager* ui = self.Get()) ui->ShowNoAdPopup();
-    });
-    noAdConnected = true;
-}
-
-void UIManager::OnDestroy() {
-    if (noAdConnected) RealAdsManager::OnNoAdAvailable.Remove(noAdToken);
-    noAdConnected = false;
 }
 
 void UIManager::ShowOverlay() {
@@ -268,7 +252,13 @@ void UIManager::ShowSpeechBubble() {
         if (snip::Text* t = tSucess.Get()) t->text = line;
         snip::SetActive(SucessSpeechBubble, true);
     }
-    if (ClientExpression) ClientExpression(!fail);
+    // The client smiles or looks sad with its bubble.
+    if (Client* speaker = CurrentClient()) {
+        if (fail)
+            speaker->Sad();
+        else
+            speaker->Smile();
+    }
     Invoke(&UIManager::RefitSpeechBubbles, 0.1f);
 }
 
@@ -377,12 +367,13 @@ void UIManager::OnSkipLevel(TaskType task) {
 void UIManager::OnLevelFinished() {
     if (GameplayScreen* screen = gameplayScreen.Get(); screen && screen->canvas)
         screen->canvas->SetEnabled(false);
-    if (SetSalonRatingCanvas) SetSalonRatingCanvas(true);
+    ISalonRating* rating = snip::FindService<ISalonRating>(*this);
+    if (rating) rating->SetCanvasShown(true);
     if (snip::Text* label = tMoney.Get(); label && label->transform()->parent())
         label->transform()->parent()->gameObject()->SetActive(true);
     ShowOverlay();
     const bool liked = IsSucess();
-    if (AwardLevelXp) AwardLevelXp(liked);
+    if (rating) rating->AwardLevelXp(liked);
 }
 
 // ---- tasks ----

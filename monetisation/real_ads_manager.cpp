@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio_listener.h"
 #include "engine/core/log.h"
+#include "game/ui_manager.h"
 #include "sdk/advertisement_manager.h"
 
 namespace snipwell {
@@ -12,7 +13,6 @@ using Qorvel::AdvertisementManager;
 
 void RealAdsManager::ResetStatics() {
     Instance = nullptr;
-    OnNoAdAvailable.Clear();
 }
 
 void RealAdsManager::Awake() {
@@ -36,9 +36,11 @@ void RealAdsManager::ShowRewardAd(const std::string& /*placement*/, std::functio
     IsReward = false;
     if (!AdvertisementManager::IsRewardedAdReady()) {
         Callback = nullptr;
-        if (OnNoAdAvailable.Count() == 0)
-            snip::Log::Warning("RealAdsManager: no rewarded video is ready and no no-ad popup is connected");
-        OnNoAdAvailable.Raise();
+        if (UIManager* ui = UIManager::Instance.Get())
+            ui->ShowNoAdPopup();
+        else
+            snip::Log::Warning(
+                "RealAdsManager: no rewarded video is ready and there is no UI manager to say so");
         return;
     }
     Callback = std::move(call);

@@ -6,19 +6,15 @@
 // video rewards before it closes. An interstitial that serves a rewarded request (it paid more)
 // grants the reward at its close: the SDK runs its reward handler right behind its close handler,
 // so a close without a reward waits for the rest of that close (until this frame's Update) before
-// it answers false. When no rewarded video is ready, OnNoAdAvailable is raised and the caller's
-// callback never runs. Main thread only.
-//
-// Hook for the screens: the UI manager connects its no-ad popup (ShowNoAdPopup) to
-// OnNoAdAvailable while it lives (add in its creation, remove in its destruction); this class
-// draws nothing itself.
+// it answers false. When no rewarded video is ready, the UI manager shows its no-ad popup
+// (UIManager::Instance's ShowNoAdPopup; without one a warning) and the caller's callback never
+// runs. This class draws nothing itself. Main thread only.
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
 #include "engine/core/component.h"
-#include "engine/core/event.h"
 #include "engine/core/handle.h"
 
 namespace snipwell {
@@ -27,9 +23,6 @@ class RealAdsManager : public snip::Behaviour {
   public:
     /// The live facade, set when the component is created; none once it is destroyed.
     static inline snip::Handle<RealAdsManager> Instance;
-    /// Raised when a rewarded video was asked for and none is ready: the UI manager shows its
-    /// no-ad popup. Process-wide so that it can be connected before the facade exists.
-    static inline snip::Event<> OnNoAdAvailable;
 
     /// Designer switch; not read.
     bool TestAdsEnabled = false;
@@ -41,8 +34,8 @@ class RealAdsManager : public snip::Behaviour {
     bool IsReward = false;
 
     /// Asks for a rewarded video; `call` hears at the close whether the reward was earned. With
-    /// no video ready (segment 0), OnNoAdAvailable is raised, any stored callback is dropped and
-    /// `call` is never called. A new request replaces a stored callback that never completed.
+    /// no video ready (segment 0), the UI manager's no-ad popup shows, any stored callback is
+    /// dropped and `call` is never called. A new request replaces a stored callback that never completed.
     /// `placement` is accepted for the callers' sake and not used.
     void ShowRewardAd(const std::string& placement, std::function<void(bool)> call);
     /// Asks for an interstitial; whether one shows is the SDK's pacing and fill, the game is not told.
@@ -53,7 +46,7 @@ class RealAdsManager : public snip::Behaviour {
     /// The same as ShowBannerAds.
     void DisplayBannerAds();
 
-    /// No facade and no popup connection (test fixtures).
+    /// No facade (test fixtures).
     static void ResetStatics();
 
     void Awake() override;

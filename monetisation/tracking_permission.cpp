@@ -33,8 +33,7 @@ void iOSNativePopup::ShowAlert(const std::string& title, const std::string& mess
 }
 
 void iOSNativePopup::AlertCompleted() {
-    std::function<void()> callback = std::exchange(completed, nullptr);
-    if (callback) callback();
+    // No alert is ever shown on this platform, so no callback is waiting for it.
 }
 
 }  // namespace snipwell

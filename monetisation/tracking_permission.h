@@ -74,11 +74,8 @@ class iOSNativePopup {
     /// Logs that the alert cannot show here; `callback` is not kept, as no alert will complete.
     static void ShowAlert(const std::string& title, const std::string& message, const std::string& button,
                           std::function<void()> callback);
-    /// Runs and forgets the callback of a completed alert, if one is kept.
+    /// A completed alert: nothing on this platform, where no alert shows.
     static void AlertCompleted();
-
-  private:
-    static inline std::function<void()> completed;
 };
 
 }  // namespace snipwell

@@ -43,6 +43,8 @@ World::~World() {
             if (h) DestroyImmediate(h.Get());
     }
     invocations.clear();
+    // Features go before the systems: a feature's last words may still reach a system.
+    services.Clear();
     systems.clear();
     auto& worlds = LiveWorlds();
     worlds.erase(std::remove(worlds.begin(), worlds.end(), this), worlds.end());

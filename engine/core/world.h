@@ -27,6 +27,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"
 #include "engine/core/scene.h"
+#include "engine/core/service_locator.h"
 
 namespace snip {
 
@@ -162,6 +163,12 @@ public:
     void SendApplicationFocus(bool focused);
     void SendApplicationQuit();
 
+    // ---- features ----
+    /// The typed slots where features are found (the rating, the tool unlocks, ...) and tests
+    /// install fakes; emptied when the world ends, after its scenes are gone.
+    ServiceLocator& Services() { return services; }
+    const ServiceLocator& Services() const { return services; }
+
     // ---- systems ----
     template <typename T>
     T& GetSystem() {
@@ -247,7 +254,17 @@ private:
 
     std::vector<std::unique_ptr<WorldSystem>> systems;
     std::unordered_map<std::type_index, size_t> systemIndex;
+    ServiceLocator services;
     bool tearingDown = false;
 };
+
+/// The service installed under I on the world of `where`'s object, or null (no service, or no
+/// world). Valid for this call only.
+template <typename I>
+I* FindService(const Component& where) {
+    GameObject* object = where.gameObject();
+    World* world = object ? object->world() : nullptr;
+    return world ? world->Services().Find<I>() : nullptr;
+}
 
 }  // namespace snip

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <stdexcept>
 #include <thread>
+#include <string>
 #include <vector>
 
 #include "engine/core/atomic_event.h"
@@ -86,6 +87,38 @@ TEST(AtomicEventTest, SubscriptionsFromManyThreadsWhileRaised) {
     EXPECT_FALSE(e.Remove(kept));
     EXPECT_EQ(e.Add(nullptr), 0u);
     EXPECT_EQ(e.Count(), 4u);
+}
+
+/// Raises its event; nobody else can.
+class Door {
+public:
+    static inline OwnedEvent<Door, bool> OnOpen;
+    void Open(bool wide) { OnOpen.Raise(wide); }
+};
+
+template <typename E>
+concept Raisable = requires(E& e) { e.Raise(true); };
+template <typename E>
+concept Clearable = requires(E& e) { e.Clear(); };
+static_assert(!Raisable<OwnedEvent<Door, bool>>, "only the owner may raise an owned event");
+static_assert(!Clearable<OwnedEvent<Door, bool>>, "a listener cannot take the others' handlers away");
+
+TEST(EventTest, OwnedEventReachesSubscribersUntilTheirConnectionsGo) {
+    Door door;
+    std::vector<std::string> heard;
+    ScopedConnection<bool> kept = Door::OnOpen.Subscribe([&](bool wide) { heard.push_back(wide ? "a wide" : "a"); });
+    {
+        ScopedConnection<bool> brief = Door::OnOpen.Subscribe([&](bool) { heard.push_back("b"); });
+        EXPECT_EQ(Door::OnOpen.Count(), 2u);
+        door.Open(true);
+    }
+    door.Open(false);
+    ScopedConnection<bool> moved = std::move(kept);
+    door.Open(true);
+    moved.Disconnect();
+    door.Open(true);
+    EXPECT_EQ(heard, (std::vector<std::string>{"a wide", "b", "a", "a wide"}));
+    EXPECT_EQ(Door::OnOpen.Count(), 0u);
 }
 
 }  // namespace
