@@ -2,7 +2,6 @@
 
 #include <chrono>
 
-
 namespace Qorvel::CMP {
 
 TCStringData BuiltInConsentStringData() {
@@ -30,7 +29,8 @@ TCStringData BuiltInConsentStringData() {
     constexpr int kDisclosedCount = 792;
     IdSet disclosed;
     for (int id = 1; id <= kMaxDisclosed; ++id)
-        if (id * kDisclosedCount / kMaxDisclosed > (id - 1) * kDisclosedCount / kMaxDisclosed) disclosed.insert(id);
+        if (id * kDisclosedCount / kMaxDisclosed > (id - 1) * kDisclosedCount / kMaxDisclosed)
+            disclosed.insert(id);
     d.disclosedVendors = std::move(disclosed);
     return d;
 }

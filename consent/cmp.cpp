@@ -93,7 +93,8 @@ void CMP::OnRegionFound() {
     if (CheckGDPRCountry::CheckCountryForGDPR()) {
         step = ConsentStep::ConsentScreens;
         if (!GDPRView.IsValid()) {
-            snip::Log::Warning("CMP: this build has no \"GDPRView\"; the consent screens cannot open and the SDK waits");
+            snip::Log::Warning(
+                "CMP: this build has no \"GDPRView\"; the consent screens cannot open and the SDK waits");
             return;
         }
         snip::Instantiate(*gameObject()->world(), GDPRView);
@@ -119,7 +120,8 @@ void CMP::LoadTemplates() {
 void CMP::OpenSettingsScreen() {
     LoadTemplates();
     if (!privacySettingsView.IsValid()) {
-        snip::Log::Warning("CMP: this build has no \"PrivacySettingsView\"; the privacy settings cannot open");
+        snip::Log::Warning(
+            "CMP: this build has no \"PrivacySettingsView\"; the privacy settings cannot open");
         return;
     }
     snip::Instantiate(privacySettingsView);
@@ -174,7 +176,8 @@ bool CMP::GetConsentStatus(const ConsentMap& map, int32_t key) {
 
 namespace {
 
-LegitimateInterestModel* FindModel(TCDataRecord& record, ToogleType toogleType, const std::string& vendorName) {
+LegitimateInterestModel* FindModel(TCDataRecord& record, ToogleType toogleType,
+                                   const std::string& vendorName) {
     const std::string_view name = ToogleTypeName(toogleType);
     for (VendorLegitimateInterests& vendor : record.legitimateInterests.consents) {
         if (vendor.vendorName != vendorName) continue;
@@ -187,8 +190,10 @@ LegitimateInterestModel* FindModel(TCDataRecord& record, ToogleType toogleType, 
 
 }  // namespace
 
-void CMP::ChangeLegitimateInterestStatus(ToogleType toogleType, const std::string& vendorName, bool isConsented) {
-    if (LegitimateInterestModel* model = FindModel(TCData, toogleType, vendorName)) model->isConsented = isConsented;
+void CMP::ChangeLegitimateInterestStatus(ToogleType toogleType, const std::string& vendorName,
+                                         bool isConsented) {
+    if (LegitimateInterestModel* model = FindModel(TCData, toogleType, vendorName))
+        model->isConsented = isConsented;
     SaveTCData();
 }
 

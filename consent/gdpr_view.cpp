@@ -8,7 +8,8 @@ namespace Qorvel::CMP {
 
 void GDPRView::SetStartPage(int pageIndex) {
     for (snip::Handle<snip::GameObject>& page : pages) snip::SetActive(page, false);
-    if (pageIndex < 0 || static_cast<size_t>(pageIndex) >= pages.size() || !pages[static_cast<size_t>(pageIndex)]) {
+    if (pageIndex < 0 || static_cast<size_t>(pageIndex) >= pages.size() ||
+        !pages[static_cast<size_t>(pageIndex)]) {
         snip::Log::Warning("The consent screens have no page " + std::to_string(pageIndex));
         return;
     }

@@ -84,7 +84,8 @@ TCStringData ChoiceStringData(const TCData& record, snip::UtcTime created, snip:
         for (const LegitimateInterestModel& model : vendor.legitimateInterests) {
             if (!model.isConsented) continue;
             if (publisher && model.purposeID > 0)
-                AddId(c.purposesLITransparency, model.purposeID, kMaxPurposeId, "legitimate-interest purpose");
+                AddId(c.purposesLITransparency, model.purposeID, kMaxPurposeId,
+                      "legitimate-interest purpose");
             else if (vendorId && model.legitimateInterestName == kVendorInterestName)
                 c.vendorLegitimateInterests.insert(*vendorId);
         }
@@ -104,7 +105,8 @@ std::string BinaryString(const IdSet& ids, int count) {
     return out;
 }
 
-void PublishIabTcfKeys(const TCData& record, std::optional<bool> gdprApplies, snip::UtcTime now, bool decision) {
+void PublishIabTcfKeys(const TCData& record, std::optional<bool> gdprApplies, snip::UtcTime now,
+                       bool decision) {
     // The published string keeps its moments while nothing was decided or changed since.
     TCStringData data = ChoiceStringData(record, now, now);
     if (!decision && snip::PlayerPrefs::HasKey(IabTcfKeys::TCString)) {

@@ -63,6 +63,7 @@ std::string BinaryString(const IdSet& ids, int count);
 /// player's last decision or change: `now` for a decision or when the choices differ from the
 /// string already published; otherwise the published string's moments are kept, so a later run
 /// publishes the same string. Keys whose value did not change are not written again.
-void PublishIabTcfKeys(const TCData& record, std::optional<bool> gdprApplies, snip::UtcTime now, bool decision);
+void PublishIabTcfKeys(const TCData& record, std::optional<bool> gdprApplies, snip::UtcTime now,
+                       bool decision);
 
 }  // namespace Qorvel::CMP

@@ -18,7 +18,8 @@ bool IsAsciiLetter(char c) {
 
 }  // namespace
 
-std::optional<snip::RegionInfo> RegionIdentifier::RegionFromAnswer(const std::string& answer, std::string& why) {
+std::optional<snip::RegionInfo> RegionIdentifier::RegionFromAnswer(const std::string& answer,
+                                                                   std::string& why) {
     size_t first = 0;
     size_t last = answer.size();
     while (first < last && IsBlank(answer[first])) ++first;
@@ -29,7 +30,8 @@ std::optional<snip::RegionInfo> RegionIdentifier::RegionFromAnswer(const std::st
         return std::nullopt;
     }
     if (code.size() != 2 || !IsAsciiLetter(code[0]) || !IsAsciiLetter(code[1])) {
-        why = "The country look-up's answer (" + std::to_string(answer.size()) + " bytes) is no two-letter code";
+        why = "The country look-up's answer (" + std::to_string(answer.size()) +
+              " bytes) is no two-letter code";
         return std::nullopt;
     }
     std::optional<snip::RegionInfo> found = snip::RegionInfo::FromCode(code);

@@ -24,9 +24,9 @@ VendorLegitimateInterests::VendorLegitimateInterests(std::string name) : vendorN
 
 const std::vector<std::string>& LegitimateInterestVendorNames() {
     static const std::vector<std::string> names = {
-        "Qorvel",     "Adjust",         "Firebase", "Applovin",   "Meta",       "Mintegral", "Amazon",
-        "Unity",      "Ironsource",     "DigitalTurbine", "Liftoff", "Bidmachine", "Chartboost", "Pangle",
-        "Inmobi",     "Smaato",         "StartIO",  "Tappex",     "Adcolony",   "Verve"};
+        "Qorvel", "Adjust",     "Firebase",       "Applovin", "Meta",       "Mintegral",  "Amazon",
+        "Unity",  "Ironsource", "DigitalTurbine", "Liftoff",  "Bidmachine", "Chartboost", "Pangle",
+        "Inmobi", "Smaato",     "StartIO",        "Tappex",   "Adcolony",   "Verve"};
     return names;
 }
 

@@ -28,10 +28,10 @@ struct Purpose {
 
 /// Vendor consents: the nineteen partners by their ids, all off.
 struct Vendor {
-    ConsentMap consents = {{597, false},  {755, false}, {1301, false}, {89, false},  {793, false},
-                           {1697, false}, {2878, false}, {262, false}, {667, false}, {736, false},
-                           {2898, false}, {986, false}, {333, false},  {82, false},  {458, false},
-                           {512, false},  {628, false}, {1216, false}, {867, false}};
+    ConsentMap consents = {{597, false},  {755, false},  {1301, false}, {89, false},  {793, false},
+                           {1697, false}, {2878, false}, {262, false},  {667, false}, {736, false},
+                           {2898, false}, {986, false},  {333, false},  {82, false},  {458, false},
+                           {512, false},  {628, false},  {1216, false}, {867, false}};
     SNIP_JSON_FIELDS(Vendor, consents)
 };
 
@@ -102,24 +102,20 @@ struct TCData {
 
     static constexpr auto JsonFields() {
         using snip::Field;
-        return std::make_tuple(Field("tcString", &TCData::tcString).WriteOnly(),
-                               Field("acString", &TCData::acString).WriteOnly(),
-                               Field("tcfPolicyVersion", &TCData::tcfPolicyVersion).WriteOnly(),
-                               Field("cmpId", &TCData::cmpId).WriteOnly(),
-                               Field("cmpVersion", &TCData::cmpVersion).WriteOnly(),
-                               Field("gdprApplies", &TCData::gdprApplies),
-                               Field("eventStatus", &TCData::eventStatus),
-                               Field("cmpStatus", &TCData::cmpStatus),
-                               Field("listenerId", &TCData::listenerId),
-                               Field("isServiceSpecific", &TCData::isServiceSpecific).WriteOnly(),
-                               Field("useNonStandardTexts", &TCData::useNonStandardTexts).WriteOnly(),
-                               Field("publisherCC", &TCData::publisherCC).WriteOnly(),
-                               Field("purposeOneTreatment", &TCData::purposeOneTreatment).WriteOnly(),
-                               Field("consentAll", &TCData::consentAll),
-                               Field("purposes", &TCData::purposes),
-                               Field("vendors", &TCData::vendors),
-                               Field("legitimateInterests", &TCData::legitimateInterests),
-                               Field("IsAlreadyAsked", &TCData::IsAlreadyAsked));
+        return std::make_tuple(
+            Field("tcString", &TCData::tcString).WriteOnly(),
+            Field("acString", &TCData::acString).WriteOnly(),
+            Field("tcfPolicyVersion", &TCData::tcfPolicyVersion).WriteOnly(),
+            Field("cmpId", &TCData::cmpId).WriteOnly(), Field("cmpVersion", &TCData::cmpVersion).WriteOnly(),
+            Field("gdprApplies", &TCData::gdprApplies), Field("eventStatus", &TCData::eventStatus),
+            Field("cmpStatus", &TCData::cmpStatus), Field("listenerId", &TCData::listenerId),
+            Field("isServiceSpecific", &TCData::isServiceSpecific).WriteOnly(),
+            Field("useNonStandardTexts", &TCData::useNonStandardTexts).WriteOnly(),
+            Field("publisherCC", &TCData::publisherCC).WriteOnly(),
+            Field("purposeOneTreatment", &TCData::purposeOneTreatment).WriteOnly(),
+            Field("consentAll", &TCData::consentAll), Field("purposes", &TCData::purposes),
+            Field("vendors", &TCData::vendors), Field("legitimateInterests", &TCData::legitimateInterests),
+            Field("IsAlreadyAsked", &TCData::IsAlreadyAsked));
     }
 };
 

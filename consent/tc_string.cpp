@@ -130,8 +130,10 @@ void PutVendorSection(BitWriter& w, const IdSet& ids) {
     const int maxId = ids.empty() ? 0 : *ids.rbegin();
     const std::vector<std::pair<int, int>> runs = Runs(ids);
     size_t rangeBits = kNumEntriesBits;
-    for (const auto& [first, last] : runs) rangeBits += 1 + kVendorIdBits + (first != last ? kVendorIdBits : 0);
-    const bool range = runs.size() <= static_cast<size_t>(kMaxEntries) && rangeBits < static_cast<size_t>(maxId);
+    for (const auto& [first, last] : runs)
+        rangeBits += 1 + kVendorIdBits + (first != last ? kVendorIdBits : 0);
+    const bool range =
+        runs.size() <= static_cast<size_t>(kMaxEntries) && rangeBits < static_cast<size_t>(maxId);
     w.Put(static_cast<uint64_t>(maxId), kVendorIdBits);
     w.Flag(range);
     if (range)
@@ -170,12 +172,15 @@ std::string CheckCore(const TCCore& c) {
     if (c.publisherRestrictions.size() > static_cast<size_t>((1 << kNumRestrictionsBits) - 1))
         return "too many publisher restrictions";
     for (const PublisherRestriction& r : c.publisherRestrictions) {
-        if (std::string e = CheckRange(r.purposeId, kRestrictionPurposeBits, "restriction purposeId"); !e.empty())
+        if (std::string e = CheckRange(r.purposeId, kRestrictionPurposeBits, "restriction purposeId");
+            !e.empty())
             return e;
-        if (std::string e = CheckRange(r.restrictionType, kRestrictionTypeBits, "restrictionType"); !e.empty())
+        if (std::string e = CheckRange(r.restrictionType, kRestrictionTypeBits, "restrictionType");
+            !e.empty())
             return e;
         if (std::string e = CheckIds(r.vendors, kMaxVendorId, "restriction vendors"); !e.empty()) return e;
-        if (Runs(r.vendors).size() > static_cast<size_t>(kMaxEntries)) return "a restriction has too many entries";
+        if (Runs(r.vendors).size() > static_cast<size_t>(kMaxEntries))
+            return "a restriction has too many entries";
     }
     return {};
 }
@@ -261,8 +266,8 @@ bool ReadRangeEntries(BitReader& r, int maxId, IdSet& out, std::string& error) {
         last = first;
         if (isRange && !r.Int(kVendorIdBits, last)) return false;
         if (first < 1 || last < first || last > maxId) {
-            error = "a range entry " + std::to_string(first) + ".." + std::to_string(last) + " lies outside 1.." +
-                    std::to_string(maxId);
+            error = "a range entry " + std::to_string(first) + ".." + std::to_string(last) +
+                    " lies outside 1.." + std::to_string(maxId);
             return false;
         }
         for (int id = first; id <= last; ++id) out.insert(id);
@@ -299,9 +304,9 @@ std::string ReadCore(BitReader& r, TCCore& c, DecodedTCString& out) {
         !r.Int(kConsentScreenBits, c.consentScreen))
         return cut;
     if (!ReadLetters(r, c.consentLanguage)) return "consentLanguage is not two letters";
-    if (!r.Int(kVendorListVersionBits, c.vendorListVersion) || !r.Int(kPolicyVersionBits, c.tcfPolicyVersion) ||
-        !r.Flag(c.isServiceSpecific) || !r.Flag(c.useNonStandardTexts) ||
-        !ReadFixedBits(r, kSpecialFeatureBits, c.specialFeatureOptIns) ||
+    if (!r.Int(kVendorListVersionBits, c.vendorListVersion) ||
+        !r.Int(kPolicyVersionBits, c.tcfPolicyVersion) || !r.Flag(c.isServiceSpecific) ||
+        !r.Flag(c.useNonStandardTexts) || !ReadFixedBits(r, kSpecialFeatureBits, c.specialFeatureOptIns) ||
         !ReadFixedBits(r, kPurposeBits, c.purposesConsent) ||
         !ReadFixedBits(r, kPurposeBits, c.purposesLITransparency) || !r.Flag(c.purposeOneTreatment))
         return cut;
@@ -355,7 +360,8 @@ EncodedTCString EncodeTCString(const TCStringData& data) {
         if (!out.error.empty()) return out;
     }
     out.text = Base64UrlEncode(CoreBits(data.core));
-    if (data.disclosedVendors) out.text += "." + Base64UrlEncode(VendorSegmentBits(1, *data.disclosedVendors));
+    if (data.disclosedVendors)
+        out.text += "." + Base64UrlEncode(VendorSegmentBits(1, *data.disclosedVendors));
     if (data.allowedVendors) out.text += "." + Base64UrlEncode(VendorSegmentBits(2, *data.allowedVendors));
     return out;
 }
@@ -366,7 +372,8 @@ DecodedTCString DecodeTCString(std::string_view text) {
     size_t start = 0;
     for (int index = 1;; ++index) {
         const size_t dot = text.find('.', start);
-        const std::string_view segment = text.substr(start, dot == std::string_view::npos ? dot : dot - start);
+        const std::string_view segment =
+            text.substr(start, dot == std::string_view::npos ? dot : dot - start);
         const std::string name = "segment " + std::to_string(index);
         if (segment.empty()) {
             out.error = name + " is empty";

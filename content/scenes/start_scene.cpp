@@ -29,7 +29,8 @@ void BuildStartScene(snip::World& world, snip::Scene& scene) {
     Qorvel::QorvelSDKOptions options;
     options.enableStarter = false;
     Qorvel::QorvelSDKObjects sdk = Qorvel::BuildQorvelSDK(world, scene, options);
-    world.CreateGameObject("CMPListener", sdk.qorvelSDK->transform())->AddComponent<Qorvel::CMP::CMPListener>();
+    snip::GameObject* listener = world.CreateGameObject("CMPListener", sdk.qorvelSDK->transform());
+    listener->AddComponent<Qorvel::CMP::CMPListener>();
     snip::GameObject* consent = world.CreateGameObject("CMP");
     auto* cmp = consent->AddComponent<Qorvel::CMP::CMP>();
     cmp->SDKStarter = sdk.starter;

@@ -44,15 +44,16 @@ class ConsentRunTest : public ::testing::Test {
 
     /// The look-up goes to the local server; the device itself says `deviceRegion`.
     void Configure(const std::string& deviceRegion, double timeoutSeconds = 10) {
-        nlohmann::json services = {{"region", {{"device_region", deviceRegion}, {"ip_country_url", server.Url("")}}},
-                                   {"web_request", {{"timeout_seconds", timeoutSeconds}}}};
+        nlohmann::json services = {
+            {"region", {{"device_region", deviceRegion}, {"ip_country_url", server.Url("")}}},
+            {"web_request", {{"timeout_seconds", timeoutSeconds}}}};
         std::ofstream(data / "services.json") << services.dump();
     }
     /// A headless run of `seconds`; the state dump at its end.
     nlohmann::json Run(double seconds, std::string* out = nullptr) {
-        const std::string text = Shell(std::string(SNIPWELL_EXECUTABLE) + " --headless --seconds " +
-                                       std::to_string(seconds) + " --data-dir " + data.string() + " --dump-state " +
-                                       (dir / "state.json").string());
+        const std::string text =
+            Shell(std::string(SNIPWELL_EXECUTABLE) + " --headless --seconds " + std::to_string(seconds) +
+                  " --data-dir " + data.string() + " --dump-state " + (dir / "state.json").string());
         if (out) *out = text;
         std::ifstream in(dir / "state.json");
         return nlohmann::json::parse(in, nullptr, false);
@@ -61,13 +62,13 @@ class ConsentRunTest : public ::testing::Test {
     /// Every key the consent layer publishes is in the preference store.
     void ExpectEveryConsentKey() {
         snip::PrefsStore store(data / "prefs.sqlite3");
-        for (const char* key : {"IABConsent_CMPPresent", "IABConsent_ConsentString", "IABConsent_ParsedPurposeConsents",
-                                "IABConsent_ParsedVendorConsents", "IABConsent_SubjectToGDPR", "UseNonStandardStacks",
-                                "IABTCF_CmpSdkID", "IABTCF_CmpSdkVersion", "IABTCF_PolicyVersion", "IABTCF_gdprApplies",
-                                "IABTCF_PublisherCC", "IABTCF_PurposeOneTreatment", "IABTCF_UseNonStandardTexts",
-                                "IABTCF_TCString", "IABTCF_PurposeConsents", "IABTCF_VendorConsents",
-                                "IABTCF_PurposeLegitimateInterests", "IABTCF_VendorLegitimateInterests",
-                                "IABTCF_AddtlConsent"})
+        for (const char* key :
+             {"IABConsent_CMPPresent", "IABConsent_ConsentString", "IABConsent_ParsedPurposeConsents",
+              "IABConsent_ParsedVendorConsents", "IABConsent_SubjectToGDPR", "UseNonStandardStacks",
+              "IABTCF_CmpSdkID", "IABTCF_CmpSdkVersion", "IABTCF_PolicyVersion", "IABTCF_gdprApplies",
+              "IABTCF_PublisherCC", "IABTCF_PurposeOneTreatment", "IABTCF_UseNonStandardTexts",
+              "IABTCF_TCString", "IABTCF_PurposeConsents", "IABTCF_VendorConsents",
+              "IABTCF_PurposeLegitimateInterests", "IABTCF_VendorLegitimateInterests", "IABTCF_AddtlConsent"})
             EXPECT_TRUE(store.HasKey(key)) << key;
         EXPECT_TRUE(std::filesystem::exists(data / "Qorvel.CMP.TCData"));
         Qorvel::CMP::DecodedTCString tc = Qorvel::CMP::DecodeTCString(store.GetString("IABTCF_TCString", ""));

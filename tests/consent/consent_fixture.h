@@ -64,7 +64,9 @@ class ConsentTest : public snip::test::WorldTest {
         s << in.rdbuf();
         return s.str();
     }
-    void WriteText(const std::string& file, const std::string& text) const { std::ofstream(dataDir / file) << text; }
+    void WriteText(const std::string& file, const std::string& text) const {
+        std::ofstream(dataDir / file) << text;
+    }
     /// The record as its file holds it now.
     nlohmann::json RecordFile() const { return nlohmann::json::parse(ReadText(kRecordFile)); }
     /// A text key of the preference store; "<absent>" when it is not there.

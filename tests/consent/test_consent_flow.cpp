@@ -38,7 +38,8 @@ class ConsentFlowTest : public ConsentTest {
         snip::ServiceSettings::Set("region", "ip_country_url", server.Url(""));
         auto& scenes = world->GetSystem<snip::SceneManager>();
         scenes.Register(0, "Start", [this](snip::World& w, snip::Scene& s) { BuildStart(w, s); });
-        scenes.Register(1, "Splash", [](snip::World& w, snip::Scene&) { w.CreateGameObject("SplashScreen"); });
+        scenes.Register(1, "Splash",
+                        [](snip::World& w, snip::Scene&) { w.CreateGameObject("SplashScreen"); });
     }
 
     /// The start scene as the game builds it: the SDK objects with the consent listener, the
@@ -59,7 +60,8 @@ class ConsentFlowTest : public ConsentTest {
     void Start() { world->GetSystem<snip::SceneManager>().LoadScene(0); }
 
     /// Steps frames (sleeping a little, as the look-up runs on a real thread) until `done`.
-    bool TickUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+    bool TickUntil(const std::function<bool()>& done,
+                   std::chrono::milliseconds limit = std::chrono::seconds(5)) {
         const auto end = std::chrono::steady_clock::now() + limit;
         while (!done()) {
             if (std::chrono::steady_clock::now() > end) return false;
@@ -68,19 +70,22 @@ class ConsentFlowTest : public ConsentTest {
         }
         return true;
     }
-    bool LookupEnded() { return TickUntil([] { return RegionIdentifier::region.has_value(); }); }
+    bool LookupEnded() {
+        return TickUntil([] { return RegionIdentifier::region.has_value(); });
+    }
     bool StarterEnabled() const { return sdk.starter && sdk.starter->enabled(); }
 
     /// A consent view with its seven pages, registered as "GDPRView".
     static void RegisterConsentView() {
-        snip::Resources::RegisterPrefab(CMP::kGDPRViewPath, {"GDPRView", [](snip::World& w, snip::Transform* parent) {
-                                                                 snip::GameObject* g = w.CreateGameObject("GDPRView", parent);
-                                                                 auto* view = g->AddComponent<GDPRView>();
-                                                                 for (int i = 0; i < 7; ++i)
-                                                                     view->pages.emplace_back(w.CreateGameObject(
-                                                                         "Page" + std::to_string(i), g->transform()));
-                                                                 return g;
-                                                             }});
+        snip::Resources::RegisterPrefab(
+            CMP::kGDPRViewPath,
+            {"GDPRView", [](snip::World& w, snip::Transform* parent) {
+                 snip::GameObject* g = w.CreateGameObject("GDPRView", parent);
+                 auto* view = g->AddComponent<GDPRView>();
+                 for (int i = 0; i < 7; ++i)
+                     view->pages.emplace_back(w.CreateGameObject("Page" + std::to_string(i), g->transform()));
+                 return g;
+             }});
     }
     std::vector<GDPRView*> Views() const { return world->FindObjectsOfType<GDPRView>(); }
 
@@ -89,7 +94,8 @@ class ConsentFlowTest : public ConsentTest {
         std::vector<std::string> out;
         for (const snip::AnalyticsEvent& e : world->GetSystem<snip::AnalyticsRecorder>().Events())
             if (e.service == "adjust" && e.name == kConsentToken)
-                if (const snip::AnalyticsValue* v = e.Param("consent")) out.push_back(snip::AnalyticsText(*v));
+                if (const snip::AnalyticsValue* v = e.Param("consent"))
+                    out.push_back(snip::AnalyticsText(*v));
         return out;
     }
 
@@ -129,7 +135,8 @@ TEST_P(ConsentLookupTest, TheCountryDecidesWhetherTheSdkWaitsForTheScreens) {
     EXPECT_EQ(snip::PlayerPrefs::GetInt(IabTcfKeys::gdprApplies, -1), c.screens ? 1 : 0);
     if (*c.warning) {
         EXPECT_TRUE(log.Contains(snip::LogLevel::Warning, c.warning)) << log.Text();
-        EXPECT_TRUE(log.Contains(snip::LogLevel::Warning, "Couldn't fetch the country IP, using system region"));
+        EXPECT_TRUE(
+            log.Contains(snip::LogLevel::Warning, "Couldn't fetch the country IP, using system region"));
         // The answer is outside input: it never reaches the log.
         if (std::string(c.body).size() > 2) {
             EXPECT_FALSE(log.Contains(c.body)) << log.Text();
@@ -276,7 +283,8 @@ TEST_F(ConsentFlowTest, TheFirstRunInAListedCountryOpensTheScreensAndCompletingS
     // The decision is on the disk before anyone hears of it.
     bool savedFirst = false;
     CMP::AddEventListener([&](int32_t version, const TCData& r, bool) {
-        savedFirst = version == 2 && r.eventStatus == "useractioncomplete" && RecordFile()["IsAlreadyAsked"] == true &&
+        savedFirst = version == 2 && r.eventStatus == "useractioncomplete" &&
+                     RecordFile()["IsAlreadyAsked"] == true &&
                      RecordFile()["eventStatus"] == "useractioncomplete";
     });
     CMP::ChangeConsentStatus(CMP::TCData.vendors.consents, 1301, true);
@@ -400,9 +408,12 @@ TEST(CheckGDPRCountry, TheListNamesRegionsOfTheRegionData) {
     const auto& list = CheckGDPRCountry::countryCodesMapping;
     EXPECT_EQ(list.size(), 32u);
     std::set<std::string> names;
-    for (const std::string& code : snip::RegionInfo::AllCodes()) names.insert(snip::RegionInfo::EnglishName(code));
-    for (const auto& [name, dialling] : list) EXPECT_TRUE(names.count(name)) << name << " is no region's name";
-    for (const char* name : {"Iceland", "Liechtenstein", "Norway", "Switzerland", "United Kingdom", "Czechia"})
+    for (const std::string& code : snip::RegionInfo::AllCodes())
+        names.insert(snip::RegionInfo::EnglishName(code));
+    for (const auto& [name, dialling] : list)
+        EXPECT_TRUE(names.count(name)) << name << " is no region's name";
+    for (const char* name :
+         {"Iceland", "Liechtenstein", "Norway", "Switzerland", "United Kingdom", "Czechia"})
         EXPECT_TRUE(list.contains(name)) << name;
     EXPECT_EQ(list.find("Norway")->second, "47");
 }

@@ -19,7 +19,9 @@ namespace {
 
 class IabTcfKeysTest : public ConsentTest {
   protected:
-    static int PrefInt(const char* key) { return snip::PlayerPrefs::HasKey(key) ? snip::PlayerPrefs::GetInt(key, -99) : -1; }
+    static int PrefInt(const char* key) {
+        return snip::PlayerPrefs::HasKey(key) ? snip::PlayerPrefs::GetInt(key, -99) : -1;
+    }
 
     /// The published choice string, decoded by our decoder.
     TCStringData Published() {
@@ -58,8 +60,8 @@ TEST_F(IabTcfKeysTest, EveryKeyIsPublishedWithTheRecordsIdentity) {
     EXPECT_EQ(c.vendorListVersion, kChoiceVendorListVersion);
     EXPECT_EQ(snip::FormatUtc(c.created), "2027-05-01T10:00:00Z");
     EXPECT_EQ(c.lastUpdated, c.created);
-    const IdSet partners = {597, 755, 1301, 89, 793, 1697, 2878, 262, 667, 736,
-                            2898, 986, 333, 82, 458, 512, 628, 1216, 867};
+    const IdSet partners = {597,  755, 1301, 89, 793, 1697, 2878, 262,  667, 736,
+                            2898, 986, 333,  82, 458, 512,  628,  1216, 867};
     EXPECT_EQ(Published().disclosedVendors, partners);
 }
 
@@ -116,7 +118,8 @@ TEST_F(IabTcfKeysTest, TheChoiceStringCarriesAllNoneOrAMixedChoice) {
         const std::string vendorBits = Pref(IabTcfKeys::VendorConsents);
         EXPECT_EQ(vendorBits.size(), c.vendors.empty() ? 0u : static_cast<size_t>(*c.vendors.rbegin()));
         for (int id : c.vendors) EXPECT_EQ(vendorBits[static_cast<size_t>(id - 1)], '1') << id;
-        EXPECT_EQ(static_cast<size_t>(std::count(vendorBits.begin(), vendorBits.end(), '1')), c.vendors.size());
+        EXPECT_EQ(static_cast<size_t>(std::count(vendorBits.begin(), vendorBits.end(), '1')),
+                  c.vendors.size());
         const std::string liBits = Pref(IabTcfKeys::VendorLegitimateInterests);
         EXPECT_EQ(static_cast<size_t>(std::count(liBits.begin(), liBits.end(), '1')), c.vendorLI.size());
         // The record's own consent string never changes with the choices.
@@ -131,7 +134,8 @@ TEST_F(IabTcfKeysTest, TheStringMovesOnlyAtADecisionOrAChange) {
 
     SetNow("2027-05-02T10:00:00Z");
     CMP::UpdateConsents();
-    EXPECT_EQ(Pref(IabTcfKeys::TCString), first) << "a later run with the same choices publishes the same string";
+    EXPECT_EQ(Pref(IabTcfKeys::TCString), first)
+        << "a later run with the same choices publishes the same string";
 
     CMP::ChangeConsentStatus(CMP::TCData.vendors.consents, ConsentIDs::Adjust, true);
     CMP::UpdateConsents();

@@ -54,7 +54,9 @@ nlohmann::json Expected(const TCStringData& d) {
     const TCCore& c = d.core;
     nlohmann::json restrictions = nlohmann::json::array();
     for (const PublisherRestriction& r : c.publisherRestrictions)
-        restrictions.push_back({{"purposeId", r.purposeId}, {"restrictionType", r.restrictionType}, {"vendors", Ids(r.vendors)}});
+        restrictions.push_back({{"purposeId", r.purposeId},
+                                {"restrictionType", r.restrictionType},
+                                {"vendors", Ids(r.vendors)}});
     const IdSet disclosed = d.disclosedVendors.value_or(IdSet{});
     return {
         {"version", c.version},
@@ -96,7 +98,7 @@ TEST(IabLibraryPeer, ReadsOurStringsFieldByFieldAsWeDo) {
     if (!std::filesystem::exists(prefix / "node_modules/@iabtcf/core/package.json")) {
         std::filesystem::create_directories(prefix);
         ShellRun install = Shell("timeout 180 npm install --prefix '" + prefix.string() +
-                            "' --no-audit --no-fund --loglevel=error " + kLibrary);
+                                 "' --no-audit --no-fund --loglevel=error " + kLibrary);
         if (install.status != 0)
             GTEST_SKIP() << "the npm registry is not available, so " << kLibrary << " cannot be installed:\n"
                          << install.out;
@@ -146,8 +148,8 @@ TEST(IabLibraryPeer, ReadsOurStringsFieldByFieldAsWeDo) {
         std::ofstream out(list);
         for (const std::string& s : strings) out << s << "\n";
     }
-    ShellRun node = Shell("NODE_PATH='" + (prefix / "node_modules").string() + "' node '" + SNIP_PEER_SCRIPT + "' '" +
-                     list.string() + "'");
+    ShellRun node = Shell("NODE_PATH='" + (prefix / "node_modules").string() + "' node '" + SNIP_PEER_SCRIPT +
+                          "' '" + list.string() + "'");
     std::filesystem::remove(list);
     ASSERT_EQ(node.status, 0) << node.out;
 

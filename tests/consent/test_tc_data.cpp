@@ -44,9 +44,10 @@ TEST_F(RecordTest, AFreshRecordPublishesItsListsAndTheBuiltInString) {
     EXPECT_EQ(Pref("IABConsent_CMPPresent"), "true");
     EXPECT_EQ(Pref("IABConsent_ConsentString"), BuiltInConsentString());
     EXPECT_EQ(Pref("IABConsent_ParsedPurposeConsents"), "2 0,3 0,4 0,5 0,6 0,7 0,8 0,9 0,10 0,");
-    EXPECT_EQ(Pref("IABConsent_ParsedVendorConsents"),
-              "597 0,755 0,1301 0,89 0,793 0,1697 0,2878 0,262 0,667 0,736 0,2898 0,986 0,333 0,82 0,458 0,512 0,"
-              "628 0,1216 0,867 0,");
+    EXPECT_EQ(
+        Pref("IABConsent_ParsedVendorConsents"),
+        "597 0,755 0,1301 0,89 0,793 0,1697 0,2878 0,262 0,667 0,736 0,2898 0,986 0,333 0,82 0,458 0,512 0,"
+        "628 0,1216 0,867 0,");
     EXPECT_EQ(Pref("IABConsent_SubjectToGDPR"), "1");
     EXPECT_EQ(Pref("UseNonStandardStacks"), "1");
 }
@@ -69,15 +70,16 @@ TEST_F(RecordTest, TheFileIsIndentedJsonWithMapsByDecimalIdInCreationOrder) {
     CMP::SaveTCData();
     const std::string text = ReadText(kRecordFile);
     EXPECT_EQ(text.rfind("{\n  \"tcString\": \"", 0), 0u) << text.substr(0, 80);
-    EXPECT_NE(text.find("\"vendors\": {\n    \"consents\": {\n      \"597\": false,\n      \"755\": false,"), std::string::npos);
+    EXPECT_NE(text.find("\"vendors\": {\n    \"consents\": {\n      \"597\": false,\n      \"755\": false,"),
+              std::string::npos);
     nlohmann::ordered_json j = nlohmann::ordered_json::parse(text);
     std::vector<std::string> members;
     for (auto it = j.begin(); it != j.end(); ++it) members.push_back(it.key());
-    EXPECT_EQ(members, (std::vector<std::string>{"tcString", "acString", "tcfPolicyVersion", "cmpId", "cmpVersion",
-                                                 "gdprApplies", "eventStatus", "cmpStatus", "listenerId",
-                                                 "isServiceSpecific", "useNonStandardTexts", "publisherCC",
-                                                 "purposeOneTreatment", "consentAll", "purposes", "vendors",
-                                                 "legitimateInterests", "IsAlreadyAsked"}));
+    EXPECT_EQ(members, (std::vector<std::string>{
+                           "tcString", "acString", "tcfPolicyVersion", "cmpId", "cmpVersion", "gdprApplies",
+                           "eventStatus", "cmpStatus", "listenerId", "isServiceSpecific",
+                           "useNonStandardTexts", "publisherCC", "purposeOneTreatment", "consentAll",
+                           "purposes", "vendors", "legitimateInterests", "IsAlreadyAsked"}));
     std::vector<std::string> vendorOrder;
     for (auto it = j["vendors"]["consents"].begin(); it != j["vendors"]["consents"].end(); ++it)
         vendorOrder.push_back(it.key());
@@ -140,7 +142,8 @@ TEST_F(RecordTest, ADamagedFileIsKeptAsideAndAFreshRecordStarts) {
     EXPECT_TRUE(log.Contains(snip::LogLevel::Warning, "Qorvel.CMP.TCData holds no record"));
     std::vector<std::filesystem::path> aside;
     for (const auto& e : std::filesystem::directory_iterator(dataDir))
-        if (e.path().filename().string().rfind("Qorvel.CMP.TCData.damaged-", 0) == 0) aside.push_back(e.path());
+        if (e.path().filename().string().rfind("Qorvel.CMP.TCData.damaged-", 0) == 0)
+            aside.push_back(e.path());
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(ReadText(aside[0].filename().string()), damaged);
     CMP::SaveTCData();
@@ -152,7 +155,8 @@ TEST_F(RecordTest, LegitimateInterestFlagsAreFoundByKindAndVendorName) {
     EXPECT_TRUE(CMP::GetLegitimateInterestStatus(ToogleType::MeasureAdvertisingPerfomance, "Applovin"));
     EXPECT_FALSE(CMP::GetLegitimateInterestStatus(ToogleType::MeasureAdvertisingPerfomance, "Meta"));
     EXPECT_FALSE(CMP::GetLegitimateInterestStatus(ToogleType::MeasureContentPerfomance, "Applovin"));
-    EXPECT_EQ(RecordFile()["legitimateInterests"]["consents"][3]["legitimateInterests"][5]["isConsented"], true);
+    EXPECT_EQ(RecordFile()["legitimateInterests"]["consents"][3]["legitimateInterests"][5]["isConsented"],
+              true);
 
     // Nothing matches: a kind with no flag of its name, an unknown vendor. Saved all the same.
     std::filesystem::remove(dataDir / kRecordFile);
@@ -181,9 +185,10 @@ TEST_F(RecordTest, ListenersHearTheLoadWithVersionTwoUntilRemoved) {
         bool success;
     };
     std::vector<Heard> heard;
-    const snip::EventToken token = CMP::AddEventListener([&](int32_t version, const TCData& record, bool success) {
-        heard.push_back({version, record.eventStatus, success});
-    });
+    const snip::EventToken token =
+        CMP::AddEventListener([&](int32_t version, const TCData& record, bool success) {
+            heard.push_back({version, record.eventStatus, success});
+        });
     CMP::LoadTCData();
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0].version, 2);

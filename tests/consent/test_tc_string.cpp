@@ -102,9 +102,9 @@ TCStringData Rich() {
     c.vendorLegitimateInterests.insert(65535);
     c.publisherRestrictions = {{1, 0, {755, 756, 757, 2898}}, {63, 3, {}}};
     d.disclosedVendors = IdSet{597, 755, 1301};
-    d.allowedVendors = IdSet{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24,
-                             25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46,
-                             47, 48, 49, 50};
+    d.allowedVendors = IdSet{1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17,
+                             18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34,
+                             35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50};
     return d;
 }
 
@@ -142,14 +142,22 @@ TEST(TCString, ValuesThatDoNotFitAreRefusedNotCut) {
     const Case cases[] = {
         {"cmp id", [](TCStringData& d) { d.core.cmpId = 4096; }, "cmpId 4096 does not fit in 12 bits"},
         {"negative", [](TCStringData& d) { d.core.consentScreen = -1; }, "consentScreen -1 does not fit"},
-        {"language", [](TCStringData& d) { d.core.consentLanguage = "e1"; }, "consentLanguage is not two letters"},
+        {"language", [](TCStringData& d) { d.core.consentLanguage = "e1"; },
+         "consentLanguage is not two letters"},
         {"country", [](TCStringData& d) { d.core.publisherCC = "DEU"; }, "publisherCC is not two letters"},
-        {"purpose", [](TCStringData& d) { d.core.purposesConsent = {25}; }, "purposesConsent holds an id outside"},
-        {"feature", [](TCStringData& d) { d.core.specialFeatureOptIns = {0}; }, "specialFeatureOptIns holds an id"},
-        {"vendor", [](TCStringData& d) { d.core.vendorConsents = {65536}; }, "vendorConsents holds an id outside"},
+        {"purpose", [](TCStringData& d) { d.core.purposesConsent = {25}; },
+         "purposesConsent holds an id outside"},
+        {"feature", [](TCStringData& d) { d.core.specialFeatureOptIns = {0}; },
+         "specialFeatureOptIns holds an id"},
+        {"vendor", [](TCStringData& d) { d.core.vendorConsents = {65536}; },
+         "vendorConsents holds an id outside"},
         {"disclosed", [](TCStringData& d) { d.disclosedVendors = IdSet{0}; }, "disclosedVendors holds an id"},
         {"before 1970", [](TCStringData& d) { d.core.created = At("1969-12-31T23:59:59Z"); }, "created"},
-        {"restriction", [](TCStringData& d) { d.core.publisherRestrictions = {{64, 0, {}}}; }, "purposeId 64"},
+        {"restriction",
+         [](TCStringData& d) {
+             d.core.publisherRestrictions = {{64, 0, {}}};
+         },
+         "purposeId 64"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -229,7 +237,8 @@ TEST(TCString, AnyTextDecodesOrIsRefused) {
                 text = good.substr(0, random() % (good.size() + 1));
                 break;
             case 1:
-                for (int k = 0; k < 3; ++k) text[random() % text.size()] = alphabet[random() % alphabet.size()];
+                for (int k = 0; k < 3; ++k)
+                    text[random() % text.size()] = alphabet[random() % alphabet.size()];
                 break;
             default:
                 text.assign(random() % 80, 'A');
