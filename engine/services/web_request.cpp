@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 
 #include "engine/core/app_info.h"
 #include "engine/core/log.h"
@@ -220,7 +221,17 @@ std::unique_ptr<WebRequest> WebRequest::Get(const std::string& url, const WebReq
         std::lock_guard lock(gInFlightMutex);
         ++gInFlight;
     }
-    request->worker = std::thread(Run, request->shared);
+    try {
+        request->worker = std::thread(Run, request->shared);
+    } catch (const std::system_error&) {
+        // No thread, no transfer: nothing is in flight for it.
+        {
+            std::lock_guard lock(gInFlightMutex);
+            --gInFlight;
+        }
+        gInFlightEnded.notify_all();
+        Finish(s, WebRequestResult::ConnectionError, "Cannot start a transfer");
+    }
     return request;
 }
 
