@@ -12,7 +12,6 @@
 #include "engine/core/wall_clock.h"
 #include "engine/core/world.h"
 #include "engine/scene/resources.h"
-#include "engine/storage/player_prefs.h"
 #include "engine/storage/saving_system.h"
 #include "sdk/qorvel_sdk_settings.h"
 #include "sdk/sdk_starter.h"
@@ -23,12 +22,6 @@ namespace {
 using Store = snip::SavingSystem<TCDataRecord>;
 
 constexpr int32_t kApiVersion = 2;
-
-// Each write is a committed transaction: skip the ones that change nothing.
-void SetString(const char* key, const std::string& value) {
-    if (snip::PlayerPrefs::HasKey(key) && snip::PlayerPrefs::GetString(key, value + "?") == value) return;
-    snip::PlayerPrefs::SetString(key, value);
-}
 
 }  // namespace
 
@@ -207,12 +200,12 @@ void CMP::UpdateConsents() {
 }
 
 void CMP::Publish(bool decision) {
-    SetString("IABConsent_CMPPresent", "true");
-    SetString("IABConsent_ConsentString", TCData.tcString);
-    SetString("IABConsent_ParsedPurposeConsents", ParsedConsents(TCData.purposes.consents));
-    SetString("IABConsent_ParsedVendorConsents", ParsedConsents(TCData.vendors.consents));
-    SetString("IABConsent_SubjectToGDPR", "1");
-    SetString("UseNonStandardStacks", "1");
+    PublishText("IABConsent_CMPPresent", "true");
+    PublishText("IABConsent_ConsentString", TCData.tcString);
+    PublishText("IABConsent_ParsedPurposeConsents", ParsedConsents(TCData.purposes.consents));
+    PublishText("IABConsent_ParsedVendorConsents", ParsedConsents(TCData.vendors.consents));
+    PublishText("IABConsent_SubjectToGDPR", "1");
+    PublishText("UseNonStandardStacks", "1");
     // Whether the GDPR applies is known once the look-up has found a region.
     std::optional<bool> applies;
     if (RegionIdentifier::region) applies = CheckGDPRCountry::IsGDPRCountry(*RegionIdentifier::region);

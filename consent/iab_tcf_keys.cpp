@@ -15,11 +15,6 @@ constexpr const char* kPublisherName = "Qorvel";
 constexpr const char* kVendorInterestName = "VendorLegitimateInterest";
 
 // Writes only what changed: each write is a committed transaction on the disk.
-void SetString(const char* key, const std::string& value) {
-    if (snip::PlayerPrefs::HasKey(key) && snip::PlayerPrefs::GetString(key, value + "?") == value) return;
-    snip::PlayerPrefs::SetString(key, value);
-}
-
 void SetInt(const char* key, int32_t value) {
     if (snip::PlayerPrefs::HasKey(key) && snip::PlayerPrefs::GetInt(key, value == 0 ? 1 : 0) == value) return;
     snip::PlayerPrefs::SetInt(key, value);
@@ -42,6 +37,11 @@ IdSet ConsentedIds(const ConsentMap& map, int maxId, const char* what) {
 }
 
 }  // namespace
+
+void PublishText(const char* key, const std::string& value) {
+    if (snip::PlayerPrefs::HasKey(key) && snip::PlayerPrefs::GetString(key, value + "?") == value) return;
+    snip::PlayerPrefs::SetString(key, value);
+}
 
 std::optional<int> VendorIdOfPartner(const std::string& vendorName) {
     static const std::map<std::string, int> ids = {
@@ -129,19 +129,21 @@ void PublishIabTcfKeys(const TCData& record, std::optional<bool> gdprApplies, sn
     SetInt(IabTcfKeys::CmpSdkVersion, record.cmpVersion);
     SetInt(IabTcfKeys::PolicyVersion, record.tcfPolicyVersion);
     if (gdprApplies) SetInt(IabTcfKeys::gdprApplies, *gdprApplies ? 1 : 0);
-    SetString(IabTcfKeys::PublisherCC, record.publisherCC);
+    PublishText(IabTcfKeys::PublisherCC, record.publisherCC);
     SetInt(IabTcfKeys::PurposeOneTreatment, record.purposeOneTreatment ? 1 : 0);
     SetInt(IabTcfKeys::UseNonStandardTexts, record.useNonStandardTexts ? 1 : 0);
-    SetString(IabTcfKeys::TCString, encoded.text);
+    PublishText(IabTcfKeys::TCString, encoded.text);
     const TCCore& c = data.core;
-    SetString(IabTcfKeys::PurposeConsents, BinaryString(c.purposesConsent, kPurposeCount));
-    SetString(IabTcfKeys::PurposeLegitimateInterests, BinaryString(c.purposesLITransparency, kPurposeCount));
-    SetString(IabTcfKeys::VendorConsents,
-              BinaryString(c.vendorConsents, c.vendorConsents.empty() ? 0 : *c.vendorConsents.rbegin()));
-    SetString(IabTcfKeys::VendorLegitimateInterests,
-              BinaryString(c.vendorLegitimateInterests,
-                           c.vendorLegitimateInterests.empty() ? 0 : *c.vendorLegitimateInterests.rbegin()));
-    SetString(IabTcfKeys::AddtlConsent, record.acString);
+    PublishText(IabTcfKeys::PurposeConsents, BinaryString(c.purposesConsent, kPurposeCount));
+    PublishText(IabTcfKeys::PurposeLegitimateInterests,
+                BinaryString(c.purposesLITransparency, kPurposeCount));
+    PublishText(IabTcfKeys::VendorConsents,
+                BinaryString(c.vendorConsents, c.vendorConsents.empty() ? 0 : *c.vendorConsents.rbegin()));
+    PublishText(
+        IabTcfKeys::VendorLegitimateInterests,
+        BinaryString(c.vendorLegitimateInterests,
+                     c.vendorLegitimateInterests.empty() ? 0 : *c.vendorLegitimateInterests.rbegin()));
+    PublishText(IabTcfKeys::AddtlConsent, record.acString);
 }
 
 }  // namespace Qorvel::CMP

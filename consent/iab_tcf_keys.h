@@ -58,6 +58,10 @@ TCStringData ChoiceStringData(const TCData& record, snip::UtcTime created, snip:
 /// "0" or "1" for ids 1..count: the framework's binary-string form ("0110..." = ids 2 and 3).
 std::string BinaryString(const IdSet& ids, int count);
 
+/// Writes a text key of the preference store unless it already holds `value` (each write is a
+/// committed transaction on the disk).
+void PublishText(const char* key, const std::string& value);
+
 /// Writes every IABTCF_ key for `record`. `gdprApplies` empty leaves that key as it is (unset
 /// means "not yet known"). The string is created and last updated at one moment, that of the
 /// player's last decision or change: `now` for a decision or when the choices differ from the
