@@ -11,6 +11,7 @@
 #include "engine/core/wall_clock.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/services/clock_settings.h"
+#include "engine/services/web_request.h"
 #include "engine/services/service_settings.h"
 #include "engine/storage/data_folder.h"
 
@@ -18,6 +19,9 @@ namespace snipwell::app {
 namespace {
 
 std::unique_ptr<snip::FileSink> gLogFile;
+
+// Each request ends by its own time-out; this only guards against waiting for ever.
+constexpr double kLongestNetworkWait = 600.0;
 
 }  // namespace
 
@@ -115,6 +119,9 @@ int RunHeadless(const RunnerOptions& o, const GameHooks& hooks, const std::funct
         if (maxSeconds >= 0 && world->TimeSeconds() + 1e-9 >= maxSeconds) break;
         script.Feed(world->TimeSeconds(), world->InputEvents());
         if (o.bot && hooks.botStep) hooks.botStep(*world);
+        // Game time stands still while the network answers, so a run's frames do not depend on
+        // how fast it does (a run of fixed steps would otherwise outpace any real request).
+        snip::WebRequest::WaitWhileInFlight(kLongestNetworkWait);
         world->Step(dt);
         // The lines of a finished level (with --progress) and the bot's come through here.
         if (hooks.drainReports) {

@@ -1,5 +1,8 @@
 #include "content/game_content.h"
 
+#include "consent/check_gdpr_country.h"
+#include "consent/cmp.h"
+#include "consent/region_identifier.h"
 #include "content/clients/client_templates.h"
 #include "content/content_reader.h"
 #include "content/content_root.h"
@@ -85,6 +88,19 @@ nlohmann::ordered_json DescribeGame(snip::World& world) {
     for (snip::Canvas* c : world.FindObjectsOfType<snip::Canvas>())
         if (c->isRootCanvas() && c->IsShown()) canvases.push_back(c->gameObject()->name);
     j["canvases"] = canvases;
+    // Where the start-up's consent step stands, and what it decided by.
+    using Qorvel::CMP::RegionIdentifier;
+    nlohmann::ordered_json consent;
+    consent["step"] = Qorvel::CMP::ConsentStepName(Qorvel::CMP::CMP::step);
+    if (RegionIdentifier::region) {
+        consent["region"] = RegionIdentifier::region->TwoLetterISORegionName();
+        consent["gdpr_country"] = Qorvel::CMP::CheckGDPRCountry::IsGDPRCountry(*RegionIdentifier::region);
+    } else {
+        consent["region"] = nullptr;
+        consent["gdpr_country"] = nullptr;
+    }
+    consent["already_asked"] = Qorvel::CMP::CMP::TCData.IsAlreadyAsked;
+    j["consent"] = consent;
     return j;
 }
 

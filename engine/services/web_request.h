@@ -69,6 +69,12 @@ class WebRequest {
     /// Stops a running transfer; it ends as a connection error "Request aborted".
     void Abort();
 
+    /// Blocks until no request of the process is still running, or `limitSeconds` of real time
+    /// passed (each request also ends by its own time-out); true when none is running. The
+    /// headless runner calls it between frames, so an answer lands on the same frame however
+    /// long the network takes.
+    static bool WaitWhileInFlight(double limitSeconds);
+
     /// "Success", "ConnectionError", ... for logs and records.
     static const char* ResultName(WebRequestResult result);
 

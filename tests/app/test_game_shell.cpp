@@ -37,6 +37,11 @@ protected:
               ("snip-shell-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
+        // The players of these runs are outside the consent countries, so the game starts at once.
+        for (const char* data : {"a", "b", "data"}) {
+            std::filesystem::create_directories(dir / data);
+            std::ofstream(dir / data / "services.json") << R"({"region": {"device_region": "US"}})";
+        }
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
     std::filesystem::path dir;

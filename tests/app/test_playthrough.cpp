@@ -66,6 +66,9 @@ class PlaythroughTest : public ::testing::Test {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         data = dir / "data";
+        // The player is outside the consent countries, so the game starts at once.
+        std::filesystem::create_directories(data);
+        std::ofstream(data / "services.json") << R"({"region": {"device_region": "US"}})";
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 

@@ -53,6 +53,9 @@ exec_line=$(sed -n 's/^Exec=//p' "$desktop")
 cd /
 export PATH="$usr/bin:$PATH"
 [ "$(command -v snipwell)" = "$usr/bin/snipwell" ] || fail "snipwell is not the unpacked one"
+# The player is outside the consent countries, so the game starts at once.
+mkdir -p "$work/xdg/snipwell"
+echo '{"region": {"device_region": "US"}}' >"$work/xdg/snipwell/services.json"
 XDG_DATA_HOME=$work/xdg snipwell --headless --bot --levels 2 --progress --quiet >"$work/play.log" 2>&1 ||
   { cat "$work/play.log"; fail "the installed game's bot run"; }
 [ "$(grep -c '^level=' "$work/play.log")" -eq 2 ] || { cat "$work/play.log"; fail "two level lines expected"; }
