@@ -387,7 +387,7 @@ bool Bot::FindButton(snip::World& world, Vector2& where, std::string& name) {
         int rank = -1;
         for (int i = 0; i < static_cast<int>(std::size(kPreference)); ++i)
             if (IsNamed(n, kPreference[i])) rank = i;
-        if (rank < 0 || !rating.Wants(n)) continue;
+        if (rank < 0 || !rating.Wants(n, now)) continue;
         Vector2 centre = rt->ScreenRect().center();
         // Only what is really on top under the finger can be pressed.
         snip::RaycastResult top = events.RaycastTop(centre);

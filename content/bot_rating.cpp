@@ -50,18 +50,24 @@ bool IsNoThanks(const std::string& name) {
 
 }  // namespace
 
-void BotRating::Look(snip::World&) {
+void BotRating::Look(snip::World& world) {
     const StarRatingScreen* stars = StarScreen();
     const ApronUnlockScreen* aprons = ApronScreen();
     const bool star = stars && Shown(stars->canvas);
     const bool apron = aprons && Shown(aprons->canvas);
     // A screen that opens is a new offer: its video gets its own tries.
-    if ((star && !starOpen) || (apron && !apronOpen)) claims = 0;
+    if ((star && !starOpen) || (apron && !apronOpen)) {
+        claims = 0;
+        openedAt = world.UnscaledTimeSeconds();
+    }
     starOpen = star;
     apronOpen = apron;
 }
 
-bool BotRating::Wants(const std::string& name) const {
+bool BotRating::Wants(const std::string& name, double now) const {
+    // An open screen is answered before anything under it (tap to continue sits above it).
+    if (!IsClaim(name) && !IsNoThanks(name)) return !starOpen && !apronOpen;
+    if (now - openedAt < kLookAtScreen) return false;
     if (IsClaim(name)) return claims < kClaimTries;
     if (IsNoThanks(name)) return claims >= kClaimTries;
     return true;

@@ -1,8 +1,9 @@
 #pragma once
 // The bot at the salon rating's screens, and the lines the rating's moments print.
 //
-// BotRating: the new-star celebration and the apron offer are taken by video: the bot taps their
-// claim button, watches the video, and taps no-thanks only when three claims brought no video.
+// BotRating: the new-star celebration and the apron offer are taken by video: the bot looks at the
+// screen for a moment as a player does, taps its claim button, watches the video, and taps
+// no-thanks only when three claims brought no video.
 //
 // RatingWatch: one line per answered celebration or offer (read after every frame from the
 // screens, as a player sees them), for --progress:
@@ -28,12 +29,15 @@ class BotRating {
                                                "ApronNoThanksBtn"};
     /// Claims on one screen before the bot gives up on its video.
     static constexpr int kClaimTries = 3;
+    /// Seconds the bot looks at an opened screen before it answers.
+    static constexpr double kLookAtScreen = 3.0;
 
     /// Follows which screen is open; call once a frame before the bot looks for buttons.
     void Look(snip::World& world);
-    /// False for a button of these screens the bot does not want now (no-thanks while a claim
-    /// may still bring its video, the claim once it has not).
-    bool Wants(const std::string& name) const;
+    /// False for a button the bot does not want at `now`: any other button while one of these
+    /// screens is open, theirs in its first moment, no-thanks while a claim may still bring its
+    /// video, the claim once it has not.
+    bool Wants(const std::string& name, double now) const;
     /// The bot tapped `name`.
     void Tapped(const std::string& name);
     /// True for the claim buttons, whose video takes a moment to come up.
@@ -42,6 +46,7 @@ class BotRating {
   private:
     bool starOpen = false;
     bool apronOpen = false;
+    double openedAt = 0.0;
     int claims = 0;
 };
 

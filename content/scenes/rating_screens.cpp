@@ -41,7 +41,8 @@ constexpr int kApronOrder = 19;
 
 constexpr snip::Color kStarGold{1.0f, 0.78f, 0.18f, 1.0f};
 constexpr snip::Color kStarEmpty{0.13f, 0.11f, 0.17f, 0.28f};
-constexpr snip::Color kRays{1.0f, 0.92f, 0.6f, 0.55f};
+constexpr snip::Color kRays{1.0f, 0.86f, 0.4f, 0.5f};
+constexpr snip::Color kXpFill{0.2f, 0.62f, 0.36f, 1.0f};
 
 snip::Sprite Picture(const std::string& name, snip::Vector2 size, const std::string& file) {
     snip::Sprite s{name, size, file};
@@ -90,12 +91,13 @@ SalonRatingScreen* BuildPanel(snip::World& w, int starImages) {
         fill->SetFillAmount(0.0f);
         panel->Stars.emplace_back(fill);
     }
-    panel->Progress = MakeBar(w, c, "XpBar", UiPlace::At({0.5f, 0.25f}, {500, 50}), palette::kInk, palette::kGood);
+    panel->Progress = MakeBar(w, c, "XpBar", UiPlace::At({0.5f, 0.25f}, {500, 50}), palette::kInk, kXpFill);
     panel->tXpValue = MakeLabel(w, panel->Progress->transform()->parent(), "tXpValue", UiPlace::Fill(), "0/0", 32,
                                 palette::kGold);
+    panel->tXpValue->fontStyle = snip::Text::FontStyle::Bold;
 
     // The gain label floats from above the level's end up to the bar.
-    snip::RectTransform* space = MakeRect(w, root, "GainLabelSpace", UiPlace::At({0.5f, 0.5f}, {10, 10}, {0, -200}));
+    snip::RectTransform* space = MakeRect(w, root, "GainLabelSpace", UiPlace::At({0.5f, 0.5f}, {10, 10}, {0, -300}));
     snip::Text* gain = MakeLabel(w, space, "taddValue", UiPlace::At({0.5f, 0.5f}, {600, 110}), "", 76, palette::kGood);
     gain->color.a = 0.0f;
     gain->fontStyle = snip::Text::FontStyle::Bold;
@@ -106,7 +108,7 @@ SalonRatingScreen* BuildPanel(snip::World& w, int starImages) {
 /// The dimmed backdrop, the turning rays and the pulsing star of a celebration.
 void Backdrop(snip::World& w, snip::Transform* root, snip::Vector2 centre, float starSize,
               snip::Handle<snip::Transform>& rays, snip::Handle<snip::Transform>& star, snip::Image** starImage) {
-    MakePanel(w, root, "Dim", UiPlace::Fill(), {0.1f, 0.08f, 0.14f, 0.72f});
+    MakePanel(w, root, "Dim", UiPlace::Fill(), {0.1f, 0.08f, 0.14f, 0.84f});
     const snip::Sprite raysSprite = Picture("CelebrationRays", {1024, 1024}, "data/ui/rays.png");
     rays = SpriteImage(w, root, "rays", UiPlace::At(centre, {1500, 1500}), raysSprite, kRays)->transform();
     const snip::Sprite starSprite = Picture("RatingStar", {256, 256}, "data/ui/star.png");
@@ -181,7 +183,7 @@ ApronUnlockScreen* BuildApronScreen(snip::World& w, snip::Transform* effects) {
     snip::RectTransform* headline = MakeRect(w, root, "awesome", UiPlace::At({0.5f, 0.85f}, {960, 260}));
     MakeLabel(w, headline, "Title", UiPlace::At({0.5f, 0.62f}, {960, 150}), "<b>NEW APRON!</b>", 110,
               palette::kGold);
-    MakeLabel(w, headline, "Line", UiPlace::At({0.5f, 0.14f}, {960, 80}), "Half a star more: dress your clients in it!",
+    MakeLabel(w, headline, "Line", UiPlace::At({0.5f, 0.14f}, {960, 80}), "Dress your clients in it!",
               48, snip::Color::White());
     screen->awesome = headline;
 
