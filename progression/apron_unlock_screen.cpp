@@ -9,6 +9,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "game/data_assets.h"
+#include "game/ui_manager.h"
 #include "grooming/nice_vibration_manager.h"
 #include "grooming/sound_manager.h"
 #include "monetisation/facebook_analytics_integration.h"
@@ -32,6 +33,10 @@ void ApronUnlockScreen::Awake() {
         }
     }
     gameObject()->world()->Services().Set<IAprons>(this);
+}
+
+void ApronUnlockScreen::Start() {
+    if (UIManager* ui = UIManager::Instance.Get(); ui && !ui->apronUnlockScreen) ui->apronUnlockScreen = this;
 }
 
 void ApronUnlockScreen::OnDestroy() {

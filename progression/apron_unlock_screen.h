@@ -60,6 +60,8 @@ class ApronUnlockScreen : public snip::Behaviour, public IAprons {
     // ---- lifecycle ----
     /// Loads the record, picks the first offer and installs the screen as the world's IAprons.
     void Awake() override;
+    /// Joins the UI manager when the scene left it unset.
+    void Start() override;
     void OnDestroy() override;
 
     /// The half-star offer of the next locked apron; nothing when every apron is unlocked.

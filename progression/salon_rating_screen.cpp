@@ -45,6 +45,10 @@ void SalonRatingScreen::Awake() {
     gameObject()->world()->Services().Set<ISalonRating>(this);
 }
 
+void SalonRatingScreen::Start() {
+    if (UIManager* ui = UIManager::Instance.Get(); ui && !ui->salonRatingScreen) ui->salonRatingScreen = this;
+}
+
 void SalonRatingScreen::OnDestroy() {
     gameObject()->world()->Services().Remove<ISalonRating>(this);
 }

@@ -61,6 +61,8 @@ class SalonRatingScreen : public snip::Behaviour, public ISalonRating {
     /// Loads the record, draws the panel, remembers the celebrated state and installs the panel
     /// as the world's ISalonRating.
     void Awake() override;
+    /// Joins the UI manager when the scene left it unset.
+    void Start() override;
     /// The development shortcut.
     void Update() override;
     void OnDestroy() override;

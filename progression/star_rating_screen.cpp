@@ -17,6 +17,10 @@ namespace snipwell {
 
 StarRatingScreen::~StarRatingScreen() = default;
 
+void StarRatingScreen::Start() {
+    if (UIManager* ui = UIManager::Instance.Get(); ui && !ui->starRatingScreen) ui->starRatingScreen = this;
+}
+
 void StarRatingScreen::ShowStarScreen(int32_t starn) {
     const std::string stars = std::to_string(starn);
     FireBaseAnalyticsIntegration::StarEarn_Firebase(stars);

@@ -48,6 +48,8 @@ class StarRatingScreen : public snip::Behaviour {
     static constexpr int32_t kReward = 1500;
     static constexpr const char* kPlacement = "StarRating";
 
+    /// Joins the UI manager when the scene left it unset.
+    void Start() override;
     /// Opens the celebration of whole star `starn`.
     void ShowStarScreen(int32_t starn);
     /// Button sound, medium haptic, and the no-thanks button (2 s after opening).
