@@ -86,10 +86,11 @@ constexpr int kTurnPointer = 1;
 constexpr float kScreenW = 1080.0f;
 constexpr float kScreenH = 1920.0f;
 
-// Buttons in the order a player would press them when several are shown. The Next button and
-// the video claim are pressed only when the bot chooses to (see FindButton).
-const char* const kPreference[] = {BotRating::kButtons[0], BotRating::kButtons[1], BotRating::kButtons[2],
-                                   BotRating::kButtons[3], "SureBtn", "PlayBtn", "SpecialPlayBtn", "BtnOK", "FinishBtn", "TTCBtn",
+// Buttons in the order a player would press them when several are shown: the salon rating's
+// celebration and apron offer first (BotRating). The Next button and the video claim
+// are pressed only when the bot chooses to (see FindButton).
+const char* const kPreference[] = {"StarClaimBtn", "ApronClaimBtn", "StarNoThanksBtn", "ApronNoThanksBtn",
+                                   "SureBtn", "PlayBtn", "SpecialPlayBtn", "BtnOK", "FinishBtn", "TTCBtn",
                                    "TTCbtn", "TapToContinueBtn", "ContinueBtn", "NoThanksBtn", "ClaimBtn",
                                    "BtnNext", "LaterBtn", "CloseBtn", "OkBtn",
                                    // The review prompt: five stars.
@@ -1354,7 +1355,8 @@ std::string LevelWatch::Line(const FinishedLevel& l) {
                   amount(l.coins).c_str(), amount(l.balance).c_str());
     std::string line = buf;
     if (l.rated) {
-        std::snprintf(buf, sizeof buf, " xp=%d/%d stars=%.2f", l.xp, l.xpTarget, static_cast<double>(l.stars));
+        std::snprintf(buf, sizeof buf, " xp=%d/%d stars=%.2f", l.xp, l.xpTarget,
+                      static_cast<double>(l.stars));
         line += buf;
     }
     return line;

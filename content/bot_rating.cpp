@@ -95,7 +95,8 @@ void RatingWatch::Observe(snip::World&) {
             lines.push_back("meta=star star=" + std::to_string(star) + " video reward=" +
                             std::to_string(StarRatingScreen::kReward) + " balance=" + Amount(balance));
         }
-        if (!open && starOpen && !starPaid) lines.push_back("meta=star star=" + std::to_string(star) + " no-thanks");
+        if (!open && starOpen && !starPaid)
+            lines.push_back("meta=star star=" + std::to_string(star) + " no-thanks");
         starOpen = open;
     }
     if (const ApronUnlockScreen* a = ApronScreen()) {
@@ -103,8 +104,10 @@ void RatingWatch::Observe(snip::World&) {
         if (open && !apronOpen) offered = a->offeredAp;
         if (!open && apronOpen) {
             std::string line = "meta=apron apron=" + std::to_string(offered);
-            if (a->won) line += " video worn=" + std::to_string(a->currentAp);
-            else line += " no-thanks";
+            if (a->won)
+                line += " video worn=" + std::to_string(a->currentAp);
+            else
+                line += " no-thanks";
             lines.push_back(line + " next=" + std::to_string(a->nextAp));
         }
         apronOpen = open;

@@ -1,9 +1,10 @@
 #pragma once
 // The bot at the salon rating's screens, and the lines the rating's moments print.
 //
-// BotRating: the new-star celebration and the apron offer are taken by video: the bot looks at the
-// screen for a moment as a player does, taps its claim button, watches the video, and taps
-// no-thanks only when three claims brought no video.
+// BotRating: the new-star celebration and the apron offer ("StarClaimBtn", "StarNoThanksBtn",
+// "ApronClaimBtn", "ApronNoThanksBtn", first in the bot's preference) are taken by video: the
+// bot looks at the screen for a moment as a player does, taps its claim button, watches the
+// video, and taps no-thanks only when three claims brought no video.
 //
 // RatingWatch: one line per answered celebration or offer (read after every frame from the
 // screens, as a player sees them), for --progress:
@@ -24,9 +25,6 @@ namespace snipwell::content {
 
 class BotRating {
   public:
-    /// The buttons of the two screens, in the order the bot wants them.
-    static constexpr const char* kButtons[] = {"StarClaimBtn", "ApronClaimBtn", "StarNoThanksBtn",
-                                               "ApronNoThanksBtn"};
     /// Claims on one screen before the bot gives up on its video.
     static constexpr int kClaimTries = 3;
     /// Seconds the bot looks at an opened screen before it answers.

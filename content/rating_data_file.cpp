@@ -100,9 +100,11 @@ void DefineRating(const std::filesystem::path& file, const std::filesystem::path
     for (const std::string& key : otherKeys) {
         // Two records under one key would overwrite each other.
         if (key == read.rating.SAVE_KEY)
-            throw ContentError("content/data/rating.json", "SalonRating.SAVE_KEY", "another record has the key \"" + key + "\"");
+            throw ContentError("content/data/rating.json", "SalonRating.SAVE_KEY",
+                               "another record has the key \"" + key + "\"");
         if (key == read.aprons.SAVE_KEY)
-            throw ContentError("content/data/rating.json", "Aprons.SAVE_KEY", "another record has the key \"" + key + "\"");
+            throw ContentError("content/data/rating.json", "Aprons.SAVE_KEY",
+                               "another record has the key \"" + key + "\"");
     }
     for (const ApronLook& look : read.looks) {
         auto material = snip::Material::Create("Standard", "Apron " + look.name);
@@ -112,7 +114,8 @@ void DefineRating(const std::filesystem::path& file, const std::filesystem::path
         snip::SpriteRegistry::Register(picture);
         read.aprons.apronSprites.push_back(picture);
     }
-    DataAssets::Define<SalonRatingData>(SalonRatingData::kAssetName, [rating = read.rating] { return rating; });
+    DataAssets::Define<SalonRatingData>(SalonRatingData::kAssetName,
+                                        [rating = read.rating] { return rating; });
     DataAssets::Define<ApronData>(ApronData::kAssetName, [aprons = read.aprons] { return aprons; });
     DataAssets::Define<RatingPanel>(RatingPanel::kAssetName, [panel = read.panel] { return panel; });
 }

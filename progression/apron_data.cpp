@@ -32,7 +32,8 @@ void ApronData::FitToContent() {
     std::vector<bool>& unlock = MyData.ApronUnlock;
     if (unlock.size() < n) {
         const size_t had = unlock.size();
-        for (size_t i = had; i < n; ++i) unlock.push_back(i < DefualtData.ApronUnlock.size() && DefualtData.ApronUnlock[i]);
+        for (size_t i = had; i < n; ++i)
+            unlock.push_back(i < DefualtData.ApronUnlock.size() && DefualtData.ApronUnlock[i]);
         // A new game's list is the defaults' own; only a saved one that is too short is news.
         if (had > 0)
             snip::Log::Info("The apron record knew " + std::to_string(had) + " aprons; the other " +

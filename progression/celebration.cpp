@@ -8,10 +8,10 @@
 
 namespace snipwell::celebration {
 
-void Open(snip::Behaviour& owner, const snip::Handle<snip::Canvas>& canvas, const snip::Handle<snip::Transform>& awesome,
-          const snip::Handle<snip::Transform>& rays, const snip::Handle<snip::Transform>& star,
-          const snip::Handle<snip::GameObject>& noThanks, const snip::Handle<snip::GameObject>& claim,
-          const snip::Handle<snip::ParticleSystem>& confetti) {
+void Open(snip::Behaviour& owner, const snip::Handle<snip::Canvas>& canvas,
+          const snip::Handle<snip::Transform>& awesome, const snip::Handle<snip::Transform>& rays,
+          const snip::Handle<snip::Transform>& star, const snip::Handle<snip::GameObject>& noThanks,
+          const snip::Handle<snip::GameObject>& claim, const snip::Handle<snip::ParticleSystem>& confetti) {
     if (snip::Transform* a = awesome.Get()) {
         snip::Tweens::Kill(a);
         a->SetLocalScale({0.0f, 0.0f, 0.0f});

@@ -22,10 +22,10 @@ inline constexpr float kCloseDelay = 1.0f;
 /// Shows `canvas` with the claim button only, plays the confetti and its sound, and starts the
 /// tweens, bound to `owner`: the headline scales from 0 to 1 (1 s, out-bounce, after 0.5 s), the
 /// rays turn a full turn every 3 s and the star pulses to 1.1 and back every second, endlessly.
-void Open(snip::Behaviour& owner, const snip::Handle<snip::Canvas>& canvas, const snip::Handle<snip::Transform>& awesome,
-          const snip::Handle<snip::Transform>& rays, const snip::Handle<snip::Transform>& star,
-          const snip::Handle<snip::GameObject>& noThanks, const snip::Handle<snip::GameObject>& claim,
-          const snip::Handle<snip::ParticleSystem>& confetti);
+void Open(snip::Behaviour& owner, const snip::Handle<snip::Canvas>& canvas,
+          const snip::Handle<snip::Transform>& awesome, const snip::Handle<snip::Transform>& rays,
+          const snip::Handle<snip::Transform>& star, const snip::Handle<snip::GameObject>& noThanks,
+          const snip::Handle<snip::GameObject>& claim, const snip::Handle<snip::ParticleSystem>& confetti);
 /// Hides `canvas` and stops the rays and the star.
 void Close(const snip::Handle<snip::Canvas>& canvas, const snip::Handle<snip::Transform>& rays,
            const snip::Handle<snip::Transform>& star);

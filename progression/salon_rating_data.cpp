@@ -18,7 +18,8 @@ constexpr int64_t kMaxInt = std::numeric_limits<int32_t>::max();
 int32_t SalonRatingData::TargetOf(int32_t cycle) const {
     // In 64 bits and held in range: a target of 0 or less would complete a cycle with every
     // step and divide the stars by zero.
-    const int64_t target = int64_t{StartXpTarget} + int64_t{std::max(cycle, 0)} * std::max(AddNextXpTargetValue, 0);
+    const int64_t target =
+        int64_t{StartXpTarget} + int64_t{std::max(cycle, 0)} * std::max(AddNextXpTargetValue, 0);
     return static_cast<int32_t>(std::clamp<int64_t>(target, 1, kMaxInt));
 }
 

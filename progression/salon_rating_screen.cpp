@@ -111,7 +111,8 @@ snip::Routine SalonRatingScreen::IeUpdateXp(int32_t value, int32_t wait) {
     co_await snip::Wait(static_cast<float>(wait));
     if (snip::Text* label = taddValue.Get()) {
         label->color.a = 1.0f;
-        if (auto* rt = dynamic_cast<snip::RectTransform*>(label->transform())) rt->SetAnchoredPosition(kLabelStart);
+        if (auto* rt = dynamic_cast<snip::RectTransform*>(label->transform()))
+            rt->SetAnchoredPosition(kLabelStart);
         snip::Tweens::LocalMove(label->transform(), kLabelEnd, kLabelMove).SetEase(snip::Ease::Linear);
         snip::Handle<snip::Text> h(label);
         snip::Tweens::Fade(
@@ -129,7 +130,8 @@ snip::Routine SalonRatingScreen::IeUpdateXp(int32_t value, int32_t wait) {
         added += kStepXp;
         co_await snip::Wait(kStepSeconds);
         if (!Data) co_return;
-        if (NiceVibrationManager* haptics = NiceVibrationManager::Instance.Get()) haptics->TriggerMediumImpact();
+        if (NiceVibrationManager* haptics = NiceVibrationManager::Instance.Get())
+            haptics->TriggerMediumImpact();
         Data->UpdateXpValue(kStepXp);
         SetUI();
         Data->SaveData();
@@ -148,7 +150,8 @@ void SalonRatingScreen::CheckStartComplete() {
         if (StarRatingScreen* stars = ui ? ui->starRatingScreen.Get() : nullptr)
             stars->ShowStarScreen(k);
         else
-            snip::Log::Warning("SalonRatingScreen: no star rating screen to celebrate star " + std::to_string(k));
+            snip::Log::Warning("SalonRatingScreen: no star rating screen to celebrate star " +
+                               std::to_string(k));
         return;
     }
     const int32_t cycle = Data->MyData.CurrentXpCycle;

@@ -50,8 +50,8 @@ snip::Sprite Picture(const std::string& name, snip::Vector2 size, const std::str
     return s;
 }
 
-snip::Image* SpriteImage(snip::World& w, snip::Transform* parent, const std::string& name, const UiPlace& place,
-                         const snip::Sprite& sprite, snip::Color colour) {
+snip::Image* SpriteImage(snip::World& w, snip::Transform* parent, const std::string& name,
+                         const UiPlace& place, const snip::Sprite& sprite, snip::Color colour) {
     snip::Image* image = MakePanel(w, parent, name, place, colour);
     image->sprite = sprite;
     image->raycastTarget = false;
@@ -92,13 +92,15 @@ SalonRatingScreen* BuildPanel(snip::World& w, int starImages) {
         panel->Stars.emplace_back(fill);
     }
     panel->Progress = MakeBar(w, c, "XpBar", UiPlace::At({0.5f, 0.25f}, {500, 50}), palette::kInk, kXpFill);
-    panel->tXpValue = MakeLabel(w, panel->Progress->transform()->parent(), "tXpValue", UiPlace::Fill(), "0/0", 32,
-                                palette::kGold);
+    panel->tXpValue = MakeLabel(w, panel->Progress->transform()->parent(), "tXpValue", UiPlace::Fill(), "0/0",
+                                32, palette::kGold);
     panel->tXpValue->fontStyle = snip::Text::FontStyle::Bold;
 
     // The gain label floats from above the level's end up to the bar.
-    snip::RectTransform* space = MakeRect(w, root, "GainLabelSpace", UiPlace::At({0.5f, 0.5f}, {10, 10}, {0, -300}));
-    snip::Text* gain = MakeLabel(w, space, "taddValue", UiPlace::At({0.5f, 0.5f}, {600, 110}), "", 76, palette::kGood);
+    snip::RectTransform* space =
+        MakeRect(w, root, "GainLabelSpace", UiPlace::At({0.5f, 0.5f}, {10, 10}, {0, -300}));
+    snip::Text* gain =
+        MakeLabel(w, space, "taddValue", UiPlace::At({0.5f, 0.5f}, {600, 110}), "", 76, palette::kGood);
     gain->color.a = 0.0f;
     gain->fontStyle = snip::Text::FontStyle::Bold;
     panel->taddValue = gain;
@@ -107,12 +109,14 @@ SalonRatingScreen* BuildPanel(snip::World& w, int starImages) {
 
 /// The dimmed backdrop, the turning rays and the pulsing star of a celebration.
 void Backdrop(snip::World& w, snip::Transform* root, snip::Vector2 centre, float starSize,
-              snip::Handle<snip::Transform>& rays, snip::Handle<snip::Transform>& star, snip::Image** starImage) {
+              snip::Handle<snip::Transform>& rays, snip::Handle<snip::Transform>& star,
+              snip::Image** starImage) {
     MakePanel(w, root, "Dim", UiPlace::Fill(), {0.1f, 0.08f, 0.14f, 0.84f});
     const snip::Sprite raysSprite = Picture("CelebrationRays", {1024, 1024}, "data/ui/rays.png");
     rays = SpriteImage(w, root, "rays", UiPlace::At(centre, {1500, 1500}), raysSprite, kRays)->transform();
     const snip::Sprite starSprite = Picture("RatingStar", {256, 256}, "data/ui/star.png");
-    snip::Image* s = SpriteImage(w, root, "star", UiPlace::At(centre, {starSize, starSize}), starSprite, kStarGold);
+    snip::Image* s =
+        SpriteImage(w, root, "star", UiPlace::At(centre, {starSize, starSize}), starSprite, kStarGold);
     star = s->transform();
     *starImage = s;
 }
@@ -133,13 +137,13 @@ StarRatingScreen* BuildStarScreen(snip::World& w, snip::Transform* effects) {
     screen->canvas = canvas;
     snip::Image* starImage = nullptr;
     Backdrop(w, root, {0.5f, 0.56f}, 520, screen->rays, screen->star, &starImage);
-    screen->tStar = MakeLabel(w, starImage->transform(), "tStar", UiPlace::At({0.5f, 0.45f}, {300, 200}), "1", 170,
-                              palette::kAccentDark);
+    screen->tStar = MakeLabel(w, starImage->transform(), "tStar", UiPlace::At({0.5f, 0.45f}, {300, 200}), "1",
+                              170, palette::kAccentDark);
     screen->tStar->fontStyle = snip::Text::FontStyle::Bold;
 
     snip::RectTransform* headline = MakeRect(w, root, "awesome", UiPlace::At({0.5f, 0.84f}, {960, 260}));
-    snip::Text* title = MakeLabel(w, headline, "Title", UiPlace::At({0.5f, 0.62f}, {960, 150}), "<b>AWESOME!</b>",
-                                  120, palette::kGold);
+    snip::Text* title = MakeLabel(w, headline, "Title", UiPlace::At({0.5f, 0.62f}, {960, 150}),
+                                  "<b>AWESOME!</b>", 120, palette::kGold);
     title->fontStyle = snip::Text::FontStyle::Bold;
     MakeLabel(w, headline, "Line", UiPlace::At({0.5f, 0.14f}, {960, 80}), "Your salon earned a new star!", 54,
               snip::Color::White());
@@ -149,8 +153,8 @@ StarRatingScreen* BuildStarScreen(snip::World& w, snip::Transform* effects) {
                                      "\xE2\x96\xB6 <b>Claim</b> <color=yellow>1500</color>", palette::kGood);
     OnClick(claim, screen, &StarRatingScreen::btnClaim);
     screen->ClaimBtn = claim->gameObject();
-    snip::Button* no = MakeButton(w, root, "StarNoThanksBtn", UiPlace::At({0.5f, 0.26f}, {420, 120}), "No thanks",
-                                  palette::kShadow);
+    snip::Button* no = MakeButton(w, root, "StarNoThanksBtn", UiPlace::At({0.5f, 0.26f}, {420, 120}),
+                                  "No thanks", palette::kShadow);
     OnClick(no, screen, &StarRatingScreen::BtnNoThanks);
     no->gameObject()->SetActive(false);
     screen->NoThanksBtn = no->gameObject();
@@ -183,16 +187,16 @@ ApronUnlockScreen* BuildApronScreen(snip::World& w, snip::Transform* effects) {
     snip::RectTransform* headline = MakeRect(w, root, "awesome", UiPlace::At({0.5f, 0.85f}, {960, 260}));
     MakeLabel(w, headline, "Title", UiPlace::At({0.5f, 0.62f}, {960, 150}), "<b>NEW APRON!</b>", 110,
               palette::kGold);
-    MakeLabel(w, headline, "Line", UiPlace::At({0.5f, 0.14f}, {960, 80}), "Dress your clients in it!",
-              48, snip::Color::White());
+    MakeLabel(w, headline, "Line", UiPlace::At({0.5f, 0.14f}, {960, 80}), "Dress your clients in it!", 48,
+              snip::Color::White());
     screen->awesome = headline;
 
     snip::Button* claim = MakeButton(w, root, "ApronClaimBtn", UiPlace::At({0.5f, 0.34f}, {700, 180}),
                                      "\xE2\x96\xB6 <b>Unlock</b>", palette::kGood);
     OnClick(claim, screen, &ApronUnlockScreen::btnClaim);
     screen->ClaimBtn = claim->gameObject();
-    snip::Button* no = MakeButton(w, root, "ApronNoThanksBtn", UiPlace::At({0.5f, 0.25f}, {420, 120}), "No thanks",
-                                  palette::kShadow);
+    snip::Button* no = MakeButton(w, root, "ApronNoThanksBtn", UiPlace::At({0.5f, 0.25f}, {420, 120}),
+                                  "No thanks", palette::kShadow);
     OnClick(no, screen, &ApronUnlockScreen::BtnNoThanks);
     no->gameObject()->SetActive(false);
     screen->NoThanksBtn = no->gameObject();

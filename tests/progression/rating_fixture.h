@@ -145,7 +145,8 @@ class RatingTest : public GameTest {
         panel->tXpValue = With<snip::Text>("tXpValue", panelCanvas->transform());
         panel->taddValue = With<snip::Text>("taddValue", panelCanvas->transform());
         for (int i = 0; i < starImages; ++i)
-            panel->Stars.emplace_back(With<snip::Image>("Star" + std::to_string(i), panelCanvas->transform()));
+            panel->Stars.emplace_back(
+                With<snip::Image>("Star" + std::to_string(i), panelCanvas->transform()));
 
         ui->starRatingScreen = stars;
         ui->apronUnlockScreen = aprons;

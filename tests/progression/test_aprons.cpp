@@ -43,20 +43,43 @@ TEST_P(ApronRecordTest, TheSavedListIsFittedToTheContentsAprons) {
 
 INSTANTIATE_TEST_SUITE_P(
     Aprons, ApronRecordTest,
-    ::testing::Values(
-        FitCase{"NewGame", 6, {true, false, false, false, false, true}, "", 0,
-                {true, false, false, false, false, true}, false},
-        // An update brought two more aprons: the four known keep their state, the new ones start
-        // as in a new game (the last one free).
-        FitCase{"ContentGrewFromFourToSix", 6, {true, false, false, false, false, true},
-                R"({"currentApron":3,"ApronUnlock":[true,false,false,true]})", 3,
-                {true, false, false, true, false, true}, false},
-        FitCase{"ExtraEntriesAreIgnored", 3, {true, false, false},
-                R"({"currentApron":1,"ApronUnlock":[true,true,false,true,true]})", 1, {true, true, false}, false},
-        FitCase{"AWornApronPastTheListIsTheLast", 4, {true, false, false, false},
-                R"({"currentApron":9,"ApronUnlock":[true,true,true,true]})", 3, {true, true, true, true}, true},
-        FitCase{"ANegativeWornApronIsTheFirst", 4, {true, false, false, false},
-                R"({"currentApron":-2,"ApronUnlock":[true,false]})", 0, {true, false, false, false}, true}),
+    ::testing::Values(FitCase{"NewGame",
+                              6,
+                              {true, false, false, false, false, true},
+                              "",
+                              0,
+                              {true, false, false, false, false, true},
+                              false},
+                      // An update brought two more aprons: the four known keep their state, the new ones
+                      // start as in a new game (the last one free).
+                      FitCase{"ContentGrewFromFourToSix",
+                              6,
+                              {true, false, false, false, false, true},
+                              R"({"currentApron":3,"ApronUnlock":[true,false,false,true]})",
+                              3,
+                              {true, false, false, true, false, true},
+                              false},
+                      FitCase{"ExtraEntriesAreIgnored",
+                              3,
+                              {true, false, false},
+                              R"({"currentApron":1,"ApronUnlock":[true,true,false,true,true]})",
+                              1,
+                              {true, true, false},
+                              false},
+                      FitCase{"AWornApronPastTheListIsTheLast",
+                              4,
+                              {true, false, false, false},
+                              R"({"currentApron":9,"ApronUnlock":[true,true,true,true]})",
+                              3,
+                              {true, true, true, true},
+                              true},
+                      FitCase{"ANegativeWornApronIsTheFirst",
+                              4,
+                              {true, false, false, false},
+                              R"({"currentApron":-2,"ApronUnlock":[true,false]})",
+                              0,
+                              {true, false, false, false},
+                              true}),
     [](const auto& p) { return std::string(p.param.what); });
 
 // ---- the offer ----

@@ -42,7 +42,8 @@ TEST_P(RatingContentErrorTest, AnUnusableValueNamesItsField) {
     std::ifstream in(kContent / "data" / "rating.json");
     nlohmann::json file = nlohmann::json::parse(in);
     file[c.at] = c.value;
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("snip-rating-" + std::to_string(::getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("snip-rating-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "rating.json") << file.dump(2);
     try {
@@ -59,21 +60,22 @@ using P = nlohmann::json::json_pointer;
 
 INSTANTIATE_TEST_SUITE_P(
     Rating, RatingContentErrorTest,
-    ::testing::Values(BadCase{"NoFirstTarget", P("/SalonRating/StartXpTarget"), 0, "SalonRating.StartXpTarget"},
-                      BadCase{"ShrinkingTargets", P("/SalonRating/AddNextXpTargetValue"), -5,
-                              "SalonRating.AddNextXpTargetValue"},
-                      BadCase{"NegativeXp", P("/SalonRating/SucessXp"), -50, "SalonRating.SucessXp"},
-                      BadCase{"AFullBarInANewGame", P("/SalonRating/DefualtData/xpValue"), 100,
-                              "SalonRating.DefualtData.xpValue"},
-                      BadCase{"NoStars", P("/SalonRating/StarImages"), 0, "SalonRating.StarImages"},
-                      BadCase{"NoAprons", P("/Aprons/aprons"), nlohmann::json::array(), "Aprons.aprons"},
-                      BadCase{"ALockedAprontoWear", P("/Aprons/DefualtData/currentApron"), 1,
-                              "Aprons.DefualtData.currentApron"},
-                      BadCase{"AMissingPicture", P("/Aprons/aprons/2/picture"), "data/ui/aprons/none.png",
-                              "Aprons.aprons[2].picture"},
-                      BadCase{"TwoApronsOfOneName", P("/Aprons/aprons/3/name"), "Cherry", "Aprons.aprons[3].name"},
-                      BadCase{"AMisspelledField", P("/SalonRating/SuccessXp"), 50, "SalonRating.SuccessXp"},
-                      BadCase{"OneKeyForBoth", P("/Aprons/SAVE_KEY"), "SalonRating", "Aprons.SAVE_KEY"}),
+    ::testing::Values(
+        BadCase{"NoFirstTarget", P("/SalonRating/StartXpTarget"), 0, "SalonRating.StartXpTarget"},
+        BadCase{"ShrinkingTargets", P("/SalonRating/AddNextXpTargetValue"), -5,
+                "SalonRating.AddNextXpTargetValue"},
+        BadCase{"NegativeXp", P("/SalonRating/SucessXp"), -50, "SalonRating.SucessXp"},
+        BadCase{"AFullBarInANewGame", P("/SalonRating/DefualtData/xpValue"), 100,
+                "SalonRating.DefualtData.xpValue"},
+        BadCase{"NoStars", P("/SalonRating/StarImages"), 0, "SalonRating.StarImages"},
+        BadCase{"NoAprons", P("/Aprons/aprons"), nlohmann::json::array(), "Aprons.aprons"},
+        BadCase{"ALockedAprontoWear", P("/Aprons/DefualtData/currentApron"), 1,
+                "Aprons.DefualtData.currentApron"},
+        BadCase{"AMissingPicture", P("/Aprons/aprons/2/picture"), "data/ui/aprons/none.png",
+                "Aprons.aprons[2].picture"},
+        BadCase{"TwoApronsOfOneName", P("/Aprons/aprons/3/name"), "Cherry", "Aprons.aprons[3].name"},
+        BadCase{"AMisspelledField", P("/SalonRating/SuccessXp"), 50, "SalonRating.SuccessXp"},
+        BadCase{"OneKeyForBoth", P("/Aprons/SAVE_KEY"), "SalonRating", "Aprons.SAVE_KEY"}),
     [](const auto& p) { return std::string(p.param.what); });
 
 }  // namespace

@@ -49,9 +49,19 @@ INSTANTIATE_TEST_SUITE_P(
         XpCase{"PartOfABarIsPartOfHalfAStar", {}, {100, 75}, 75, 1, 150, 0.75f},
         // 400 against a target of 100: one cycle, 300 carried; the next step completes the next.
         XpCase{"AnOvershootCarriesIntoTheNextCycle", {}, {400}, 300, 1, 150, 0.5f + 300.0f / 150.0f * 0.5f},
-        XpCase{"TheCarryCompletesTheNextCycleAtTheNextStep", {}, {400, 10}, 160, 2, 200, 1.0f + 160.0f / 200.0f * 0.5f},
+        XpCase{"TheCarryCompletesTheNextCycleAtTheNextStep",
+               {},
+               {400, 10},
+               160,
+               2,
+               200,
+               1.0f + 160.0f / 200.0f * 0.5f},
         XpCase{"AnXpCountAtTheTopOfTheRangeStaysThere",
-               Rated(std::numeric_limits<int32_t>::max() - 5, 0), {10}, std::numeric_limits<int32_t>::max() - 100, 1, 150,
+               Rated(std::numeric_limits<int32_t>::max() - 5, 0),
+               {10},
+               std::numeric_limits<int32_t>::max() - 100,
+               1,
+               150,
                0.5f + static_cast<float>(std::numeric_limits<int32_t>::max() - 100) / 150.0f * 0.5f}),
     [](const auto& p) { return std::string(p.param.what); });
 
@@ -85,7 +95,8 @@ TEST_F(SalonRatingTest, AGainWaitsThenCountsUpInStepsOfTenSavingEachStep) {
     panel->UpdateXpValue(25, 1);
     EXPECT_EQ(panel->taddValue->text, "+25 XP");
     // Three steps of 10, 0.1 s apart, after the wait: 25 becomes 30.
-    const std::vector<std::pair<double, int32_t>> timeline = {{0.95, 0}, {1.05, 0}, {1.11, 10}, {1.21, 20}, {1.31, 30}, {2.0, 30}};
+    const std::vector<std::pair<double, int32_t>> timeline = {{0.95, 0},  {1.05, 0},  {1.11, 10},
+                                                              {1.21, 20}, {1.31, 30}, {2.0, 30}};
     double at = 0.0;
     for (const auto& [t, xp] : timeline) {
         AdvanceSeconds(t - at);
@@ -170,7 +181,8 @@ TEST_F(SalonRatingTest, StarsFillInHalvesAndThePanelHidesOnceEveryStarIsFull) {
     for (int i = 3; i < 5; ++i) panel->Stars[static_cast<size_t>(i)]->SetFillAmount(0.7f);
     panel->SetUI();
     const std::vector<float> fills = {1.0f, 1.0f, 0.25f, 0.7f, 0.7f};
-    for (size_t i = 0; i < fills.size(); ++i) EXPECT_FLOAT_EQ(panel->Stars[i]->fillAmount(), fills[i]) << "star " << i;
+    for (size_t i = 0; i < fills.size(); ++i)
+        EXPECT_FLOAT_EQ(panel->Stars[i]->fillAmount(), fills[i]) << "star " << i;
     EXPECT_TRUE(Shown(panel->canvas));
 
     // Five whole stars: the panel hides on every redraw, and a screen showing it again does not
