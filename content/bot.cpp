@@ -33,6 +33,7 @@
 #include "grooming/spa_tool_controller.h"
 #include "grooming/tool.h"
 #include "grooming/wax_script.h"
+#include "progression/salon_rating_data.h"
 
 namespace snipwell::content {
 namespace {
@@ -85,9 +86,11 @@ constexpr int kTurnPointer = 1;
 constexpr float kScreenW = 1080.0f;
 constexpr float kScreenH = 1920.0f;
 
-// Buttons in the order a player would press them when several are shown. The Next button and
-// the video claim are pressed only when the bot chooses to (see FindButton).
-const char* const kPreference[] = {"SureBtn", "PlayBtn", "SpecialPlayBtn", "BtnOK", "FinishBtn", "TTCBtn",
+// Buttons in the order a player would press them when several are shown: the salon rating's
+// celebration and apron offer first (BotRating). The Next button and the video claim
+// are pressed only when the bot chooses to (see FindButton).
+const char* const kPreference[] = {"StarClaimBtn", "ApronClaimBtn", "StarNoThanksBtn", "ApronNoThanksBtn",
+                                   "SureBtn", "PlayBtn", "SpecialPlayBtn", "BtnOK", "FinishBtn", "TTCBtn",
                                    "TTCbtn", "TapToContinueBtn", "ContinueBtn", "NoThanksBtn", "ClaimBtn",
                                    "BtnNext", "LaterBtn", "CloseBtn", "OkBtn",
                                    // The review prompt: five stars.
@@ -385,7 +388,7 @@ bool Bot::FindButton(snip::World& world, Vector2& where, std::string& name) {
         int rank = -1;
         for (int i = 0; i < static_cast<int>(std::size(kPreference)); ++i)
             if (IsNamed(n, kPreference[i])) rank = i;
-        if (rank < 0) continue;
+        if (rank < 0 || !rating.Wants(n, now)) continue;
         Vector2 centre = rt->ScreenRect().center();
         // Only what is really on top under the finger can be pressed.
         snip::RaycastResult top = events.RaycastTop(centre);
@@ -1244,6 +1247,7 @@ void Bot::WorkTask(snip::World& world, Client& client, double now) {
 
 void Bot::Step(snip::World& world) {
     const double now = world.UnscaledTimeSeconds();
+    rating.Look(world);
     if (tapping) {
         Lift(world);
         tapping = false;
@@ -1306,8 +1310,10 @@ void Bot::Step(snip::World& world) {
                 Press(world, where);
                 tapping = true;
                 reports.push_back("bot: tapped " + name);
+                rating.Tapped(name);
                 // A video button's video takes a moment to come up.
-                if (name == "SpecialPlayBtn" || name == "ClaimBtn") nextLook = now + kVideoPatience;
+                if (name == "SpecialPlayBtn" || name == "ClaimBtn" || BotRating::IsVideoButton(name))
+                    nextLook = now + kVideoPatience;
             }
             lastFrame = now;
             return;
@@ -1347,10 +1353,18 @@ std::string LevelWatch::Line(const FinishedLevel& l) {
                   : l.liked       ? "liked"
                                   : "disliked",
                   amount(l.coins).c_str(), amount(l.balance).c_str());
-    return buf;
+    std::string line = buf;
+    if (l.rated) {
+        std::snprintf(buf, sizeof buf, " xp=%d/%d stars=%.2f", l.xp, l.xpTarget,
+                      static_cast<double>(l.stars));
+        line += buf;
+    }
+    return line;
 }
 
 void LevelWatch::Observe(snip::World& world) {
+    rating.Observe(world);
+    rewards = rewards + rating.TakeRewards();
     auto data = DataAssets::Get<GameData>(GameData::kAssetName);
     if (!data) return;
     const SaveData& save = data->MyData;
@@ -1384,8 +1398,18 @@ void LevelWatch::Observe(snip::World& world) {
         f.client = clientName;
         f.verdictKnown = verdictKnown;
         f.liked = liked;
-        f.coins = save.money - lastBalance;
+        // What the level paid: the balance gained since the last claim, less the star rewards
+        // paid meanwhile (each has its own line).
+        f.coins = save.money - lastBalance - rewards;
+        rewards = IdleCurrency();
         f.balance = save.money;
+        if (DataAssets::IsLoaded<SalonRatingData>(SalonRatingData::kAssetName)) {
+            auto r = DataAssets::Get<SalonRatingData>(SalonRatingData::kAssetName);
+            f.rated = true;
+            f.xp = r->MyData.xpValue;
+            f.xpTarget = r->CurrentXpTarget;
+            f.stars = r->MyData.StarValue;
+        }
         levels.push_back(f);
         lastIndex = save.Client;
         lastBalance = save.money;
@@ -1394,7 +1418,7 @@ void LevelWatch::Observe(snip::World& world) {
 }
 
 std::vector<std::string> LevelWatch::Drain() {
-    std::vector<std::string> out;
+    std::vector<std::string> out = rating.Drain();
     for (; drained < levels.size(); ++drained) out.push_back(Line(levels[drained]));
     return out;
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "content/bot_rating.h"
 #include "engine/core/shared_list.h"
 #include "engine/core/handle.h"
 #include "engine/core/world.h"
@@ -179,6 +180,8 @@ class Bot {
     void Lift(snip::World& world);
 
     BotSkill skill;
+    /// The salon rating's celebration and apron offer.
+    BotRating rating;
     Plan plan = Plan::Clean;
     snip::Handle<Client> planFor;
     double nextLook = 0.5;
@@ -248,6 +251,12 @@ struct FinishedLevel {
     bool liked = false;
     IdleCurrency coins;    // what the level paid
     IdleCurrency balance;  // the balance after it
+    // The salon rating after it, when the salon has one: XP in the cycle, the cycle's target and
+    // the stars.
+    bool rated = false;
+    int32_t xp = 0;
+    int32_t xpTarget = 0;
+    float stars = 0.0f;
 };
 
 /// Watches the saved level index: when it moves on, the level before it has been claimed (or
@@ -257,8 +266,8 @@ class LevelWatch {
   public:
     /// Call after every frame.
     void Observe(snip::World& world);
-    /// "level=3 client=Man_Beard verdict=liked coins=200 balance=600" for each level finished since the last
-    /// call.
+    /// "level=3 client=Man_Beard verdict=liked coins=200 balance=600 xp=50/150 stars=0.67" for each
+    /// level finished since the last call, after the rating's lines of the same frames (RatingWatch).
     std::vector<std::string> Drain();
     const std::vector<FinishedLevel>& Levels() const { return levels; }
     /// The line of one finished level.
@@ -274,6 +283,9 @@ class LevelWatch {
     bool liked = false;
     size_t drained = 0;
     std::vector<FinishedLevel> levels;
+    /// The rating's moments; the star rewards they paid are no level's coins.
+    RatingWatch rating;
+    IdleCurrency rewards;
 };
 
 }  // namespace snipwell::content

@@ -1,5 +1,7 @@
 #include "content/game_content.h"
 
+#include <cstdio>
+
 #include "consent/check_gdpr_country.h"
 #include "consent/cmp.h"
 #include "consent/region_identifier.h"
@@ -7,8 +9,12 @@
 #include "content/content_reader.h"
 #include "content/content_root.h"
 #include "content/game_data_file.h"
+#include "content/rating_data_file.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/game_object.h"
+#include "engine/anim/animator.h"
+#include "engine/render/material.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/canvas.h"
@@ -17,7 +23,9 @@
 #include "game/data_assets.h"
 #include "game/game_manager.h"
 #include "monetisation/tracking_permission.h"
+#include "progression/apron_data.h"
 #include "progression/decor_data.h"
+#include "progression/salon_rating_data.h"
 #include "sdk/qorvel_sdk.h"
 #include "sdk/settings_file.h"
 
@@ -54,6 +62,9 @@ void InstallGame(snip::World& world) {
     DefineGameData(root / "data" / "game_data.json",
                    ReadClientTemplates(root / "data" / "clients.json", "content/data/clients.json"));
     DefineDecorations();
+    DefineRating(root / "data" / "rating.json", root,
+                 {DataAssets::Get<GameData>(GameData::kAssetName)->SAVE_KEY,
+                  DataAssets::Get<DecorData>("BarberChair")->SAVE_KEY});
     snip::Resources::RegisterPrefab(Qorvel::QorvelSDK::kRateUsViewPath, RateUsViewTemplate());
     snip::Resources::Register(ATTSettings::kResourcePath, std::make_shared<ATTSettings>());
 
@@ -101,6 +112,29 @@ nlohmann::ordered_json DescribeGame(snip::World& world) {
     }
     consent["already_asked"] = Qorvel::CMP::CMP::TCData.IsAlreadyAsked;
     j["consent"] = consent;
+    // The rating and the aprons as their live records stand (the saved ones once the salon has
+    // loaded them).
+    if (DataAssets::IsLoaded<SalonRatingData>(SalonRatingData::kAssetName)) {
+        auto rating = DataAssets::Get<SalonRatingData>(SalonRatingData::kAssetName);
+        j["rating"] = {{"xp", rating->MyData.xpValue},
+                       {"target", rating->CurrentXpTarget},
+                       {"cycle", rating->MyData.CurrentXpCycle},
+                       {"stars", rating->MyData.StarValue}};
+    }
+    if (DataAssets::IsLoaded<ApronData>(ApronData::kAssetName)) {
+        auto aprons = DataAssets::Get<ApronData>(ApronData::kAssetName);
+        nlohmann::ordered_json unlocked = nlohmann::ordered_json::array();
+        for (int32_t i = 0; i < aprons->Count(); ++i)
+            if (aprons->IsUnlocked(i)) unlocked.push_back(i);
+        j["aprons"] = {{"worn", aprons->MyData.currentApron}, {"unlocked", unlocked}};
+        // What the client in the salon has on: its cape's material (none for body work).
+        nlohmann::ordered_json cape = nullptr;
+        if (GameManager* gm = GameManager::Instance.Get())
+            if (Client* c = gm->currentClient.Get(); c && c->Apron)
+                if (auto* r = c->Apron->gameObject()->GetComponentInChildren<snip::Renderer>(true))
+                    if (const std::shared_ptr<snip::Material> m = r->sharedMaterial()) cape = m->name;
+        j["aprons"]["client_cape"] = cape;
+    }
     return j;
 }
 
@@ -110,6 +144,13 @@ std::string ProgressLine(snip::World& world) {
                        " money=" + data->MyData.money.ToShortStringRound(true);
     if (GameManager* gm = GameManager::Instance.Get())
         if (Client* c = gm->currentClient.Get()) line += " client=" + c->gameObject()->name;
+    if (DataAssets::IsLoaded<SalonRatingData>(SalonRatingData::kAssetName)) {
+        auto rating = DataAssets::Get<SalonRatingData>(SalonRatingData::kAssetName);
+        char stars[32];
+        std::snprintf(stars, sizeof stars, "%.2f", static_cast<double>(rating->MyData.StarValue));
+        line += " xp=" + std::to_string(rating->MyData.xpValue) + "/" + std::to_string(rating->CurrentXpTarget) +
+                " stars=" + stars;
+    }
     return line;
 }
 

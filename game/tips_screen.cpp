@@ -47,10 +47,14 @@ void TipsScreen::BtnSkipTips() {
 
 void TipsScreen::OnReward() {
     FireBaseAnalyticsIntegration::RewardVideoEvent_Firebase(kPlacement);
-    if (UIManager* ui = UIManager::Instance.Get())
+    if (UIManager* ui = UIManager::Instance.Get()) {
         ui->UpdateMoney(Coins);
-    else
+        // Saved at once: a tip held in memory alone is lost if the game is closed before the
+        // next save.
+        if (ui->Data) ui->Data->SaveData();
+    } else {
         snip::Log::Warning("TipsScreen: no UI manager to pay the tip of " + std::to_string(Coins) + " with");
+    }
     StartRoutine(IeReward());
 }
 

@@ -2,6 +2,7 @@
 
 #include "content/scenes/gameplay_hud.h"
 #include "content/scenes/home_screens.h"
+#include "content/scenes/rating_screens.h"
 #include "content/scenes/salon_room.h"
 #include "content/scenes/scene_kit.h"
 #include "content/scenes/spa_panel.h"
@@ -427,6 +428,7 @@ void BuildBarberScene(snip::World& w, snip::Scene&) {
     BuildHomeScreens(w, *gm);
     BuildSpaPanel(w, *gm);
     BuildSmallScreens(w, *ui);
+    BuildRatingScreens(w, *ui, *gm);
 }
 
 }  // namespace snipwell::content

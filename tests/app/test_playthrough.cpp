@@ -14,6 +14,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/storage/prefs_store.h"
@@ -34,9 +35,31 @@ struct LevelLine {
     std::string verdict;
     double coins = 0;
     double balance = 0;
+    std::string xp;     // "50/150": XP in the cycle and its target after the level
+    std::string stars;  // "0.67"
 };
 
-// "level=3 client=Man_Beard verdict=liked coins=200 balance=600"
+// "meta=star star=1 video reward=1500 balance=2300": the key=value words of a line.
+std::map<std::string, std::string> Fields(const std::string& line) {
+    std::map<std::string, std::string> kv;
+    std::istringstream words(line);
+    std::string w;
+    while (words >> w)
+        if (size_t eq = w.find('='); eq != std::string::npos) kv[w.substr(0, eq)] = w.substr(eq + 1);
+    return kv;
+}
+
+/// The rating's lines ("meta=..."), in order.
+std::vector<std::string> MetaLines(const std::string& out) {
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("meta=", 0) == 0) lines.push_back(line);
+    return lines;
+}
+
+// "level=3 client=Man_Beard verdict=liked coins=200 balance=600 xp=50/150 stars=0.67"
 std::vector<LevelLine> LevelLines(const std::string& out) {
     std::vector<LevelLine> lines;
     std::istringstream in(out);
@@ -48,7 +71,8 @@ std::vector<LevelLine> LevelLines(const std::string& out) {
         std::string w;
         while (words >> w)
             if (size_t eq = w.find('='); eq != std::string::npos) kv[w.substr(0, eq)] = w.substr(eq + 1);
-        lines.push_back({std::stoi(kv["level"]), kv["client"], kv["verdict"], std::stod(kv["coins"]), std::stod(kv["balance"])});
+        lines.push_back({std::stoi(kv["level"]), kv["client"], kv["verdict"], std::stod(kv["coins"]),
+                         std::stod(kv["balance"]), kv["xp"], kv["stars"]});
     }
     return lines;
 }
@@ -109,17 +133,14 @@ class PlaythroughTest : public ::testing::Test {
         return counts;
     }
 
-    /// Every level 1..n ended once, in order, with pay that adds up to each balance shown; the
-    /// level index wrapped to 0; the record and the analytics agree.
+    /// Every level 1..n ended once, in order, with pay that adds up to each balance shown (the
+    /// levels' coins and the star rewards between them); the level index wrapped to 0; the record
+    /// and the analytics agree.
     void CheckWholeGame(const std::vector<LevelLine>& lines, const std::string& out) {
         const int n = ClientCount();
         ASSERT_EQ(static_cast<int>(lines.size()), n) << out;
-        double sum = 0;
-        for (int i = 0; i < n; ++i) {
-            EXPECT_EQ(lines[i].level, i + 1) << out;
-            sum += lines[i].coins;
-            EXPECT_DOUBLE_EQ(lines[i].balance, sum) << "level " << lines[i].level;
-        }
+        for (int i = 0; i < n; ++i) EXPECT_EQ(lines[i].level, i + 1) << out;
+        const double sum = CheckBalances(out);
         nlohmann::json record = SavedRecord();
         EXPECT_EQ(record.value("Client", -1), 0) << record.dump();
         EXPECT_TRUE(record.value("IsOnBoard", false)) << record.dump();
@@ -134,6 +155,38 @@ class PlaythroughTest : public ::testing::Test {
             EXPECT_EQ(clears["gameanalytics LevelClear:Level:" + l], 1) << "level " << l;
         }
         EXPECT_EQ(static_cast<int>(clears.size()), 3 * n) << "level clears of levels never played";
+    }
+
+    /// Walks the output in order: each level line's balance is the sum of every level's coins and
+    /// every star reward so far, and so is each reward line's. The sum at the end.
+    static double CheckBalances(const std::string& out) {
+        double sum = 0;
+        std::istringstream in(out);
+        std::string line;
+        while (std::getline(in, line)) {
+            std::map<std::string, std::string> kv = Fields(line);
+            if (line.rfind("level=", 0) == 0) {
+                sum += std::stod(kv["coins"]);
+                EXPECT_DOUBLE_EQ(std::stod(kv["balance"]), sum) << line;
+            } else if (line.rfind("meta=star ", 0) == 0 && kv.count("reward")) {
+                sum += std::stod(kv["reward"]);
+                EXPECT_DOUBLE_EQ(std::stod(kv["balance"]), sum) << line;
+            }
+        }
+        return sum;
+    }
+
+    /// Events of `service` named `name` in analytics.jsonl, as "param=value" of `param`.
+    std::vector<std::string> Analytics(const std::string& service, const std::string& name, const std::string& param) {
+        std::vector<std::string> found;
+        std::ifstream in(data / "analytics.jsonl");
+        std::string line;
+        while (std::getline(in, line)) {
+            nlohmann::json e = nlohmann::json::parse(line, nullptr, false);
+            if (e.is_discarded() || e.value("service", "") != service || e.value("name", "") != name) continue;
+            found.push_back(param + "=" + e["params"].value(param, ""));
+        }
+        return found;
     }
 
     std::filesystem::path dir, data;
@@ -195,6 +248,49 @@ TEST_F(PlaythroughTest, RestartedGameResumesTheSavedLevel) {
     EXPECT_TRUE(state.value("onboarding_done", false));
     EXPECT_EQ(LevelClears().size(), 3u) << "a level was cleared again";
     EXPECT_EQ(SessionNumber(), 2.0f);
+}
+
+// Five levels from the first start earn half a star and then the first star. The half star's
+// apron offer and the star's celebration open over the level's end; the bot takes both by video,
+// the next face client wears the new apron, and a restarted game keeps stars, XP and apron.
+TEST_F(PlaythroughTest, BotEarnsAnApronAndAStarByVideoAndARestartKeepsThem) {
+    std::string out = Play(5, "perfect", "end.json");
+    std::vector<LevelLine> lines = LevelLines(out);
+    ASSERT_EQ(lines.size(), 5u) << out;
+    // 50 XP a liked level against targets of 100, 150, 200.
+    const std::vector<std::pair<std::string, std::string>> rating = {
+        {"50/100", "0.25"}, {"0/150", "0.50"}, {"50/150", "0.67"}, {"100/150", "0.83"}, {"0/200", "1.00"}};
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].xp, rating[i].first) << "level " << lines[i].level;
+        EXPECT_EQ(lines[i].stars, rating[i].second) << "level " << lines[i].level;
+        EXPECT_EQ(lines[i].coins, 200.0) << "a star's reward is no level's pay";
+    }
+    EXPECT_EQ(MetaLines(out), (std::vector<std::string>{"meta=apron apron=1 video worn=1 next=2",
+                                                        "meta=star star=1 video reward=1500 balance=2300"}))
+        << out;
+    EXPECT_DOUBLE_EQ(CheckBalances(out), 2500.0);
+    const nlohmann::json record = SavedRecord();
+    EXPECT_EQ(record["money"].value("Value", 0.0) * std::pow(10.0, record["money"].value("Exp", 0)), 2500.0)
+        << "the star's reward is saved";
+    EXPECT_EQ(Analytics("firebase", "Star_Earn", "Star"), (std::vector<std::string>{"Star=1"}));
+    EXPECT_EQ(Analytics("firebase", "Apron_RV", "Apron"), (std::vector<std::string>{"Apron=2"}));
+    EXPECT_EQ(Analytics("firebase", "ad_rewarded", "placement"),
+              (std::vector<std::string>{"placement=ApronUnlock", "placement=StarRating"}));
+
+    // The next run: level 6 is a face client, in the apron won.
+    std::string next = Shell(std::string(SNIPWELL_EXECUTABLE) + " --headless --bot --progress --quiet --seed 11 --seconds 20 --data-dir " +
+                             data.string() + " --dump-state " + (dir / "next.json").string());
+    EXPECT_TRUE(MetaLines(next).empty()) << "nothing earned is celebrated again: " << next;
+    std::ifstream in(dir / "next.json");
+    nlohmann::json state = nlohmann::json::parse(in, nullptr, false);
+    EXPECT_EQ(state["client"].value("template", ""), "Blue_Streak") << state.dump(2);
+    EXPECT_EQ(state["rating"].value("cycle", -1), 2) << state.dump(2);
+    EXPECT_EQ(state["rating"].value("xp", -1), 0);
+    EXPECT_EQ(state["rating"].value("target", -1), 200);
+    EXPECT_DOUBLE_EQ(state["rating"].value("stars", -1.0), 1.0);
+    EXPECT_EQ(state["aprons"].value("worn", -1), 1);
+    EXPECT_EQ(state["aprons"]["unlocked"], nlohmann::json::array({0, 1}));
+    EXPECT_EQ(state["aprons"].value("client_cape", ""), "Apron Cherry");
 }
 
 // Single levels started from their saved index, each played to its claim: a special client is

@@ -366,8 +366,8 @@ TEST_F(SmallScreensTest, APopupShowsEachMessageForTwoSeconds) {
     EXPECT_FALSE(canvas->enabled());
 }
 
-// The day is the level number; a granted video pays the tip, hides both buttons and closes the
-// screen a second later.
+// The day is the level number; a granted video pays the tip (saved at once), hides both buttons
+// and closes the screen a second later.
 TEST_F(SmallScreensTest, TipsShowTheDayAndARewardPaysTheTip) {
     UIManager* ui = Object("UIManager")->AddComponent<UIManager>();
     Record().Client = 5;
@@ -393,6 +393,10 @@ TEST_F(SmallScreensTest, TipsShowTheDayAndARewardPaysTheTip) {
     EXPECT_EQ(ui->Data->MyData.money, before) << "the button alone pays nothing";
     tips->OnReward();
     EXPECT_EQ(ui->Data->MyData.money - before, IdleCurrency(250));
+    RestartProcess();
+    GameData stored;
+    stored.LoadData();
+    EXPECT_EQ(stored.MyData.money - before, IdleCurrency(250)) << "the tip is in the store at once";
     EXPECT_FALSE(Shown(tips->VideoBtn));
     EXPECT_FALSE(Shown(tips->SkipBtn));
     AdvanceSeconds(0.9);
