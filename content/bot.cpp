@@ -314,6 +314,7 @@ bool ParseBotSkill(const std::string& text, BotSkill& out) {
 Bot::Bot(const std::string& skillName) : skill(BotSkill::Perfect) {
     if (!ParseBotSkill(skillName, skill))
         reports.push_back("bot: unknown skill \"" + skillName + "\", playing perfectly");
+    tools = BotTools(skill == BotSkill::Sloppy);
 }
 
 void Bot::Press(snip::World& world, Vector2 p) {
@@ -1296,7 +1297,8 @@ void Bot::Step(snip::World& world) {
         nextLook = now + kLookInterval;
         Vector2 where;
         std::string name;
-        if (FindButton(world, where, name)) {
+        // The tools' screens first: the home screen's Tools button comes before its Play.
+        if (tools.WantTap(world, where, name) || FindButton(world, where, name)) {
             if (fingerDown) {
                 // The work's finger comes off; the tap follows on the next frame, before the work
                 // can press again.
@@ -1307,7 +1309,8 @@ void Bot::Step(snip::World& world) {
                 tapping = true;
                 reports.push_back("bot: tapped " + name);
                 // A video button's video takes a moment to come up.
-                if (name == "SpecialPlayBtn" || name == "ClaimBtn") nextLook = now + kVideoPatience;
+                if (name == "SpecialPlayBtn" || name == "ClaimBtn" || name == "GetItBtn")
+                    nextLook = now + kVideoPatience;
             }
             lastFrame = now;
             return;
@@ -1356,11 +1359,14 @@ void LevelWatch::Observe(snip::World& world) {
     const SaveData& save = data->MyData;
     GameManager* gm = GameManager::Instance.Get();
     Client* c = gm ? gm->currentClient.Get() : nullptr;
-    if (!gm) return;  // the record is live only in the salon
+    if (!gm) {  // the record is live only in the salon
+        frameBalance = save.money;
+        return;
+    }
     if (!started) {
         started = true;
         lastIndex = save.Client;
-        lastBalance = save.money;
+        frameBalance = save.money;
     }
     const bool loaded = c && c != client.Get();
     if (loaded) {
@@ -1384,13 +1390,13 @@ void LevelWatch::Observe(snip::World& world) {
         f.client = clientName;
         f.verdictKnown = verdictKnown;
         f.liked = liked;
-        f.coins = save.money - lastBalance;
+        f.coins = save.money - frameBalance;
         f.balance = save.money;
         levels.push_back(f);
         lastIndex = save.Client;
-        lastBalance = save.money;
         verdictKnown = false;
     }
+    frameBalance = save.money;
 }
 
 std::vector<std::string> LevelWatch::Drain() {

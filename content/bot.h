@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "content/bot_tools.h"
 #include "engine/core/shared_list.h"
 #include "engine/core/handle.h"
 #include "engine/core/world.h"
@@ -98,7 +99,7 @@ class Bot {
   public:
     /// How well it plays. The sloppy bot decides per level, from the world's random numbers, to
     /// play cleanly, to stray over the hair that must stay, or to end each task at 80 %.
-    explicit Bot(BotSkill how = BotSkill::Perfect) : skill(how) {}
+    explicit Bot(BotSkill how = BotSkill::Perfect) : skill(how), tools(how == BotSkill::Sloppy) {}
     explicit Bot(const std::string& skillName);
 
     /// Looks at the current frame and queues the finger's next move. Call before every frame.
@@ -179,6 +180,8 @@ class Bot {
     void Lift(snip::World& world);
 
     BotSkill skill;
+    /// Its taps on the tools' screens.
+    BotTools tools;
     Plan plan = Plan::Clean;
     snip::Handle<Client> planFor;
     double nextLook = 0.5;
@@ -246,7 +249,7 @@ struct FinishedLevel {
     std::string client;  // the client template's name
     bool verdictKnown = false;
     bool liked = false;
-    IdleCurrency coins;    // what the level paid
+    IdleCurrency coins;    // what the level paid (its claim)
     IdleCurrency balance;  // the balance after it
 };
 
@@ -267,7 +270,9 @@ class LevelWatch {
   private:
     bool started = false;
     int32_t lastIndex = 0;
-    IdleCurrency lastBalance;
+    // The balance after the frame before: a level's coins are what its claim's frame added, so
+    // purchases between claims are not taken off the pay.
+    IdleCurrency frameBalance;
     snip::Handle<Client> client;
     std::string clientName;
     bool verdictKnown = false;

@@ -5,6 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -51,6 +55,39 @@ std::vector<LevelLine> LevelLines(const std::string& out) {
         lines.push_back({std::stoi(kv["level"]), kv["client"], kv["verdict"], std::stod(kv["coins"]), std::stod(kv["balance"])});
     }
     return lines;
+}
+
+// Every change of the balance a run reports, in order: a level's pay ("level=" lines, +coins) and
+// a tool bought with coins ("meta=tool buy ... price=100 balance=300", -price), each with the
+// balance after it.
+struct BalanceChange {
+    std::string line;
+    double amount = 0;
+    double balance = 0;
+};
+
+std::vector<BalanceChange> BalanceChanges(const std::string& out) {
+    std::vector<BalanceChange> changes;
+    std::istringstream in(out);
+    std::string line;
+    while (std::getline(in, line)) {
+        const bool level = line.rfind("level=", 0) == 0;
+        if (!level && line.rfind("meta=tool buy ", 0) != 0) continue;
+        std::map<std::string, std::string> kv;
+        std::istringstream words(line);
+        std::string w;
+        while (words >> w)
+            if (size_t eq = w.find('='); eq != std::string::npos) kv[w.substr(0, eq)] = w.substr(eq + 1);
+        changes.push_back({line, level ? std::stod(kv["coins"]) : -std::stod(kv["price"]), std::stod(kv["balance"])});
+    }
+    return changes;
+}
+
+/// The purchases a run reported.
+int ToolsBought(const std::string& out) {
+    int n = 0;
+    for (const BalanceChange& c : BalanceChanges(out)) n += c.amount < 0 ? 1 : 0;
+    return n;
 }
 
 int ClientCount() {
@@ -106,17 +143,19 @@ class PlaythroughTest : public ::testing::Test {
         return counts;
     }
 
-    /// Every level 1..n ended once, in order, with pay that adds up to each balance shown; the
-    /// level index wrapped to 0; the record and the analytics agree.
+    /// Every level 1..n ended once, in order; the pay less the tools bought adds up to each
+    /// balance shown (money = payouts - purchases); the level index wrapped to 0; the record and
+    /// the analytics agree.
     void CheckWholeGame(const std::vector<LevelLine>& lines, const std::string& out) {
         const int n = ClientCount();
         ASSERT_EQ(static_cast<int>(lines.size()), n) << out;
+        for (int i = 0; i < n; ++i) EXPECT_EQ(lines[i].level, i + 1) << out;
         double sum = 0;
-        for (int i = 0; i < n; ++i) {
-            EXPECT_EQ(lines[i].level, i + 1) << out;
-            sum += lines[i].coins;
-            EXPECT_DOUBLE_EQ(lines[i].balance, sum) << "level " << lines[i].level;
+        for (const BalanceChange& c : BalanceChanges(out)) {
+            sum += c.amount;
+            EXPECT_DOUBLE_EQ(c.balance, sum) << c.line;
         }
+        EXPECT_GT(ToolsBought(out), 0) << "the bot shops for tools between levels";
         nlohmann::json record = SavedRecord();
         EXPECT_EQ(record.value("Client", -1), 0) << record.dump();
         EXPECT_TRUE(record.value("IsOnBoard", false)) << record.dump();
@@ -171,7 +210,9 @@ TEST_F(PlaythroughTest, BotLathersAndRinsesTheSecondLevel) {
     EXPECT_EQ(lines[1].client, "Girl_Shampoo");
     EXPECT_EQ(lines[1].verdict, "liked") << out;
     EXPECT_EQ(lines[1].coins, 200.0) << out;
-    EXPECT_EQ(lines[1].balance, 400.0);
+    // Before the wash the bot bought a shampoo bottle with the first level's pay.
+    EXPECT_NE(out.find("meta=tool buy set=Shampoo item=1 price=100 balance=100"), std::string::npos) << out;
+    EXPECT_EQ(lines[1].balance, 300.0);
     EXPECT_EQ(SavedRecord().value("Client", -1), 2);
 }
 
@@ -188,10 +229,67 @@ TEST_F(PlaythroughTest, RestartedGameResumesTheSavedLevel) {
     nlohmann::json state = nlohmann::json::parse(in, nullptr, false);
     EXPECT_EQ(state.value("level_index", -1), 1) << state.dump(2);
     EXPECT_EQ(state["client"].value("template", ""), "Girl_Shampoo") << state.dump(2);
-    EXPECT_EQ(state["money"].value("Value", 0.0) * std::pow(10.0, state["money"].value("Exp", 0)), 200.0);
+    // The first level's pay, less what the resumed game spent on tools while the client waited.
+    EXPECT_EQ(state["money"].value("Value", 0.0) * std::pow(10.0, state["money"].value("Exp", 0)),
+              200.0 - 100.0 * ToolsBought(b))
+        << b;
     EXPECT_TRUE(state.value("onboarding_done", false));
     EXPECT_EQ(LevelClears().size(), 3u) << "a level was cleared again";
     EXPECT_EQ(SessionNumber(), 2.0f);
+}
+
+// A game killed the moment a tool was bought (kill -9 as the line reporting it comes out, as a
+// phone's battery could end it) has both records in its store: the money is spent and the tool
+// is the player's, and a restarted game starts from them.
+TEST_F(PlaythroughTest, AGameKilledRightAfterABuyKeepsTheMoneySpentAndTheTool) {
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    const std::string command = std::string("exec ") + SNIPWELL_EXECUTABLE +
+                                " --headless --bot --progress --quiet --seed 11 --seconds 300 --data-dir " + data.string();
+    const pid_t game = fork();
+    ASSERT_GE(game, 0);
+    if (game == 0) {
+        dup2(out[1], 1);
+        close(out[0]);
+        close(out[1]);
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    std::unique_ptr<FILE, int (*)(FILE*)> lines(fdopen(out[0], "r"), fclose);
+    std::string seen, buy;
+    char buf[512];
+    while (buy.empty() && std::fgets(buf, sizeof buf, lines.get())) {
+        seen += buf;
+        if (std::string(buf).rfind("meta=tool buy ", 0) == 0) {
+            buy = buf;
+            kill(game, SIGKILL);
+        }
+    }
+    int status = 0;
+    waitpid(game, &status, 0);
+    ASSERT_FALSE(buy.empty()) << "no tool was bought:\n" << seen;
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the game ended before the kill";
+    EXPECT_EQ(buy, "meta=tool buy set=Shampoo item=1 price=100 balance=100\n");
+
+    nlohmann::json record = SavedRecord();
+    EXPECT_EQ(record["money"].value("Value", 0.0) * std::pow(10.0, record["money"].value("Exp", 0)), 100.0)
+        << record.dump();
+    {
+        snip::PrefsStore store(data / "prefs.sqlite3");
+        EXPECT_EQ(store.GetString("Tool_Shampoo_1", ""), "{\"IsUnlock\":true}");
+        EXPECT_EQ(store.GetInt("Shampoo_item", -1), 1);
+    }
+    // Started again without the bot, the salon shows the same.
+    Shell(std::string(SNIPWELL_EXECUTABLE) + " --headless --quiet --seconds 20 --data-dir " + data.string() +
+          " --dump-state " + (dir / "again.json").string());
+    std::ifstream in(dir / "again.json");
+    nlohmann::json again = nlohmann::json::parse(in, nullptr, false);
+    EXPECT_EQ(again["money"].value("Value", 0.0) * std::pow(10.0, again["money"].value("Exp", 0)), 100.0);
+    const nlohmann::json& shampoo = again["tools"]["sets"][1];
+    EXPECT_EQ(shampoo.value("set", ""), "Shampoo");
+    EXPECT_EQ(shampoo.value("selected", -1), 1);
+    EXPECT_TRUE(shampoo["variants"][1].value("unlocked", false)) << again.dump(2);
 }
 
 // Single levels started from their saved index, each played to its claim: a special client is
@@ -291,6 +389,17 @@ TEST_F(PlaythroughTest, BotPlaysEveryLevel) {
     std::ifstream dump(dir / "end.json");
     nlohmann::json end = nlohmann::json::parse(dump, nullptr, false);
     EXPECT_EQ(end.value("level_index", -1), 0) << out;
+    // Every fourth level the meter's offer came and its video won the tool; what was for coins
+    // the bot bought: by the end every variant is the player's.
+    const auto count = [&out](const std::string& what) {
+        size_t found = 0;
+        for (size_t at = out.find(what); at != std::string::npos; at = out.find(what, at + 1)) ++found;
+        return found;
+    };
+    EXPECT_GT(count("meta=tool offer "), 0u) << out;
+    EXPECT_EQ(count("meta=tool won "), count("meta=tool offer ")) << out;
+    for (const auto& set : end["tools"]["sets"])
+        for (const auto& variant : set["variants"]) EXPECT_TRUE(variant.value("unlocked", false)) << set.dump();
 }
 
 // The whole game over two processes with the sloppy bot: the second resumes at the saved level,
@@ -310,6 +419,8 @@ TEST_F(PlaythroughTest, RestartedSloppyGameClearsEveryLevelOnce) {
     for (const LevelLine& l : lines) (l.verdict == "liked" ? liked : disliked) += 1;
     EXPECT_GT(liked, 0);
     EXPECT_GT(disliked, 0);
+    // The sloppy bot turns down every second offer of the meter.
+    EXPECT_NE((a + b).find("meta=tool declined "), std::string::npos) << a + b;
 }
 
 }  // namespace
