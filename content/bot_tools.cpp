@@ -33,7 +33,8 @@ constexpr int kVideoTries = 3;
 bool Tappable(snip::World& world, snip::Transform* t, Vector2& centre) {
     auto* rt = dynamic_cast<snip::RectTransform*>(t);
     if (!rt || !rt->gameObject()->activeInHierarchy() || rt->localScale().x < 0.99f) return false;
-    if (auto* button = rt->gameObject()->GetComponent<snip::Button>(); button && !button->interactable) return false;
+    if (auto* button = rt->gameObject()->GetComponent<snip::Button>(); button && !button->interactable)
+        return false;
     centre = rt->ScreenRect().center();
     snip::GameObject* hit = world.GetSystem<snip::EventSystem>().RaycastTop(centre).gameObject.Get();
     return hit && (hit == rt->gameObject() || hit->transform()->IsChildOf(rt));
@@ -53,7 +54,8 @@ std::string Amount(const IdleCurrency& a) {
 
 bool BotTools::WantTap(snip::World& world, Vector2& where, std::string& name) {
     if (!UIManager::Instance) return false;
-    return OnOffer(world, where, name) || OnToolsScreen(world, where, name) || OnHomeScreen(world, where, name);
+    return OnOffer(world, where, name) || OnToolsScreen(world, where, name) ||
+           OnHomeScreen(world, where, name);
 }
 
 bool BotTools::OnOffer(snip::World& world, Vector2& where, std::string& name) {
@@ -121,7 +123,8 @@ bool BotTools::OnHomeScreen(snip::World& world, Vector2& where, std::string& nam
     Client* client = gm ? gm->currentClient.Get() : nullptr;
     snip::Canvas* canvas = home ? home->canvas.Get() : nullptr;
     snip::GameObject* button = home ? home->ToolBtn.Get() : nullptr;
-    if (!client || !canvas || !canvas->IsShown() || !button || client->State() != LevelState::Waiting) return false;
+    if (!client || !canvas || !canvas->IsShown() || !button || client->State() != LevelState::Waiting)
+        return false;
     // One look a visit, and only with the coins for what was on sale last time.
     if (visitFor.Get() == client || nothingForSale || Balance() < lastPrice) return false;
     if (!Tappable(world, button->transform(), where)) return false;
@@ -145,7 +148,8 @@ void ToolWatch::Observe(snip::World&) {
                 std::shared_ptr<ToolData> data = DataAssets::Get<ToolData>(spec.variants[k]);
                 variants.push_back({spec.ToolSetName, k, data, data->MyData.IsUnlock});
             }
-            selections.emplace_back(spec.ToolSetName, snip::PlayerPrefs::GetInt(spec.ToolSetName + "_item", 0));
+            selections.emplace_back(spec.ToolSetName,
+                                    snip::PlayerPrefs::GetInt(spec.ToolSetName + "_item", 0));
         }
         balance = now;
         return;
@@ -169,7 +173,8 @@ void ToolWatch::Observe(snip::World&) {
         v.unlocked = true;
         changedSets.push_back(v.set);
         if (now < balance)
-            lines.push_back("meta=tool buy " + name(v) + " price=" + Amount(balance - now) + " balance=" + Amount(now));
+            lines.push_back("meta=tool buy " + name(v) + " price=" + Amount(balance - now) +
+                            " balance=" + Amount(now));
         else if (offerShown && v.data == offered)
             lines.push_back("meta=tool won " + name(v));
         else

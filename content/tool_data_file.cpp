@@ -31,7 +31,8 @@ std::string ToolAssetName(const std::string& setName, size_t index) {
 }
 
 ToolDataFile ReadToolDataFile(const std::filesystem::path& file, const std::string& displayName,
-                              const std::filesystem::path& contentRoot, const std::vector<std::string>& reservedKeys) {
+                              const std::filesystem::path& contentRoot,
+                              const std::vector<std::string>& reservedKeys) {
     ContentFile f = ContentFile::Load(file, displayName);
     ContentNode root = f.Root();
     root.OnlyKeys({"sets", "meter"});
@@ -61,15 +62,18 @@ ToolDataFile ReadToolDataFile(const std::filesystem::path& file, const std::stri
             d.ToolSetName = spec.ToolSetName;
             d.SAVE_KEY = v["SAVE_KEY"].String();
             if (d.SAVE_KEY.empty()) v["SAVE_KEY"].Fail("the record needs a key");
-            if (!keys.insert(d.SAVE_KEY).second) v["SAVE_KEY"].Fail("the key \"" + d.SAVE_KEY + "\" is already taken");
+            if (!keys.insert(d.SAVE_KEY).second)
+                v["SAVE_KEY"].Fail("the key \"" + d.SAVE_KEY + "\" is already taken");
             const std::string picture = PicturePath(v["ToolSprite"], contentRoot);
-            d.ToolSprite = {"Tool" + spec.ToolSetName + std::to_string(k), {kToolPictureSize, kToolPictureSize}, picture};
+            d.ToolSprite = {
+                "Tool" + spec.ToolSetName + std::to_string(k), {kToolPictureSize, kToolPictureSize}, picture};
             d.unlockCash = v["unlockCash"].Int();
             ContentNode def = v["DefaultData"];
             def.OnlyKeys({"IsUnlock"});
             d.DefaultData.IsUnlock = def["IsUnlock"].Bool();
             // A new player holds the first variant of every tool: the selection starts there.
-            if (k == 0 && !d.DefaultData.IsUnlock) def["IsUnlock"].Fail("the first variant of a set starts unlocked");
+            if (k == 0 && !d.DefaultData.IsUnlock)
+                def["IsUnlock"].Fail("the first variant of a set starts unlocked");
             d.MyData = d.DefaultData;
             spec.variants.push_back(ToolAssetName(spec.ToolSetName, k));
             out.variants.emplace_back(spec.variants.back(), d);
@@ -91,14 +95,16 @@ ToolDataFile ReadToolDataFile(const std::filesystem::path& file, const std::stri
             const std::string setName = entry["ToolSetName"].String();
             auto set = std::find_if(out.catalog.sets.begin(), out.catalog.sets.end(),
                                     [&](const ToolSetSpec& s) { return s.ToolSetName == setName; });
-            if (set == out.catalog.sets.end()) entry["ToolSetName"].Fail("no tool set is named \"" + setName + "\"");
+            if (set == out.catalog.sets.end())
+                entry["ToolSetName"].Fail("no tool set is named \"" + setName + "\"");
             const int item = entry["item"].IntIn(0, static_cast<int>(set->variants.size()) - 1);
             const std::string name = set->variants[static_cast<size_t>(item)];
             auto variant = std::find_if(out.variants.begin(), out.variants.end(),
                                         [&](const auto& v) { return v.first == name; });
             if (variant->second.DefaultData.IsUnlock)
                 entry["item"].Fail("this variant starts unlocked, so the meter would never offer it");
-            if (std::find(out.catalog.meter.begin(), out.catalog.meter.end(), name) != out.catalog.meter.end())
+            if (std::find(out.catalog.meter.begin(), out.catalog.meter.end(), name) !=
+                out.catalog.meter.end())
                 entry.Fail("the meter lists each variant once");
             out.catalog.meter.push_back(name);
         }
@@ -116,11 +122,14 @@ void DefineToolData(const std::filesystem::path& file, const std::filesystem::pa
     DataAssets::Define<ToolCatalog>(ToolCatalog::kAssetName, [catalog = read.catalog] { return catalog; });
 }
 
-std::shared_ptr<ToolCatalog> InstalledToolCatalog() { return DataAssets::Get<ToolCatalog>(ToolCatalog::kAssetName); }
+std::shared_ptr<ToolCatalog> InstalledToolCatalog() {
+    return DataAssets::Get<ToolCatalog>(ToolCatalog::kAssetName);
+}
 
 std::vector<std::shared_ptr<IUnlockableTool>> MeterTools() {
     std::vector<std::shared_ptr<IUnlockableTool>> out;
-    for (const std::string& name : InstalledToolCatalog()->meter) out.push_back(DataAssets::Get<ToolData>(name));
+    for (const std::string& name : InstalledToolCatalog()->meter)
+        out.push_back(DataAssets::Get<ToolData>(name));
     return out;
 }
 

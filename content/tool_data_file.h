@@ -42,7 +42,8 @@ struct ToolDataFile {
 /// Reads and checks the file; `contentRoot` is where the pictures must be and `reservedKeys` are
 /// store keys a variant's SAVE_KEY may not take. Throws ContentError naming file and field.
 ToolDataFile ReadToolDataFile(const std::filesystem::path& file, const std::string& displayName,
-                              const std::filesystem::path& contentRoot, const std::vector<std::string>& reservedKeys);
+                              const std::filesystem::path& contentRoot,
+                              const std::vector<std::string>& reservedKeys);
 
 /// Reads the file and defines the variants, the catalogue and the pictures' sprites.
 void DefineToolData(const std::filesystem::path& file, const std::filesystem::path& contentRoot,

@@ -4,8 +4,12 @@
 
 namespace snipwell {
 
-void ToolData::LoadData() { MyData = LoadRecord(SAVE_KEY, DefaultData); }
+void ToolData::LoadData() {
+    MyData = LoadRecord(SAVE_KEY, DefaultData);
+}
 
-void ToolData::SaveData() const { SaveRecord(SAVE_KEY, MyData); }
+void ToolData::SaveData() const {
+    SaveRecord(SAVE_KEY, MyData);
+}
 
 }  // namespace snipwell

@@ -26,12 +26,15 @@ void Show(const snip::Handle<snip::GameObject>& g, bool shown) {
 
 void ToolDataView::Awake() {
     if (!gameData) gameData = DataAssets::Get<GameData>(GameData::kAssetName);
-    if (Data) Data->LoadData();
-    else snip::Log::Warning("Tool card '" + gameObject()->name + "' has no tool data; it shows as free");
+    if (Data)
+        Data->LoadData();
+    else
+        snip::Log::Warning("Tool card '" + gameObject()->name + "' has no tool data; it shows as free");
 }
 
 void ToolDataView::Start() {
-    if (snip::Transform* parent = transform()->parent()) toolSet = parent->gameObject()->GetComponent<ToolSet>();
+    if (snip::Transform* parent = transform()->parent())
+        toolSet = parent->gameObject()->GetComponent<ToolSet>();
     if (Data)
         if (snip::Image* image = ToolImage.Get()) image->sprite = Data->ToolSprite;
     Invoke(&ToolDataView::SetUI, kFirstDrawDelay);
@@ -49,13 +52,17 @@ void ToolDataView::SetUI() {
     } else {
         Show(VideoBtn, false);
         Show(CoinBtn, true);
-        if (snip::Text* price = tCoins.Get()) price->text = std::to_string(FirebaseRemoteParameters::ToolUnlockCost);
+        if (snip::Text* price = tCoins.Get())
+            price->text = std::to_string(FirebaseRemoteParameters::ToolUnlockCost);
     }
 }
 
 void ToolDataView::Select() {
-    if (ToolSet* row = toolSet.Get()) row->SelectItem(itemNo);
-    else snip::Log::Warning("Tool card '" + gameObject()->name + "' is not in a tool set; nothing is selected");
+    if (ToolSet* row = toolSet.Get())
+        row->SelectItem(itemNo);
+    else
+        snip::Log::Warning("Tool card '" + gameObject()->name +
+                           "' is not in a tool set; nothing is selected");
 }
 
 void ToolDataView::BtnSelectTool() {
@@ -68,7 +75,8 @@ void ToolDataView::BtnSelectTool() {
     if (Data->unlockCash <= 0) {
         RealAdsManager* ads = RealAdsManager::Instance.Get();
         if (!ads) {
-            snip::Log::Warning("Tool card '" + gameObject()->name + "': no ad facade in the scene; no video is asked");
+            snip::Log::Warning("Tool card '" + gameObject()->name +
+                               "': no ad facade in the scene; no video is asked");
             return;
         }
         snip::Handle<ToolDataView> self(this);
@@ -90,7 +98,8 @@ void ToolDataView::BtnSelectTool() {
 bool ToolDataView::Buy() {
     const IdleCurrency price(FirebaseRemoteParameters::ToolUnlockCost);
     if (!gameData) {
-        snip::Log::Warning("Tool card '" + gameObject()->name + "' has no game data to pay from; nothing is bought");
+        snip::Log::Warning("Tool card '" + gameObject()->name +
+                           "' has no game data to pay from; nothing is bought");
         return false;
     }
     // Sums of coins carry the rounding of their binary mantissas (300 - 100 - 100 leaves

@@ -27,7 +27,9 @@ void ButtonSound() {
     if (SoundManager* sound = SoundManager::Instance.Get()) sound->PlayBtnSound();
 }
 
-NiceVibrationManager* Haptics() { return NiceVibrationManager::Instance.Get(); }
+NiceVibrationManager* Haptics() {
+    return NiceVibrationManager::Instance.Get();
+}
 
 void ShowLevelComplete(bool shown) {
     UIManager* ui = UIManager::Instance.Get();
@@ -62,8 +64,10 @@ void ToolUnlockScreen::ShowScreen(std::shared_ptr<ToolData> data) {
     }
 
     ShowLevelComplete(false);
-    if (snip::Canvas* c = canvas.Get()) c->SetEnabled(true);
-    else snip::Log::Warning("ToolUnlockScreen has no canvas to show");
+    if (snip::Canvas* c = canvas.Get())
+        c->SetEnabled(true);
+    else
+        snip::Log::Warning("ToolUnlockScreen has no canvas to show");
 
     if (image) {
         snip::Transform* t = image->transform();
@@ -101,7 +105,8 @@ void ToolUnlockScreen::OnReward(bool reward) {
     }
     // A late answer once the offer has closed unlocks nothing it no longer shows.
     if (!Data || !IsShown()) {
-        snip::Log::Warning("ToolUnlockScreen: a video answer came after the offer closed; nothing is unlocked");
+        snip::Log::Warning(
+            "ToolUnlockScreen: a video answer came after the offer closed; nothing is unlocked");
         return;
     }
     SetButtonsScale(0.0f);

@@ -8,7 +8,9 @@
 
 namespace snipwell {
 
-void ToolUnlocks::Awake() { gameObject()->world()->Services().Set<IToolUnlocks>(this); }
+void ToolUnlocks::Awake() {
+    gameObject()->world()->Services().Set<IToolUnlocks>(this);
+}
 
 void ToolUnlocks::OnDestroy() {
     if (snip::World* w = gameObject()->world()) w->Services().Remove<IToolUnlocks>(this);
@@ -20,13 +22,17 @@ void ToolUnlocks::ShowToolUnlockScreen(const std::shared_ptr<IUnlockableTool>& t
         snip::Log::Warning("ToolUnlocks: the meter's tool is not a tool variant; no offer opens");
         return;
     }
-    if (ToolUnlockScreen* offer = toolUnlockScreen.Get()) offer->ShowScreen(std::move(data));
-    else snip::Log::Warning("ToolUnlocks: the scene has no tool unlock screen; no offer opens");
+    if (ToolUnlockScreen* offer = toolUnlockScreen.Get())
+        offer->ShowScreen(std::move(data));
+    else
+        snip::Log::Warning("ToolUnlocks: the scene has no tool unlock screen; no offer opens");
 }
 
 void ToolUnlocks::ShowToolsScreen() {
-    if (ToolsScreen* tools = toolsScreen.Get()) tools->ShowToolsScreen();
-    else snip::Log::Warning("ToolUnlocks: the scene has no tools screen");
+    if (ToolsScreen* tools = toolsScreen.Get())
+        tools->ShowToolsScreen();
+    else
+        snip::Log::Warning("ToolUnlocks: the scene has no tools screen");
 }
 
 }  // namespace snipwell

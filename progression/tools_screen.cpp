@@ -1,7 +1,10 @@
 #include "progression/tools_screen.h"
 
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/transform.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/text.h"
 #include "game/main_screen.h"
 #include "game/ui_manager.h"
 #include "grooming/nice_vibration_manager.h"
@@ -27,9 +30,18 @@ void ShowHomeScreen(bool shown) {
 
 void ToolsScreen::ShowToolsScreen() {
     Feedback();
-    if (snip::Canvas* c = canvas.Get()) c->SetEnabled(true);
-    else snip::Log::Warning("ToolsScreen has no canvas to show");
+    if (snip::Canvas* c = canvas.Get())
+        c->SetEnabled(true);
+    else
+        snip::Log::Warning("ToolsScreen has no canvas to show");
     ShowHomeScreen(false);
+    // The balance the prices are paid from stays in view, also before the first level's end has
+    // put the overlay up.
+    if (UIManager* ui = UIManager::Instance.Get()) {
+        if (snip::Text* money = ui->tMoney.Get(); money && money->transform()->parent())
+            money->transform()->parent()->gameObject()->SetActive(true);
+        ui->ShowOverlay();
+    }
     for (const snip::Handle<ToolSet>& row : toolSets)
         if (ToolSet* r = row.Get()) r->UpdateScreen();
 }

@@ -42,9 +42,9 @@ struct Pose {
     Vector3 euler;
 };
 const Pose kPoses[] = {
-    {"Trimmer", {-25, 90, -40}},  {"Shampoo", {-10, 200, -25}}, {"Water", {-20, 120, -30}},
-    {"Razor", {-25, 90, -40}},    {"Wax", {-30, 90, -40}},      {"HairSpray", {-10, 200, 20}},
-    {"Pimple", {-25, 90, -40}},   {"Plucker", {-25, 90, -40}},
+    {"Trimmer", {-25, 90, -40}}, {"Shampoo", {-10, 200, -25}}, {"Water", {-20, 120, -30}},
+    {"Razor", {-25, 90, -40}},   {"Wax", {-30, 90, -40}},      {"HairSpray", {-10, 200, 20}},
+    {"Pimple", {-25, 90, -40}},  {"Plucker", {-25, 90, -40}},
 };
 
 std::string Lower(std::string s) {
@@ -112,9 +112,12 @@ int main(int argc, char** argv) {
     std::string only;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--size" && i + 1 < argc) size = std::atoi(argv[++i]);
-        else if (a == "--only" && i + 1 < argc) only = argv[++i];
-        else if (outDir.empty() && a.rfind("--", 0) != 0) outDir = a;
+        if (a == "--size" && i + 1 < argc)
+            size = std::atoi(argv[++i]);
+        else if (a == "--only" && i + 1 < argc)
+            only = argv[++i];
+        else if (outDir.empty() && a.rfind("--", 0) != 0)
+            outDir = a;
         else {
             std::fprintf(stderr, "usage: snipwell_tool_pictures OUTDIR [--size PIXELS] [--only NAME]\n");
             return 2;
@@ -127,7 +130,8 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(outDir, ec);
     if (ec) {
-        std::fprintf(stderr, "snipwell_tool_pictures: cannot make %s: %s\n", outDir.string().c_str(), ec.message().c_str());
+        std::fprintf(stderr, "snipwell_tool_pictures: cannot make %s: %s\n", outDir.string().c_str(),
+                     ec.message().c_str());
         return 2;
     }
     dk::PlatformOptions po;
@@ -142,7 +146,8 @@ int main(int argc, char** argv) {
         if (!only.empty() && only != pose.name) continue;
         const int variants = snipwell::content::ToolVariantCount(pose.name);
         for (int v = 0; v < variants; ++v)
-            if (!Draw(*renderer, *platform, pose, v, size, outDir / (Lower(pose.name) + "_" + std::to_string(v) + ".png")))
+            if (!Draw(*renderer, *platform, pose, v, size,
+                      outDir / (Lower(pose.name) + "_" + std::to_string(v) + ".png")))
                 return 1;
     }
     return 0;

@@ -276,7 +276,7 @@ void BuildGameCompleteScreen(snip::World& w, snip::Transform* effects) {
     screen->tPercentage =
         MakeLabel(w, c, "tPercentage", UiPlace::At({0.62f, 0.035f}, {160, 60}), "0%", 40, palette::kInk);
     snip::Image* base = MakePanel(w, c, "NextToolBase", UiPlace::At({0.86f, 0.12f}, {150, 150}),
-                                  {0.3f, 0.3f, 0.3f, 0.4f}, "shape:round:30");
+                                  {0.25f, 0.23f, 0.28f, 0.6f}, "shape:round:30");
     base->raycastTarget = false;
     // The base shows the next tool's picture darkened, the fill the same picture in its colours.
     snip::Image* fill = MakePanel(w, base->transform(), "NextToolProgress", UiPlace::Fill(), snip::Color::White(),

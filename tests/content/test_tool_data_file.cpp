@@ -20,19 +20,20 @@
 namespace snipwell::content {
 namespace {
 
-
 TEST(ToolDataFileTest, TheShippedFileGivesEveryToolWithALookFourCardsAndTheMeterLockedOnes) {
     const std::filesystem::path shipped = ContentRoot();
-    const ToolDataFile read = ReadToolDataFile(shipped / "data" / "tools.json", "tools.json", shipped, {"SaveData"});
+    const ToolDataFile read =
+        ReadToolDataFile(shipped / "data" / "tools.json", "tools.json", shipped, {"SaveData"});
     std::set<std::string> names;
     for (const ToolSetSpec& set : read.catalog.sets) {
         names.insert(set.ToolSetName);
-        EXPECT_EQ(static_cast<int>(set.variants.size()), ToolVariantCount(set.ToolSetName)) << set.ToolSetName;
+        EXPECT_EQ(static_cast<int>(set.variants.size()), ToolVariantCount(set.ToolSetName))
+            << set.ToolSetName;
         EXPECT_GE(set.variants.size(), 4u) << set.ToolSetName;
     }
     // Every tool a level uses (the scissors serve none).
-    EXPECT_EQ(names, (std::set<std::string>{"Trimmer", "Shampoo", "Water", "Razor", "Wax", "HairSpray", "Pimple",
-                                            "Plucker"}));
+    EXPECT_EQ(names, (std::set<std::string>{"Trimmer", "Shampoo", "Water", "Razor", "Wax", "HairSpray",
+                                            "Pimple", "Plucker"}));
     int coins = 0, videos = 0;
     for (const auto& [name, data] : read.variants)
         if (!data.DefaultData.IsUnlock) (data.unlockCash > 0 ? coins : videos) += 1;
@@ -53,7 +54,8 @@ class ToolDataMistakesTest : public ::testing::Test {
 
     /// A good file of one Wax set of four, changed by `change`; the error it gives, or "".
     std::string ErrorOf(const std::function<void(nlohmann::json&)>& change) {
-        nlohmann::json file = {{"sets", nlohmann::json::array()}, {"meter", {{{"ToolSetName", "Wax"}, {"item", 2}}}}};
+        nlohmann::json file = {{"sets", nlohmann::json::array()},
+                               {"meter", {{{"ToolSetName", "Wax"}, {"item", 2}}}}};
         nlohmann::json variants = nlohmann::json::array();
         for (int k = 0; k < 4; ++k)
             variants.push_back({{"SAVE_KEY", "Tool_Wax_" + std::to_string(k)},
@@ -98,13 +100,17 @@ TEST_F(ToolDataMistakesTest, EachMistakeStopsTheStartNamingItsField) {
         {"no key", [&](nlohmann::json& f) { variant(f, 1)["SAVE_KEY"] = ""; },
          "content/data/tools.json: sets[0].variants[1].SAVE_KEY: the record needs a key"},
         {"a locked first card", [&](nlohmann::json& f) { variant(f, 0)["DefaultData"]["IsUnlock"] = false; },
-         "content/data/tools.json: sets[0].variants[0].DefaultData.IsUnlock: the first variant of a set starts unlocked"},
+         "content/data/tools.json: sets[0].variants[0].DefaultData.IsUnlock: the first variant of a set "
+         "starts unlocked"},
         {"a missing picture", [&](nlohmann::json& f) { variant(f, 1)["ToolSprite"] = "pics/none.png"; },
          "content/data/tools.json: sets[0].variants[1].ToolSprite: no such picture in the data folder"},
-        {"a picture out of the folder", [&](nlohmann::json& f) { variant(f, 1)["ToolSprite"] = "../pics/a.png"; },
-         "content/data/tools.json: sets[0].variants[1].ToolSprite: a picture may not lead out of the data folder"},
+        {"a picture out of the folder",
+         [&](nlohmann::json& f) { variant(f, 1)["ToolSprite"] = "../pics/a.png"; },
+         "content/data/tools.json: sets[0].variants[1].ToolSprite: a picture may not lead out of the data "
+         "folder"},
         {"an absolute picture", [&](nlohmann::json& f) { variant(f, 1)["ToolSprite"] = "/etc/passwd"; },
-         "content/data/tools.json: sets[0].variants[1].ToolSprite: a picture is a path inside the data folder"},
+         "content/data/tools.json: sets[0].variants[1].ToolSprite: a picture is a path inside the data "
+         "folder"},
         {"not a PNG", [&](nlohmann::json& f) { variant(f, 1)["ToolSprite"] = "pics/b.jpg"; },
          "content/data/tools.json: sets[0].variants[1].ToolSprite: a picture is a .png file"},
         {"a price that is no whole number", [&](nlohmann::json& f) { variant(f, 1)["unlockCash"] = 9.5; },
@@ -112,7 +118,8 @@ TEST_F(ToolDataMistakesTest, EachMistakeStopsTheStartNamingItsField) {
         {"a misspelt field", [&](nlohmann::json& f) { variant(f, 1)["unlockCost"] = 5; },
          "content/data/tools.json: sets[0].variants[1].unlockCost: unknown field"},
         {"a meter tool that starts unlocked", [](nlohmann::json& f) { f["meter"][0]["item"] = 0; },
-         "content/data/tools.json: meter[0].item: this variant starts unlocked, so the meter would never offer it"},
+         "content/data/tools.json: meter[0].item: this variant starts unlocked, so the meter would never "
+         "offer it"},
         {"a meter tool past the set", [](nlohmann::json& f) { f["meter"][0]["item"] = 4; },
          "content/data/tools.json: meter[0].item: expected a whole number from 0 to 3"},
         {"a meter tool twice", [](nlohmann::json& f) { f["meter"].push_back(f["meter"][0]); },

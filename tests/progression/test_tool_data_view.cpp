@@ -34,8 +34,9 @@ TEST_F(ToolsTest, ACoinCardChargesTheRemotePriceWhateverItsOwnNumber) {
     EXPECT_EQ(snip::PlayerPrefs::GetInt("Trimmer_item", 0), 1);
     EXPECT_EQ(Ads().CurrentAd(), nullptr) << "no video for a purchase";
     // The purchase also counts as a rewarded video at the publisher's Facebook, as it always has.
-    EXPECT_EQ(EventsSince(mark), (Lines{"firebase ToolUnlock tool=Trimmer", "facebook ToolUnlock Tool=Trimmer",
-                                        "facebook ad_rewarded placement=ToolUnlockScreen"}));
+    EXPECT_EQ(EventsSince(mark),
+              (Lines{"firebase ToolUnlock tool=Trimmer", "facebook ToolUnlock Tool=Trimmer",
+                     "facebook ad_rewarded placement=ToolUnlockScreen"}));
     EXPECT_EQ(Stored("Tool_Trimmer_1"), "{\"IsUnlock\":true}");
     EXPECT_EQ(StoredMoney(), 150.0) << "the money spent is saved with the tool";
 }
@@ -71,14 +72,15 @@ TEST_P(ToolBalanceTest, TheBalanceAgainstThePrice) {
 
 INSTANTIATE_TEST_SUITE_P(
     Card, ToolBalanceTest,
-    ::testing::Values(Balance{"OneShortBuysNothing", IdleCurrency(99), false, IdleCurrency(99)},
-                      Balance{"ExactlyThePriceLeavesZero", IdleCurrency(100), true, IdleCurrency(0)},
-                      // As a save of an older build may hold it: the number itself, exponent 0.
-                      Balance{"ThePriceInItsSmallFormLeavesZero", IdleCurrency(100.0, 0), true, IdleCurrency(0)},
-                      // What two earlier purchases leave of 300: the sum's rounding below 100.
-                      Balance{"ThePriceAsSumsLeaveItLeavesZero", IdleCurrency(300) - IdleCurrency(100) - IdleCurrency(100),
-                              true, IdleCurrency(0)},
-                      Balance{"ALargeBalance", IdleCurrency(1.5, 12), true, IdleCurrency(1.5, 12) - IdleCurrency(100)}),
+    ::testing::Values(
+        Balance{"OneShortBuysNothing", IdleCurrency(99), false, IdleCurrency(99)},
+        Balance{"ExactlyThePriceLeavesZero", IdleCurrency(100), true, IdleCurrency(0)},
+        // As a save of an older build may hold it: the number itself, exponent 0.
+        Balance{"ThePriceInItsSmallFormLeavesZero", IdleCurrency(100.0, 0), true, IdleCurrency(0)},
+        // What two earlier purchases leave of 300: the sum's rounding below 100.
+        Balance{"ThePriceAsSumsLeaveItLeavesZero", IdleCurrency(300) - IdleCurrency(100) - IdleCurrency(100),
+                true, IdleCurrency(0)},
+        Balance{"ALargeBalance", IdleCurrency(1.5, 12), true, IdleCurrency(1.5, 12) - IdleCurrency(100)}),
     [](const auto& p) { return std::string(p.param.name); });
 
 struct VideoCard {
@@ -123,7 +125,8 @@ TEST_P(ToolVideoTest, ALockedCardWithoutAPriceUnlocksByItsVideo) {
 INSTANTIATE_TEST_SUITE_P(Card, ToolVideoTest,
                          ::testing::Values(VideoCard{"NoButton", 0, snip::AdPlayerBehaviour::Watch, true},
                                            VideoCard{"VideoButton", -1, snip::AdPlayerBehaviour::Watch, true},
-                                           VideoCard{"ClosedEarly", -1, snip::AdPlayerBehaviour::CloseEarly, false}),
+                                           VideoCard{"ClosedEarly", -1, snip::AdPlayerBehaviour::CloseEarly,
+                                                     false}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -139,7 +139,8 @@ TEST_F(ToolOfferTest, AFullMeterOpensTheOfferInPlaceOfTheLevelEnd) {
     EXPECT_EQ(offer->Data, offered);
     EXPECT_EQ(offer->tToolName->text, "Trimmer");
     EXPECT_EQ(offer->ToolImage->sprite.name, "Trimmer3");
-    EXPECT_EQ(static_cast<snip::RectTransform*>(offer->ToolImage->transform())->sizeDelta(), snip::Vector2(300, 300))
+    EXPECT_EQ(static_cast<snip::RectTransform*>(offer->ToolImage->transform())->sizeDelta(),
+              snip::Vector2(300, 300))
         << "the picture at its natural size";
     EXPECT_TRUE(offer->SparklePS->isPlaying());
     EXPECT_TRUE(offer->ConfettiPS->isPlaying());
@@ -179,14 +180,16 @@ TEST_F(ToolOfferTest, AWatchedVideoUnlocksTheToolAndSelectsItsOwnPlaceInItsSet) 
     stored.MyData = {};
     stored.LoadData();
     EXPECT_TRUE(stored.MyData.IsUnlock) << "saved at once";
-    EXPECT_EQ(snip::PlayerPrefs::GetInt("Trimmer_item", -1), 3) << "the won variant's own index, not always 2";
+    EXPECT_EQ(snip::PlayerPrefs::GetInt("Trimmer_item", -1), 3)
+        << "the won variant's own index, not always 2";
     EXPECT_TRUE(rowCard(3)->SelectMark->activeSelf());
     EXPECT_FALSE(offer->IsShown());
     EXPECT_TRUE(end->canvas->IsShown()) << "back to the level-complete screen";
-    EXPECT_EQ(OfferEvents(), (std::vector<std::string>{"firebase ad_rewarded placement=ToolUnlockScreen",
-                                                       "facebook ad_rewarded placement=ToolUnlockScreen",
-                                                       "firebase GameCompleteTool_RV Tool=Trimmer",
-                                                       "facebook GamecompletTool_RV GamecompletTool_RV=Trimmer"}));
+    EXPECT_EQ(OfferEvents(),
+              (std::vector<std::string>{"firebase ad_rewarded placement=ToolUnlockScreen",
+                                        "facebook ad_rewarded placement=ToolUnlockScreen",
+                                        "firebase GameCompleteTool_RV Tool=Trimmer",
+                                        "facebook GamecompletTool_RV GamecompletTool_RV=Trimmer"}));
     EXPECT_EQ(data->MyData.money, IdleCurrency(0)) << "the video costs nothing";
 }
 

@@ -67,8 +67,8 @@ TEST_F(ToolsInSalonTest, ACoinToolBoughtOnTheToolsScreenIsTheOneTheNextLevelHand
     EXPECT_TRUE(home->canvas->IsShown());
 
     Tap(Button("PlayBtn"));
-    ASSERT_TRUE(RunUntil([&] { return client->State() == LevelState::Working && GameManager::Instance->CurrentTool; },
-                         30.0));
+    ASSERT_TRUE(RunUntil(
+        [&] { return client->State() == LevelState::Working && GameManager::Instance->CurrentTool; }, 30.0));
     Tool* bottleInHand = GameManager::Instance->CurrentTool.Get();
     EXPECT_EQ(bottleInHand->gameObject()->name, "Shampoo");
     for (size_t k = 0; k < bottleInHand->toolsOption.size(); ++k)

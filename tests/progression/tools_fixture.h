@@ -40,7 +40,8 @@ class ToolsTest : public MonetisationTest {
         ui = MakeComponent<UIManager>("UIManager");
         ui->NoAdPopup = static_cast<snip::RectTransform*>(
             world->CreateGameObjectWith<snip::RectTransform>("NoAdPopup")->transform());
-        ui->overlay = world->CreateGameObjectWith<snip::RectTransform>("Overlay")->AddComponent<snip::Canvas>();
+        ui->overlay =
+            world->CreateGameObjectWith<snip::RectTransform>("Overlay")->AddComponent<snip::Canvas>();
         ui->overlay->SetEnabled(false);
         ui->tMoney = MakeComponent<snip::Text>("tMoney");
         world->EndBuild();
@@ -60,7 +61,8 @@ class ToolsTest : public MonetisationTest {
         // The game scene's Facebook component, which initialises Facebook for its events.
         MakeComponent<FacebookAnalyticsIntegration>("FacebookAnalyticsIntegration");
         ASSERT_TRUE(RunUntilLoaded());
-        ASSERT_TRUE(RunUntil([this] { return world->GetSystem<snip::FacebookService>().IsInitialized(); }, 5.0));
+        ASSERT_TRUE(
+            RunUntil([this] { return world->GetSystem<snip::FacebookService>().IsInitialized(); }, 5.0));
         snip::AdPlayer p;
         p.behaviour = player;
         p.closeAfter = 0.3;
@@ -74,8 +76,8 @@ class ToolsTest : public MonetisationTest {
         auto* set = row->AddComponent<ToolSet>();
         set->ToolSetName = "Trimmer";
         for (size_t k = 0; k < cards.size(); ++k) {
-            snip::GameObject* card =
-                world->CreateGameObjectWith<snip::RectTransform>("TrimmerCard" + std::to_string(k), row->transform());
+            snip::GameObject* card = world->CreateGameObjectWith<snip::RectTransform>(
+                "TrimmerCard" + std::to_string(k), row->transform());
             auto* view = card->AddComponent<ToolDataView>();
             view->itemNo = static_cast<int32_t>(k);
             view->Data = std::make_shared<ToolData>();
