@@ -143,13 +143,13 @@ void ToolWatch::Observe(snip::World&) {
     const IdleCurrency now = Balance();
     if (!started) {
         started = true;
-        for (const ToolSetSpec& spec : InstalledToolCatalog()->sets) {
-            for (size_t k = 0; k < spec.variants.size(); ++k) {
-                std::shared_ptr<ToolData> data = DataAssets::Get<ToolData>(spec.variants[k]);
-                variants.push_back({spec.ToolSetName, k, data, data->MyData.IsUnlock});
+        for (const ToolSetRow& row : InstalledToolCatalog()->sets) {
+            for (size_t k = 0; k < row.variants.size(); ++k) {
+                std::shared_ptr<ToolData> data = DataAssets::Get<ToolData>(row.variants[k]);
+                variants.push_back({row.ToolSetName, k, data, data->MyData.IsUnlock});
             }
-            selections.emplace_back(spec.ToolSetName,
-                                    snip::PlayerPrefs::GetInt(spec.ToolSetName + "_item", 0));
+            selections.emplace_back(row.ToolSetName,
+                                    snip::PlayerPrefs::GetInt(row.ToolSetName + "_item", 0));
         }
         balance = now;
         return;

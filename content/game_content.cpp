@@ -54,15 +54,15 @@ const char* UnlockMode(int32_t unlockCash) {
 nlohmann::ordered_json DescribeTools() {
     nlohmann::ordered_json tools;
     nlohmann::ordered_json sets = nlohmann::ordered_json::array();
-    for (const ToolSetSpec& spec : InstalledToolCatalog()->sets) {
+    for (const ToolSetRow& row : InstalledToolCatalog()->sets) {
         nlohmann::ordered_json set;
-        set["set"] = spec.ToolSetName;
-        set["selected"] = snip::PlayerPrefs::GetInt(spec.ToolSetName + "_item", 0);
+        set["set"] = row.ToolSetName;
+        set["selected"] = snip::PlayerPrefs::GetInt(row.ToolSetName + "_item", 0);
         nlohmann::ordered_json variants = nlohmann::ordered_json::array();
-        for (size_t k = 0; k < spec.variants.size(); ++k) {
+        for (size_t k = 0; k < row.variants.size(); ++k) {
             // The live record once the salon has loaded it; before that, what the store holds.
-            std::shared_ptr<ToolData> data = DataAssets::Get<ToolData>(spec.variants[k]);
-            const bool live = DataAssets::IsLoaded<ToolData>(spec.variants[k]) && GameManager::Instance;
+            std::shared_ptr<ToolData> data = DataAssets::Get<ToolData>(row.variants[k]);
+            const bool live = DataAssets::IsLoaded<ToolData>(row.variants[k]) && GameManager::Instance;
             const SaveToolData record = live ? data->MyData : LoadRecord(data->SAVE_KEY, data->DefaultData);
             variants.push_back({{"item", k}, {"unlocked", record.IsUnlock}, {"mode", UnlockMode(data->unlockCash)}});
         }

@@ -44,29 +44,29 @@ ToolDataFile ReadToolDataFile(const std::filesystem::path& file, const std::stri
     if (sets.empty()) root["sets"].Fail("needs at least one tool set");
     for (const ContentNode& set : sets) {
         set.OnlyKeys({"ToolSetName", "variants"});
-        ToolSetSpec spec;
-        spec.ToolSetName = set["ToolSetName"].String();
+        ToolSetRow row;
+        row.ToolSetName = set["ToolSetName"].String();
         // The set's selection key is read by the tool of the same name, whose variants the
         // cards stand for one by one.
-        const int wanted = ToolVariantCount(spec.ToolSetName);
-        if (wanted == 0) set["ToolSetName"].Fail("no tool is named \"" + spec.ToolSetName + "\"");
-        if (!setNames.insert(spec.ToolSetName).second) set["ToolSetName"].Fail("a tool set is listed once");
+        const int wanted = ToolVariantCount(row.ToolSetName);
+        if (wanted == 0) set["ToolSetName"].Fail("no tool is named \"" + row.ToolSetName + "\"");
+        if (!setNames.insert(row.ToolSetName).second) set["ToolSetName"].Fail("a tool set is listed once");
         const std::vector<ContentNode> variants = set["variants"].Elements();
         if (static_cast<int>(variants.size()) != wanted)
-            set["variants"].Fail("the " + spec.ToolSetName + " tool has " + std::to_string(wanted) +
+            set["variants"].Fail("the " + row.ToolSetName + " tool has " + std::to_string(wanted) +
                                  " variants, one card each");
         for (size_t k = 0; k < variants.size(); ++k) {
             const ContentNode& v = variants[k];
             v.OnlyKeys({"SAVE_KEY", "ToolSprite", "unlockCash", "DefaultData"});
             ToolData d;
-            d.ToolSetName = spec.ToolSetName;
+            d.ToolSetName = row.ToolSetName;
             d.SAVE_KEY = v["SAVE_KEY"].String();
             if (d.SAVE_KEY.empty()) v["SAVE_KEY"].Fail("the record needs a key");
             if (!keys.insert(d.SAVE_KEY).second)
                 v["SAVE_KEY"].Fail("the key \"" + d.SAVE_KEY + "\" is already taken");
             const std::string picture = PicturePath(v["ToolSprite"], contentRoot);
             d.ToolSprite = {
-                "Tool" + spec.ToolSetName + std::to_string(k), {kToolPictureSize, kToolPictureSize}, picture};
+                "Tool" + row.ToolSetName + std::to_string(k), {kToolPictureSize, kToolPictureSize}, picture};
             d.unlockCash = v["unlockCash"].Int();
             ContentNode def = v["DefaultData"];
             def.OnlyKeys({"IsUnlock"});
@@ -75,10 +75,10 @@ ToolDataFile ReadToolDataFile(const std::filesystem::path& file, const std::stri
             if (k == 0 && !d.DefaultData.IsUnlock)
                 def["IsUnlock"].Fail("the first variant of a set starts unlocked");
             d.MyData = d.DefaultData;
-            spec.variants.push_back(ToolAssetName(spec.ToolSetName, k));
-            out.variants.emplace_back(spec.variants.back(), d);
+            row.variants.push_back(ToolAssetName(row.ToolSetName, k));
+            out.variants.emplace_back(row.variants.back(), d);
         }
-        out.catalog.sets.push_back(std::move(spec));
+        out.catalog.sets.push_back(std::move(row));
     }
 
     // Each set's selection lives under its own loose key, which no record may take.
@@ -94,7 +94,7 @@ ToolDataFile ReadToolDataFile(const std::filesystem::path& file, const std::stri
             entry.OnlyKeys({"ToolSetName", "item"});
             const std::string setName = entry["ToolSetName"].String();
             auto set = std::find_if(out.catalog.sets.begin(), out.catalog.sets.end(),
-                                    [&](const ToolSetSpec& s) { return s.ToolSetName == setName; });
+                                    [&](const ToolSetRow& s) { return s.ToolSetName == setName; });
             if (set == out.catalog.sets.end())
                 entry["ToolSetName"].Fail("no tool set is named \"" + setName + "\"");
             const int item = entry["item"].IntIn(0, static_cast<int>(set->variants.size()) - 1);

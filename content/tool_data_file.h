@@ -14,7 +14,7 @@
 namespace snipwell::content {
 
 /// One row of the tools screen: the set's name and its variants' asset names, in variant order.
-struct ToolSetSpec {
+struct ToolSetRow {
     std::string ToolSetName;
     std::vector<std::string> variants;
 };
@@ -22,7 +22,7 @@ struct ToolSetSpec {
 /// What the scene builder and the reports need to know of the tools; a data asset of its own.
 struct ToolCatalog {
     static constexpr const char* kAssetName = "ToolCatalog";
-    std::vector<ToolSetSpec> sets;
+    std::vector<ToolSetRow> sets;
     /// Asset names of the variants the level-complete meter fills towards, in order.
     std::vector<std::string> meter;
 };

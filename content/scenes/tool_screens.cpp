@@ -107,22 +107,22 @@ ToolsScreen* BuildToolsScreen(snip::World& w, const ToolCatalog& catalog) {
               palette::kAccentDark);
 
     for (size_t i = 0; i < catalog.sets.size(); ++i) {
-        const ToolSetSpec& spec = catalog.sets[i];
+        const ToolSetRow& row = catalog.sets[i];
         const float y = kFirstRowY - kRowHeight * static_cast<float>(i);
         snip::Image* band = MakePanel(
-            w, root, spec.ToolSetName + "Row", UiPlace::At({0.0f, 0.0f}, {1040, kRowHeight - 10}, {540, y}),
+            w, root, row.ToolSetName + "Row", UiPlace::At({0.0f, 0.0f}, {1040, kRowHeight - 10}, {540, y}),
             i % 2 == 0 ? snip::Color{1.0f, 1.0f, 1.0f, 0.55f} : snip::Color{1.0f, 1.0f, 1.0f, 0.25f},
             "shape:round:30");
         band->raycastTarget = false;
         auto* set = band->gameObject()->AddComponent<ToolSet>();
-        set->ToolSetName = spec.ToolSetName;
+        set->ToolSetName = row.ToolSetName;
         set->tName = MakeLabel(w, band->transform(), "tName",
                                UiPlace::At({0.0f, 0.5f}, {kNameWidth - 20, 120}, {kNameWidth * 0.5f + 6, 0}),
-                               spec.ToolSetName, 38, palette::kInk);
+                               row.ToolSetName, 38, palette::kInk);
         set->tName->enableWordWrapping = true;
-        for (size_t k = 0; k < spec.variants.size(); ++k)
-            set->toolDataViews.emplace_back(BuildCard(w, band->transform(), spec.ToolSetName, k,
-                                                      DataAssets::Get<ToolData>(spec.variants[k])));
+        for (size_t k = 0; k < row.variants.size(); ++k)
+            set->toolDataViews.emplace_back(BuildCard(w, band->transform(), row.ToolSetName, k,
+                                                      DataAssets::Get<ToolData>(row.variants[k])));
         screen->toolSets.emplace_back(set);
     }
 

@@ -25,7 +25,7 @@ TEST(ToolDataFileTest, TheShippedFileGivesEveryToolWithALookFourCardsAndTheMeter
     const ToolDataFile read =
         ReadToolDataFile(shipped / "data" / "tools.json", "tools.json", shipped, {"SaveData"});
     std::set<std::string> names;
-    for (const ToolSetSpec& set : read.catalog.sets) {
+    for (const ToolSetRow& set : read.catalog.sets) {
         names.insert(set.ToolSetName);
         EXPECT_EQ(static_cast<int>(set.variants.size()), ToolVariantCount(set.ToolSetName))
             << set.ToolSetName;
