@@ -20,6 +20,7 @@ namespace {
 struct Play {
     std::shared_ptr<snipwell::content::Bot> bot;
     std::shared_ptr<snipwell::content::LevelWatch> watch;
+    std::shared_ptr<snipwell::content::ToolWatch> toolWatch;
     snipwell::app::GameHooks hooks;
 };
 
@@ -27,18 +28,24 @@ Play MakePlay(const snipwell::app::RunnerOptions& options) {
     Play play;
     play.bot = std::make_shared<snipwell::content::Bot>(options.botSkill);
     play.watch = std::make_shared<snipwell::content::LevelWatch>();
+    play.toolWatch = std::make_shared<snipwell::content::ToolWatch>();
     auto bot = play.bot;
     auto watch = play.watch;
+    auto toolWatch = play.toolWatch;
     const bool progress = options.progress;
     const bool quiet = options.quiet;
     snipwell::app::GameHooks& hooks = play.hooks;
     hooks.botStep = [bot](snip::World& world) { bot->Step(world); };
-    // The bot's lines (not under --quiet), then one line per level finished in this frame.
-    hooks.drainReports = [bot, watch, progress, quiet](snip::World& world) {
+    // The bot's lines (not under --quiet), then one line per level finished and per tool action
+    // in this frame.
+    hooks.drainReports = [bot, watch, toolWatch, progress, quiet](snip::World& world) {
         watch->Observe(world);
+        toolWatch->Observe(world);
         std::vector<std::string> lines = bot->Drain();
         if (quiet) lines.clear();
         for (std::string& line : watch->Drain())
+            if (progress) lines.push_back(std::move(line));
+        for (std::string& line : toolWatch->Drain())
             if (progress) lines.push_back(std::move(line));
         return lines;
     };

@@ -317,6 +317,7 @@ bool ParseBotSkill(const std::string& text, BotSkill& out) {
 Bot::Bot(const std::string& skillName) : skill(BotSkill::Perfect) {
     if (!ParseBotSkill(skillName, skill))
         reports.push_back("bot: unknown skill \"" + skillName + "\", playing perfectly");
+    tools = BotTools(skill == BotSkill::Sloppy);
 }
 
 void Bot::Press(snip::World& world, Vector2 p) {
@@ -1300,7 +1301,8 @@ void Bot::Step(snip::World& world) {
         nextLook = now + kLookInterval;
         Vector2 where;
         std::string name;
-        if (FindButton(world, where, name)) {
+        // The tools' screens first: the home screen's Tools button comes before its Play.
+        if (tools.WantTap(world, where, name) || FindButton(world, where, name)) {
             if (fingerDown) {
                 // The work's finger comes off; the tap follows on the next frame, before the work
                 // can press again.
@@ -1312,7 +1314,8 @@ void Bot::Step(snip::World& world) {
                 reports.push_back("bot: tapped " + name);
                 rating.Tapped(name);
                 // A video button's video takes a moment to come up.
-                if (name == "SpecialPlayBtn" || name == "ClaimBtn" || BotRating::IsVideoButton(name))
+                if (name == "SpecialPlayBtn" || name == "ClaimBtn" || name == "GetItBtn" ||
+                    BotRating::IsVideoButton(name))
                     nextLook = now + kVideoPatience;
             }
             lastFrame = now;
@@ -1364,17 +1367,20 @@ std::string LevelWatch::Line(const FinishedLevel& l) {
 
 void LevelWatch::Observe(snip::World& world) {
     rating.Observe(world);
-    rewards = rewards + rating.TakeRewards();
+    const IdleCurrency paidNow = rating.TakeRewards();
     auto data = DataAssets::Get<GameData>(GameData::kAssetName);
     if (!data) return;
     const SaveData& save = data->MyData;
     GameManager* gm = GameManager::Instance.Get();
     Client* c = gm ? gm->currentClient.Get() : nullptr;
-    if (!gm) return;  // the record is live only in the salon
+    if (!gm) {  // the record is live only in the salon
+        frameBalance = save.money;
+        return;
+    }
     if (!started) {
         started = true;
         lastIndex = save.Client;
-        lastBalance = save.money;
+        frameBalance = save.money;
     }
     const bool loaded = c && c != client.Get();
     if (loaded) {
@@ -1398,10 +1404,9 @@ void LevelWatch::Observe(snip::World& world) {
         f.client = clientName;
         f.verdictKnown = verdictKnown;
         f.liked = liked;
-        // What the level paid: the balance gained since the last claim, less the star rewards
-        // paid meanwhile (each has its own line).
-        f.coins = save.money - lastBalance - rewards;
-        rewards = IdleCurrency();
+        // What the level paid: what its claim's frame added (purchases between claims are not taken
+        // off), less a star reward paid in that same frame (it has its own line).
+        f.coins = save.money - frameBalance - paidNow;
         f.balance = save.money;
         if (DataAssets::IsLoaded<SalonRatingData>(SalonRatingData::kAssetName)) {
             auto r = DataAssets::Get<SalonRatingData>(SalonRatingData::kAssetName);
@@ -1412,9 +1417,9 @@ void LevelWatch::Observe(snip::World& world) {
         }
         levels.push_back(f);
         lastIndex = save.Client;
-        lastBalance = save.money;
         verdictKnown = false;
     }
+    frameBalance = save.money;
 }
 
 std::vector<std::string> LevelWatch::Drain() {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "content/bot_rating.h"
+#include "content/bot_tools.h"
 #include "engine/core/shared_list.h"
 #include "engine/core/handle.h"
 #include "engine/core/world.h"
@@ -99,7 +100,7 @@ class Bot {
   public:
     /// How well it plays. The sloppy bot decides per level, from the world's random numbers, to
     /// play cleanly, to stray over the hair that must stay, or to end each task at 80 %.
-    explicit Bot(BotSkill how = BotSkill::Perfect) : skill(how) {}
+    explicit Bot(BotSkill how = BotSkill::Perfect) : skill(how), tools(how == BotSkill::Sloppy) {}
     explicit Bot(const std::string& skillName);
 
     /// Looks at the current frame and queues the finger's next move. Call before every frame.
@@ -182,6 +183,8 @@ class Bot {
     BotSkill skill;
     /// The salon rating's celebration and apron offer.
     BotRating rating;
+    /// Its taps on the tools' screens.
+    BotTools tools;
     Plan plan = Plan::Clean;
     snip::Handle<Client> planFor;
     double nextLook = 0.5;
@@ -249,7 +252,7 @@ struct FinishedLevel {
     std::string client;  // the client template's name
     bool verdictKnown = false;
     bool liked = false;
-    IdleCurrency coins;    // what the level paid
+    IdleCurrency coins;    // what the level paid (its claim)
     IdleCurrency balance;  // the balance after it
     // The salon rating after it, when the salon has one: XP in the cycle, the cycle's target and
     // the stars.
@@ -276,7 +279,9 @@ class LevelWatch {
   private:
     bool started = false;
     int32_t lastIndex = 0;
-    IdleCurrency lastBalance;
+    // The balance after the frame before: a level's coins are what its claim's frame added, so
+    // purchases between claims are not taken off the pay.
+    IdleCurrency frameBalance;
     snip::Handle<Client> client;
     std::string clientName;
     bool verdictKnown = false;
@@ -285,7 +290,6 @@ class LevelWatch {
     std::vector<FinishedLevel> levels;
     /// The rating's moments; the star rewards they paid are no level's coins.
     RatingWatch rating;
-    IdleCurrency rewards;
 };
 
 }  // namespace snipwell::content

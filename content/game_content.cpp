@@ -11,17 +11,21 @@
 #include "content/game_data_file.h"
 #include "content/rating_data_file.h"
 #include "content/scenes/scenes.h"
+#include "content/tool_data_file.h"
 #include "engine/core/game_object.h"
 #include "engine/anim/animator.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/storage/player_prefs.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/sprite.h"
 #include "game/client.h"
+#include "game/data_asset.h"
 #include "game/data_assets.h"
 #include "game/game_manager.h"
+#include "grooming/tool.h"
 #include "monetisation/tracking_permission.h"
 #include "progression/apron_data.h"
 #include "progression/decor_data.h"
@@ -52,6 +56,42 @@ void DefineDecorations() {
     });
 }
 
+const char* UnlockMode(int32_t unlockCash) {
+    return unlockCash > 0 ? "coins" : unlockCash < 0 ? "video" : "no button";
+}
+
+// Every tool set with its variants' lock states and the selection, and the variant the tool in
+// play shows.
+nlohmann::ordered_json DescribeTools() {
+    nlohmann::ordered_json tools;
+    nlohmann::ordered_json sets = nlohmann::ordered_json::array();
+    for (const ToolSetRow& row : InstalledToolCatalog()->sets) {
+        nlohmann::ordered_json set;
+        set["set"] = row.ToolSetName;
+        set["selected"] = snip::PlayerPrefs::GetInt(row.ToolSetName + "_item", 0);
+        nlohmann::ordered_json variants = nlohmann::ordered_json::array();
+        for (size_t k = 0; k < row.variants.size(); ++k) {
+            // The live record once the salon has loaded it; before that, what the store holds.
+            std::shared_ptr<ToolData> data = DataAssets::Get<ToolData>(row.variants[k]);
+            const bool live = DataAssets::IsLoaded<ToolData>(row.variants[k]) && GameManager::Instance;
+            const SaveToolData record = live ? data->MyData : LoadRecord(data->SAVE_KEY, data->DefaultData);
+            variants.push_back({{"item", k}, {"unlocked", record.IsUnlock}, {"mode", UnlockMode(data->unlockCash)}});
+        }
+        set["variants"] = variants;
+        sets.push_back(set);
+    }
+    tools["sets"] = sets;
+    tools["in_play"] = nullptr;
+    if (GameManager* gm = GameManager::Instance.Get())
+        if (Tool* tool = gm->CurrentTool.Get()) {
+            int shown = -1;
+            for (size_t k = 0; k < tool->toolsOption.size(); ++k)
+                if (snip::GameObject* o = tool->toolsOption[k].Get(); o && o->activeSelf()) shown = static_cast<int>(k);
+            tools["in_play"] = {{"tool", tool->gameObject()->name}, {"variant", shown}};
+        }
+    return tools;
+}
+
 }  // namespace
 
 void InstallGame(snip::World& world) {
@@ -65,6 +105,10 @@ void InstallGame(snip::World& world) {
     DefineRating(root / "data" / "rating.json", root,
                  {DataAssets::Get<GameData>(GameData::kAssetName)->SAVE_KEY,
                   DataAssets::Get<DecorData>("BarberChair")->SAVE_KEY});
+    // A tool variant's record may take none of the keys the rest of the game keeps its state under.
+    DefineToolData(root / "data" / "tools.json", root,
+                   {DataAssets::Get<GameData>(GameData::kAssetName)->SAVE_KEY, "DT", "TT", "ST",
+                    DataAssets::Get<DecorData>("BarberChair")->SAVE_KEY});
     snip::Resources::RegisterPrefab(Qorvel::QorvelSDK::kRateUsViewPath, RateUsViewTemplate());
     snip::Resources::Register(ATTSettings::kResourcePath, std::make_shared<ATTSettings>());
 
@@ -95,6 +139,7 @@ nlohmann::ordered_json DescribeGame(snip::World& world) {
             j["client"] = nullptr;
         }
     }
+    j["tools"] = DescribeTools();
     nlohmann::ordered_json canvases = nlohmann::ordered_json::array();
     for (snip::Canvas* c : world.FindObjectsOfType<snip::Canvas>())
         if (c->isRootCanvas() && c->IsShown()) canvases.push_back(c->gameObject()->name);

@@ -212,7 +212,7 @@ void GameCompleteScreen::UpdateNextTool() {
         return;
     }
     toolData = toolDatas[static_cast<size_t>(found)];
-    const snip::Sprite sprite = toolData->ToolSprite();
+    const snip::Sprite sprite = toolData->Picture();
     if (snip::Image* i = NextToolBase.Get()) i->sprite = sprite;
     if (snip::Image* i = NextToolProgress.Get()) i->sprite = sprite;
     if (found != currentTool) {

@@ -21,6 +21,7 @@
 #include "engine/tween/animation_curve.h"
 #include "engine/ui/sprite.h"
 #include "game/game_data.h"
+#include "progression/tool_unlocks.h"
 
 namespace snip {
 class Canvas;
@@ -32,20 +33,6 @@ class Text;
 namespace snipwell {
 
 class PSAnim;
-
-/// A tool variant as the unlock meter reads it: whether it is unlocked and its picture. The tool
-/// variants' data asset implements it.
-class IUnlockableTool {
-  public:
-    virtual ~IUnlockableTool() = default;
-    virtual bool IsUnlock() const = 0;
-    virtual snip::Sprite ToolSprite() const = 0;
-
-  protected:
-    IUnlockableTool() = default;
-    IUnlockableTool(const IUnlockableTool&) = default;
-    IUnlockableTool& operator=(const IUnlockableTool&) = default;
-};
 
 class GameCompleteScreen : public snip::Behaviour {
   public:

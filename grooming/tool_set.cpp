@@ -24,7 +24,8 @@ void ToolSet::SelectItem(int32_t itemNo) {
         if (ToolDataView* v = view.Get())
             if (snip::GameObject* mark = v->SelectMark.Get()) mark->SetActive(false);
     snip::PlayerPrefs::SetInt(ItemKey(), currentItem);
-    if (currentItem >= static_cast<int32_t>(toolDataViews.size())) {
+    // A stored choice below 0 (a damaged or hand-edited store) marks no card, like one past the end.
+    if (currentItem < 0 || currentItem >= static_cast<int32_t>(toolDataViews.size())) {
         snip::Log::Warning("Tool set '" + ToolSetName + "' has no card " + std::to_string(currentItem) +
                            " to mark; no card shows the selection");
         return;

@@ -39,7 +39,8 @@ class ToolSet : public snip::Behaviour {
     void Start() override;
     /// The tools screen opened: every card redraws, then the stored selection shows.
     void UpdateScreen();
-    /// Selects variant `itemNo` (below 0: the stored one), stores it and moves the marker.
+    /// Selects variant `itemNo` (below 0: the stored one), stores it and moves the marker; a
+    /// choice that names no card (past the end, or a stored one below 0) marks none, with a warning.
     void SelectItem(int32_t itemNo);
 
   private:

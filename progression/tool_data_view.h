@@ -1,21 +1,21 @@
 #pragma once
 // A tool card of the tools screen: one visual variant of a tool set, with its picture, its lock
-// state and, for a locked variant, a coin or a video button. The row (ToolSet) shows the selected
-// marker on the chosen card and redraws every card when the screen opens.
+// state and, for a locked variant, a coin or a video button. A tap on the card selects an
+// unlocked variant, buys a coin variant at the remote price ToolUnlockCost, or asks for a
+// rewarded video for the others. The row (ToolSet) shows the selected marker on the chosen card
+// and redraws every card when the screen opens.
 //
-// This holds what the row needs of a card (the marker and the redraw) and the variant's data asset
-// with its saved lock state; the card's tap, purchase and reward handlers come with the tools
-// screen.
+// A purchase saves the progress record before the variant's record: a game killed between the
+// two keeps the money spent, never a free tool.
 
 #include <cstdint>
 #include <memory>
-#include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
-#include "engine/storage/json_fields.h"
-#include "engine/ui/sprite.h"
+#include "game/game_data.h"
+#include "progression/tool_data.h"
 
 namespace snip {
 class Image;
@@ -25,40 +25,6 @@ class Text;
 namespace snipwell {
 
 class ToolSet;
-
-/// The saved record of one tool variant.
-struct SaveToolData {
-    bool IsUnlock = false;
-
-    SaveToolData() = default;
-    SaveToolData(const SaveToolData& other) = default;
-    SaveToolData& operator=(const SaveToolData& other) = default;
-
-    SNIP_JSON_FIELDS(SaveToolData, IsUnlock)
-};
-
-/// One tool variant's data asset.
-class ToolData {
-  public:
-    /// The tool set this variant belongs to; also the shown name and the analytics value.
-    std::string ToolSetName;
-    /// The variant's picture.
-    snip::Sprite ToolSprite;
-    /// How a locked variant unlocks: above 0 with money (at the remote price), below 0 by a
-    /// rewarded video, 0 with no button shown.
-    int32_t unlockCash = 0;
-    /// The live record.
-    SaveToolData MyData;
-    /// What a new player starts with (free variants are unlocked here); designer data.
-    SaveToolData DefaultData;
-    /// The record's key in the preference store.
-    std::string SAVE_KEY;
-
-    /// Replaces MyData from the store (a copy of DefaultData for a new player).
-    void LoadData();
-    /// Writes MyData under SAVE_KEY at once.
-    void SaveData() const;
-};
 
 class ToolDataView : public snip::Behaviour {
   public:
@@ -75,9 +41,14 @@ class ToolDataView : public snip::Behaviour {
     snip::Handle<snip::Text> tCoins;
     /// The row, found on the parent when the card starts.
     snip::Handle<ToolSet> toolSet;
+    /// The game's data asset, whose balance pays for coin variants; the build's GameData when the
+    /// scene leaves it unset.
+    std::shared_ptr<GameData> gameData;
 
     /// Seconds between the card's start and its first redraw.
     static constexpr float kFirstDrawDelay = 1.0f;
+    /// What the analytics call the screen of a tool's video or purchase.
+    static constexpr const char* kPlacement = "ToolUnlockScreen";
 
     /// Loads the variant's record.
     void Awake() override;
@@ -85,6 +56,16 @@ class ToolDataView : public snip::Behaviour {
     void Start() override;
     /// Redraws the card: the marker hidden, the buttons by lock state and unlock mode.
     void SetUI();
+    /// The card's tap: selects, buys or asks for a video (see the file comment).
+    void BtnSelectTool();
+    /// The card's video answered: watched to the end unlocks and selects the variant.
+    void OnReward(bool isreward);
+
+  private:
+    bool IsUnlocked() const { return !Data || Data->MyData.IsUnlock; }
+    void Select();
+    /// The coin purchase: false when the balance is short of the price.
+    bool Buy();
 };
 
 }  // namespace snipwell

@@ -177,14 +177,23 @@ ToolModel BuildRazor(int variant) {
     return Finish(b, "Razor", {0, 0, 0}, {0.045f, 0.025f, 0.03f});
 }
 
-ToolModel BuildWaxSpatula() {
+ToolModel BuildWaxSpatula(int variant) {
+    // Plain birch with honey wax, dark walnut with rose wax, white with mint, black with gold.
+    struct Look {
+        Color wood, wax;
+    };
+    static const Look kLooks[] = {
+        {Rgb255(219, 184, 128), Rgb255(237, 168, 51)},
+        {Rgb255(110, 72, 44), Rgb255(236, 140, 160)},
+        {Rgb255(236, 236, 232), Rgb255(130, 214, 170)},
+        {Rgb255(40, 40, 44), Rgb255(240, 200, 70)},
+    };
+    const Look& look = kLooks[((variant % 4) + 4) % 4];
     MeshBuilder b;
-    const Color wood(0.86f, 0.72f, 0.5f, 1.0f);
-    AddRoundedBox(b, {0.02f, 0.003f, 0.15f}, 0.0014f, 2, wood, Place({0, 0, -0.075f}));
-    AddCylinder(b, 0.01f, 0.01f, 0.003f, 16, wood, Place({0, 0, -0.002f}));
+    AddRoundedBox(b, {0.02f, 0.003f, 0.15f}, 0.0014f, 2, look.wood, Place({0, 0, -0.075f}));
+    AddCylinder(b, 0.01f, 0.01f, 0.003f, 16, look.wood, Place({0, 0, -0.002f}));
     // Warm wax on the spreading end.
-    AddSphere(b, 1.0f, 14, 8, Color(0.93f, 0.66f, 0.2f, 1.0f),
-              Place({0, 0.0015f, -0.012f}, {0, 0, 0}, {0.011f, 0.0025f, 0.016f}));
+    AddSphere(b, 1.0f, 14, 8, look.wax, Place({0, 0.0015f, -0.012f}, {0, 0, 0}, {0.011f, 0.0025f, 0.016f}));
     return Finish(b, "WaxSpatula", {0, 0, 0}, {0.035f, 0.03f, 0.035f});
 }
 

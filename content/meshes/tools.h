@@ -36,7 +36,7 @@ ToolModel BuildShampooBottle(const snip::Color& bottleColor = snip::Color(0.3f, 
 /// The water sprayer of the rinse (a hand shower); the tip is the middle of its spray face.
 ToolModel BuildShowerHead(int variant = 0);
 ToolModel BuildRazor(int variant = 0);
-ToolModel BuildWaxSpatula();
+ToolModel BuildWaxSpatula(int variant = 0);
 /// Tweezers, tips apart. Blend shape 0 "Close" (0 open .. 100 closed, the tips meet).
 ToolModel BuildTweezers(int variant = 0);
 /// A comedone extractor: a rod with a small loop whose middle is the tip.

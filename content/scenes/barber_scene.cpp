@@ -6,6 +6,7 @@
 #include "content/scenes/salon_room.h"
 #include "content/scenes/scene_kit.h"
 #include "content/scenes/spa_panel.h"
+#include "content/scenes/tool_screens.h"
 #include "content/sounds/sound_manager_prefab.h"
 #include "content/ui_factory.h"
 #include "engine/core/game_object.h"
@@ -426,6 +427,7 @@ void BuildBarberScene(snip::World& w, snip::Scene&) {
         chair->AddComponent<ChairController>()->rSlider = ui->gameplayScreen->rSlider;
     BuildOnboarding(w, *ui);
     BuildHomeScreens(w, *gm);
+    BuildToolScreens(w, *ui);
     BuildSpaPanel(w, *gm);
     BuildSmallScreens(w, *ui);
     BuildRatingScreens(w, *ui, *gm);

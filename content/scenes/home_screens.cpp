@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/scenes/scene_kit.h"
+#include "content/tool_data_file.h"
 #include "content/ui_factory.h"
 #include "engine/anim/particle_system.h"
 #include "engine/core/game_object.h"
@@ -199,6 +200,7 @@ void BuildGameCompleteScreen(snip::World& w, snip::Transform* effects) {
     auto* screen = canvas->gameObject()->AddComponent<GameCompleteScreen>();
     screen->Data = DataAssets::Get<GameData>(GameData::kAssetName);
     screen->canvas = canvas;
+    screen->toolDatas = MeterTools();
 
     MakePanel(w, root, "Dim", UiPlace::Fill(), {0.1f, 0.08f, 0.14f, 0.55f});
     // Opaque: the client's verdict bubble waits under it.
@@ -274,9 +276,10 @@ void BuildGameCompleteScreen(snip::World& w, snip::Transform* effects) {
     screen->tPercentage =
         MakeLabel(w, c, "tPercentage", UiPlace::At({0.62f, 0.035f}, {160, 60}), "0%", 40, palette::kInk);
     snip::Image* base = MakePanel(w, c, "NextToolBase", UiPlace::At({0.86f, 0.12f}, {150, 150}),
-                                  {0.3f, 0.3f, 0.3f, 0.4f}, "shape:round:30");
+                                  {0.25f, 0.23f, 0.28f, 0.6f}, "shape:round:30");
     base->raycastTarget = false;
-    snip::Image* fill = MakePanel(w, base->transform(), "NextToolProgress", UiPlace::Fill(), palette::kGold,
+    // The base shows the next tool's picture darkened, the fill the same picture in its colours.
+    snip::Image* fill = MakePanel(w, base->transform(), "NextToolProgress", UiPlace::Fill(), snip::Color::White(),
                                   "shape:round:30");
     fill->type = snip::Image::Type::Filled;
     fill->fillMethod = snip::Image::FillMethod::Vertical;

@@ -73,7 +73,7 @@ Look LookOf(ToolType kind) {
             return {"Shampoo", 4, false, true, foam, false, 0.0f, [](int v) { return BuildShampooBottle(kBottles[v % 4]); }};
         case ToolType::Water: return {"Water", 4, false, true, water, false, 0.0f, [](int v) { return BuildShowerHead(v); }};
         case ToolType::Razor: return {"Razor", 4, true, false, {}, true, 0.0f, [](int v) { return BuildRazor(v); }};
-        case ToolType::Wax: return {"Wax", 1, false, false, {}, false, 0.0f, [](int) { return BuildWaxSpatula(); }};
+        case ToolType::Wax: return {"Wax", 4, false, false, {}, false, 0.0f, [](int v) { return BuildWaxSpatula(v); }};
         case ToolType::Plucker: return {"Plucker", 4, false, false, {}, false, 0.0f, [](int v) { return BuildTweezers(v); }};
         case ToolType::Pimple: return {"Pimple", 4, false, false, {}, false, 0.0f, [](int v) { return BuildPimpleTool(v); }};
         case ToolType::None: break;
@@ -289,6 +289,26 @@ snip::GameObject* BuildTool(snip::World& w, snip::Transform* parent, ToolType ki
 }
 
 }  // namespace
+
+constexpr ToolType kEveryTool[] = {ToolType::Trimmer, ToolType::HairSpray, ToolType::Scissor,
+                                   ToolType::Shampoo, ToolType::Water,     ToolType::Razor,
+                                   ToolType::Wax,     ToolType::Plucker,   ToolType::Pimple};
+
+int ToolVariantCount(const std::string& toolName) {
+    for (ToolType kind : kEveryTool) {
+        const Look look = LookOf(kind);
+        if (toolName == look.name) return look.variants;
+    }
+    return 0;
+}
+
+ToolModel BuildToolModel(const std::string& toolName, int variant) {
+    for (ToolType kind : kEveryTool) {
+        const Look look = LookOf(kind);
+        if (toolName == look.name) return look.build(variant);
+    }
+    return {};
+}
 
 snip::Prefab ToolTemplate(ToolType kind, TaskType task) {
     if (kind == ToolType::None) return {};

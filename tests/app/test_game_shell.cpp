@@ -170,4 +170,25 @@ TEST_F(GameShellTest, GateAndRateUsViewWorkByMouse) {
     EXPECT_EQ(opened.find("\"launched\":true"), std::string::npos) << opened;
 }
 
+// The tools screen by mouse in a real window: from the home screen of a later level, the Tools
+// button, a coin card and Back; the purchase is reported and saved.
+TEST_F(GameShellTest, ToolsWorkByMouseFromTheHomeScreen) {
+    if (!HasCommand("xvfb-run") || !HasCommand("xdotool") || !HasCommand("timeout") || !HasCommand("sqlite3"))
+        GTEST_SKIP() << "needs xvfb-run, xdotool and sqlite3";
+    const std::filesystem::path data = dir / "data";
+    std::filesystem::create_directories(data);
+    std::ofstream(dir / "save.sql") << R"(CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL CHECK (kind IN ('string','int','float')), value);
+INSERT INTO prefs VALUES('SaveData', 'string',
+  '{"money":{"Value":500.0,"Exp":0},"Sound":true,"Music":true,"Haptic":true,"Client":5,"IsOnBoard":true}');
+)";
+    Shell("sqlite3 '" + (data / "prefs.sqlite3").string() + "' < '" + (dir / "save.sql").string() + "'");
+    std::string out = Shell("timeout 150 xvfb-run -a -s '-screen 0 1280x1400x24' sh '" SNIPWELL_TOOLS_CLICK_SESSION "' '" +
+                            game + "' '" + data.string() + "'");
+    EXPECT_NE(out.find("session: bought"), std::string::npos) << out;
+    EXPECT_NE(out.find("meta=tool buy set=Shampoo item=1 price=100 balance=400"), std::string::npos) << out;
+    const std::string stored = Shell("sqlite3 '" + (data / "prefs.sqlite3").string() +
+                                     "' \"select value from prefs where key = 'Tool_Shampoo_1'\"");
+    EXPECT_EQ(stored, "{\"IsUnlock\":true}\n");
+}
+
 }  // namespace

@@ -5,6 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -49,13 +53,13 @@ std::map<std::string, std::string> Fields(const std::string& line) {
     return kv;
 }
 
-/// The rating's lines ("meta=..."), in order.
+/// The rating's lines ("meta=star ...", "meta=apron ..."), in order.
 std::vector<std::string> MetaLines(const std::string& out) {
     std::vector<std::string> lines;
     std::istringstream in(out);
     std::string line;
     while (std::getline(in, line))
-        if (line.rfind("meta=", 0) == 0) lines.push_back(line);
+        if (line.rfind("meta=star ", 0) == 0 || line.rfind("meta=apron ", 0) == 0) lines.push_back(line);
     return lines;
 }
 
@@ -75,6 +79,44 @@ std::vector<LevelLine> LevelLines(const std::string& out) {
                          std::stod(kv["balance"]), kv["xp"], kv["stars"]});
     }
     return lines;
+}
+
+// Every change of the balance a run reports, in order: a level's pay ("level=" lines, +coins), a
+// star's reward ("meta=star ... reward=1500 balance=2300", +reward) and a tool bought with coins
+// ("meta=tool buy ... price=100 balance=300", -price), each with the balance after it.
+struct BalanceChange {
+    std::string line;
+    double amount = 0;
+    double balance = 0;
+};
+
+std::vector<BalanceChange> BalanceChanges(const std::string& out) {
+    std::vector<BalanceChange> changes;
+    std::istringstream in(out);
+    std::string line;
+    while (std::getline(in, line)) {
+        const bool level = line.rfind("level=", 0) == 0;
+        const bool buy = line.rfind("meta=tool buy ", 0) == 0;
+        const bool star = line.rfind("meta=star ", 0) == 0;
+        if (!level && !buy && !star) continue;
+        std::map<std::string, std::string> kv = Fields(line);
+        if (star && !kv.count("reward")) continue;  // no thanks: nothing paid
+        const double amount = level ? std::stod(kv["coins"]) : buy ? -std::stod(kv["price"]) : std::stod(kv["reward"]);
+        changes.push_back({line, amount, std::stod(kv["balance"])});
+    }
+    return changes;
+}
+
+/// The purchases a run reported.
+int ToolsBought(const std::string& out) {
+    int n = 0;
+    for (const BalanceChange& c : BalanceChanges(out)) n += c.amount < 0 ? 1 : 0;
+    return n;
+}
+
+/// The purchases a run reported before its first line that starts with `mark`.
+int ToolsBoughtBefore(const std::string& out, const std::string& mark) {
+    return ToolsBought(out.substr(0, out.find("\n" + mark) == std::string::npos ? out.size() : out.find("\n" + mark)));
 }
 
 int ClientCount() {
@@ -133,14 +175,15 @@ class PlaythroughTest : public ::testing::Test {
         return counts;
     }
 
-    /// Every level 1..n ended once, in order, with pay that adds up to each balance shown (the
-    /// levels' coins and the star rewards between them); the level index wrapped to 0; the record
-    /// and the analytics agree.
+    /// Every level 1..n ended once, in order; the levels' pay and the star rewards less the tools
+    /// bought add up to each balance shown (money = payouts - purchases); the level index wrapped
+    /// to 0; the record and the analytics agree.
     void CheckWholeGame(const std::vector<LevelLine>& lines, const std::string& out) {
         const int n = ClientCount();
         ASSERT_EQ(static_cast<int>(lines.size()), n) << out;
         for (int i = 0; i < n; ++i) EXPECT_EQ(lines[i].level, i + 1) << out;
         const double sum = CheckBalances(out);
+        EXPECT_GT(ToolsBought(out), 0) << "the bot shops for tools between levels";
         nlohmann::json record = SavedRecord();
         EXPECT_EQ(record.value("Client", -1), 0) << record.dump();
         EXPECT_TRUE(record.value("IsOnBoard", false)) << record.dump();
@@ -157,21 +200,13 @@ class PlaythroughTest : public ::testing::Test {
         EXPECT_EQ(static_cast<int>(clears.size()), 3 * n) << "level clears of levels never played";
     }
 
-    /// Walks the output in order: each level line's balance is the sum of every level's coins and
-    /// every star reward so far, and so is each reward line's. The sum at the end.
+    /// Walks the output in order: each line that changes the balance (a level's pay, a star's
+    /// reward, a tool bought) shows the sum of every change so far. The sum at the end.
     static double CheckBalances(const std::string& out) {
         double sum = 0;
-        std::istringstream in(out);
-        std::string line;
-        while (std::getline(in, line)) {
-            std::map<std::string, std::string> kv = Fields(line);
-            if (line.rfind("level=", 0) == 0) {
-                sum += std::stod(kv["coins"]);
-                EXPECT_DOUBLE_EQ(std::stod(kv["balance"]), sum) << line;
-            } else if (line.rfind("meta=star ", 0) == 0 && kv.count("reward")) {
-                sum += std::stod(kv["reward"]);
-                EXPECT_DOUBLE_EQ(std::stod(kv["balance"]), sum) << line;
-            }
+        for (const BalanceChange& c : BalanceChanges(out)) {
+            sum += c.amount;
+            EXPECT_DOUBLE_EQ(c.balance, sum) << c.line;
         }
         return sum;
     }
@@ -227,7 +262,9 @@ TEST_F(PlaythroughTest, BotLathersAndRinsesTheSecondLevel) {
     EXPECT_EQ(lines[1].client, "Girl_Shampoo");
     EXPECT_EQ(lines[1].verdict, "liked") << out;
     EXPECT_EQ(lines[1].coins, 200.0) << out;
-    EXPECT_EQ(lines[1].balance, 400.0);
+    // Before the wash the bot bought a shampoo bottle with the first level's pay.
+    EXPECT_NE(out.find("meta=tool buy set=Shampoo item=1 price=100 balance=100"), std::string::npos) << out;
+    EXPECT_EQ(lines[1].balance, 300.0);
     EXPECT_EQ(SavedRecord().value("Client", -1), 2);
 }
 
@@ -244,7 +281,10 @@ TEST_F(PlaythroughTest, RestartedGameResumesTheSavedLevel) {
     nlohmann::json state = nlohmann::json::parse(in, nullptr, false);
     EXPECT_EQ(state.value("level_index", -1), 1) << state.dump(2);
     EXPECT_EQ(state["client"].value("template", ""), "Girl_Shampoo") << state.dump(2);
-    EXPECT_EQ(state["money"].value("Value", 0.0) * std::pow(10.0, state["money"].value("Exp", 0)), 200.0);
+    // The first level's pay, less what the resumed game spent on tools while the client waited.
+    EXPECT_EQ(state["money"].value("Value", 0.0) * std::pow(10.0, state["money"].value("Exp", 0)),
+              200.0 - 100.0 * ToolsBought(b))
+        << b;
     EXPECT_TRUE(state.value("onboarding_done", false));
     EXPECT_EQ(LevelClears().size(), 3u) << "a level was cleared again";
     EXPECT_EQ(SessionNumber(), 2.0f);
@@ -265,17 +305,23 @@ TEST_F(PlaythroughTest, BotEarnsAnApronAndAStarByVideoAndARestartKeepsThem) {
         EXPECT_EQ(lines[i].stars, rating[i].second) << "level " << lines[i].level;
         EXPECT_EQ(lines[i].coins, 200.0) << "a star's reward is no level's pay";
     }
-    EXPECT_EQ(MetaLines(out), (std::vector<std::string>{"meta=apron apron=1 video worn=1 next=2",
-                                                        "meta=star star=1 video reward=1500 balance=2300"}))
+    // Five levels' pay and the star's reward, less the tools the bot bought meanwhile.
+    const int bought = ToolsBought(out);
+    const double expected = 5 * 200.0 + 1500.0 - 100.0 * bought;
+    const std::string starLine =
+        "meta=star star=1 video reward=1500 balance=" + std::to_string(static_cast<int>(4 * 200 + 1500 - 100 * ToolsBoughtBefore(out, "meta=star ")));
+    EXPECT_EQ(MetaLines(out), (std::vector<std::string>{"meta=apron apron=1 video worn=1 next=2", starLine}))
         << out;
-    EXPECT_DOUBLE_EQ(CheckBalances(out), 2500.0);
+    EXPECT_DOUBLE_EQ(CheckBalances(out), expected);
     const nlohmann::json record = SavedRecord();
-    EXPECT_EQ(record["money"].value("Value", 0.0) * std::pow(10.0, record["money"].value("Exp", 0)), 2500.0)
+    EXPECT_EQ(record["money"].value("Value", 0.0) * std::pow(10.0, record["money"].value("Exp", 0)), expected)
         << "the star's reward is saved";
     EXPECT_EQ(Analytics("firebase", "Star_Earn", "Star"), (std::vector<std::string>{"Star=1"}));
     EXPECT_EQ(Analytics("firebase", "Apron_RV", "Apron"), (std::vector<std::string>{"Apron=2"}));
-    EXPECT_EQ(Analytics("firebase", "ad_rewarded", "placement"),
-              (std::vector<std::string>{"placement=ApronUnlock", "placement=StarRating"}));
+    std::vector<std::string> ratingVideos;
+    for (const std::string& p : Analytics("firebase", "ad_rewarded", "placement"))
+        if (p == "placement=ApronUnlock" || p == "placement=StarRating") ratingVideos.push_back(p);
+    EXPECT_EQ(ratingVideos, (std::vector<std::string>{"placement=ApronUnlock", "placement=StarRating"}));
 
     // The next run: level 6 is a face client, in the apron won.
     std::string next = Shell(std::string(SNIPWELL_EXECUTABLE) + " --headless --bot --progress --quiet --seed 11 --seconds 20 --data-dir " +
@@ -291,6 +337,60 @@ TEST_F(PlaythroughTest, BotEarnsAnApronAndAStarByVideoAndARestartKeepsThem) {
     EXPECT_EQ(state["aprons"].value("worn", -1), 1);
     EXPECT_EQ(state["aprons"]["unlocked"], nlohmann::json::array({0, 1}));
     EXPECT_EQ(state["aprons"].value("client_cape", ""), "Apron Cherry");
+}
+
+// A game killed the moment a tool was bought (kill -9 as the line reporting it comes out, as a
+// phone's battery could end it) has both records in its store: the money is spent and the tool
+// is the player's, and a restarted game starts from them.
+TEST_F(PlaythroughTest, AGameKilledRightAfterABuyKeepsTheMoneySpentAndTheTool) {
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    const std::string command = std::string("exec ") + SNIPWELL_EXECUTABLE +
+                                " --headless --bot --progress --quiet --seed 11 --seconds 300 --data-dir " + data.string();
+    const pid_t game = fork();
+    ASSERT_GE(game, 0);
+    if (game == 0) {
+        dup2(out[1], 1);
+        close(out[0]);
+        close(out[1]);
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    std::unique_ptr<FILE, int (*)(FILE*)> lines(fdopen(out[0], "r"), fclose);
+    std::string seen, buy;
+    char buf[512];
+    while (buy.empty() && std::fgets(buf, sizeof buf, lines.get())) {
+        seen += buf;
+        if (std::string(buf).rfind("meta=tool buy ", 0) == 0) {
+            buy = buf;
+            kill(game, SIGKILL);
+        }
+    }
+    int status = 0;
+    waitpid(game, &status, 0);
+    ASSERT_FALSE(buy.empty()) << "no tool was bought:\n" << seen;
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the game ended before the kill";
+    EXPECT_EQ(buy, "meta=tool buy set=Shampoo item=1 price=100 balance=100\n");
+
+    nlohmann::json record = SavedRecord();
+    EXPECT_EQ(record["money"].value("Value", 0.0) * std::pow(10.0, record["money"].value("Exp", 0)), 100.0)
+        << record.dump();
+    {
+        snip::PrefsStore store(data / "prefs.sqlite3");
+        EXPECT_EQ(store.GetString("Tool_Shampoo_1", ""), "{\"IsUnlock\":true}");
+        EXPECT_EQ(store.GetInt("Shampoo_item", -1), 1);
+    }
+    // Started again without the bot, the salon shows the same.
+    Shell(std::string(SNIPWELL_EXECUTABLE) + " --headless --quiet --seconds 20 --data-dir " + data.string() +
+          " --dump-state " + (dir / "again.json").string());
+    std::ifstream in(dir / "again.json");
+    nlohmann::json again = nlohmann::json::parse(in, nullptr, false);
+    EXPECT_EQ(again["money"].value("Value", 0.0) * std::pow(10.0, again["money"].value("Exp", 0)), 100.0);
+    const nlohmann::json& shampoo = again["tools"]["sets"][1];
+    EXPECT_EQ(shampoo.value("set", ""), "Shampoo");
+    EXPECT_EQ(shampoo.value("selected", -1), 1);
+    EXPECT_TRUE(shampoo["variants"][1].value("unlocked", false)) << again.dump(2);
 }
 
 // Single levels started from their saved index, each played to its claim: a special client is
@@ -390,6 +490,17 @@ TEST_F(PlaythroughTest, BotPlaysEveryLevel) {
     std::ifstream dump(dir / "end.json");
     nlohmann::json end = nlohmann::json::parse(dump, nullptr, false);
     EXPECT_EQ(end.value("level_index", -1), 0) << out;
+    // Every fourth level the meter's offer came and its video won the tool; what was for coins
+    // the bot bought: by the end every variant is the player's.
+    const auto count = [&out](const std::string& what) {
+        size_t found = 0;
+        for (size_t at = out.find(what); at != std::string::npos; at = out.find(what, at + 1)) ++found;
+        return found;
+    };
+    EXPECT_GT(count("meta=tool offer "), 0u) << out;
+    EXPECT_EQ(count("meta=tool won "), count("meta=tool offer ")) << out;
+    for (const auto& set : end["tools"]["sets"])
+        for (const auto& variant : set["variants"]) EXPECT_TRUE(variant.value("unlocked", false)) << set.dump();
 }
 
 // The whole game over two processes with the sloppy bot: the second resumes at the saved level,
@@ -409,6 +520,8 @@ TEST_F(PlaythroughTest, RestartedSloppyGameClearsEveryLevelOnce) {
     for (const LevelLine& l : lines) (l.verdict == "liked" ? liked : disliked) += 1;
     EXPECT_GT(liked, 0);
     EXPECT_GT(disliked, 0);
+    // The sloppy bot turns down every second offer of the meter.
+    EXPECT_NE((a + b).find("meta=tool declined "), std::string::npos) << a + b;
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ class FakeToolUnlocks final : public IToolUnlocks {
     int toolsScreens = 0;
 
     void ShowToolUnlockScreen(const std::shared_ptr<IUnlockableTool>& tool) override {
-        offered.push_back(tool ? tool->ToolSprite().name : std::string("(none)"));
+        offered.push_back(tool ? tool->Picture().name : std::string("(none)"));
     }
     void ShowToolsScreen() override { ++toolsScreens; }
 };

@@ -43,7 +43,7 @@ class MeterTool : public IUnlockableTool {
     explicit MeterTool(std::string toolName, bool isUnlocked = false)
         : name(std::move(toolName)), unlocked(isUnlocked) {}
     bool IsUnlock() const override { return unlocked; }
-    snip::Sprite ToolSprite() const override { return snip::Sprite{name, {64, 64}, ""}; }
+    snip::Sprite Picture() const override { return snip::Sprite{name, {64, 64}, ""}; }
     std::string name;
     bool unlocked = false;
 };

@@ -386,7 +386,9 @@ TEST_F(SalonLevelEndTest, AnAutoCompletedFirstLevelPaysTwoHundredAndTheNextClien
     GameCompleteScreen* end = ui->gameCompleteScreen.Get();
     EXPECT_TRUE(end->canvas->IsShown());
     EXPECT_EQ(end->tMoney->text, "200");
-    AdvanceSeconds(2.6);
+    // The shipped tools' meter fills for a second before the claims come.
+    EXPECT_TRUE(end->NextToolBase->gameObject()->activeSelf());
+    AdvanceSeconds(3.6);
     ASSERT_TRUE(Tap("NoThanksBtn"));
     EXPECT_EQ(DataAssets::Get<GameData>(GameData::kAssetName)->MyData.money, IdleCurrency(200));
     EXPECT_EQ(ui->tMoney->text, "200");

@@ -72,6 +72,21 @@ TEST_F(ToolSetTest, TheStoredSelectionIsMarkedTwoSecondsAfterTheRowStarts) {
     EXPECT_TRUE(log.Contains(snip::LogLevel::Warning, "has no card 5"));
 }
 
+// A store whose choice lies below 0 (damaged, or edited by hand) marks no card rather than
+// reading in front of the first.
+TEST_F(ToolSetTest, AStoredChoiceBelowZeroMarksNoCard) {
+    snip::PlayerPrefs::SetInt("Trimmer_item", -3);
+    ToolSet* set = MakeRow({{true, 0}, {false, 50}});
+    AdvanceSeconds(2.1);
+    EXPECT_EQ(Marks(*set), "..");
+    EXPECT_TRUE(log.Contains(snip::LogLevel::Warning, "has no card -3"));
+    set->UpdateScreen();
+    EXPECT_EQ(Marks(*set), "..");
+    set->SelectItem(1);
+    EXPECT_EQ(Marks(*set), ".x") << "a real choice puts it right";
+    EXPECT_EQ(snip::PlayerPrefs::GetInt("Trimmer_item", 0), 1);
+}
+
 TEST_F(ToolSetTest, OpeningTheScreenRedrawsEveryCardByItsLockState) {
     FirebaseRemoteParameters::ToolUnlockCost = 250;
     ToolSet* set = MakeRow({{true, 100}, {false, 0}, {false, -1}, {false, 50}});

@@ -51,7 +51,7 @@ TEST_F(ToolTemplateTest, EveryTemplateCarriesWhatTheToolReads) {
         {ToolType::Shampoo, TaskType::Shampoo, "Shampoo", 4, false, true, false},
         {ToolType::Water, TaskType::Shampoo, "Water", 4, false, true, false},
         {ToolType::Razor, TaskType::BeardCut, "Razor", 4, true, false, true},
-        {ToolType::Wax, TaskType::Wax, "Wax", 1, false, false, false},
+        {ToolType::Wax, TaskType::Wax, "Wax", 4, false, false, false},
         {ToolType::Plucker, TaskType::Wax, "Plucker", 4, false, false, false},
         {ToolType::Pimple, TaskType::Pimple, "Pimple", 4, false, false, false},
     };
