@@ -5,6 +5,7 @@
 #include "consent/region_identifier.h"
 #include "content/clients/client_templates.h"
 #include "content/content_reader.h"
+#include "content/consent_texts.h"
 #include "content/content_root.h"
 #include "content/game_data_file.h"
 #include "content/scenes/scenes.h"
@@ -55,6 +56,10 @@ void InstallGame(snip::World& world) {
                    ReadClientTemplates(root / "data" / "clients.json", "content/data/clients.json"));
     DefineDecorations();
     snip::Resources::RegisterPrefab(Qorvel::QorvelSDK::kRateUsViewPath, RateUsViewTemplate());
+    auto consentTexts = std::make_shared<const ConsentTexts>(
+        ReadConsentTexts(root / "data" / "consent.json", "content/data/consent.json"));
+    snip::Resources::RegisterPrefab(Qorvel::CMP::CMP::kGDPRViewPath, GDPRViewTemplate(consentTexts));
+    snip::Resources::RegisterPrefab(Qorvel::CMP::CMP::kPrivacySettingsViewPath, PrivacySettingsViewTemplate(consentTexts));
     snip::Resources::Register(ATTSettings::kResourcePath, std::make_shared<ATTSettings>());
 
     auto& scenes = world.GetSystem<snip::SceneManager>();
