@@ -212,12 +212,13 @@ void GDPRView::Complete(bool acceptAll) {
 }
 
 void GDPRView::AcceptAll() {
-    CMP::TCData.consentAll = true;
     // The positions shown are stored: a toggle never shown keeps the one it was made with.
     for (const auto* list : {&purposesToogles, &partnersToogles})
         for (const snip::Handle<ToogleController>& h : *list)
             if (ToogleController* t = h.Get()) t->SetCurrentConsent();
-    CMP::SaveTCData();
+    // Set after the toggles' saves, so it reaches the file only with the decision that follows
+    // (CMP_Completed saves both at once): a process ended in between is asked again.
+    CMP::TCData.consentAll = true;
 }
 
 void GDPRView::CheckTextLink(const std::string& keyword, const std::string& linkID) {

@@ -86,7 +86,8 @@ class GDPRView : public snip::Behaviour {
     void Accept();
     /// The confirm buttons: the completion, then the view goes.
     void ConfirmChoices();
-    /// What the accept-all callback does for this view.
+    /// What the accept-all callback does for this view: stores every purpose and partner toggle as
+    /// it stands and sets consentAll (saved with the decision).
     void AcceptAll();
 
     /// A link of a text was tapped: its visible text opens a web page, its id moves between the
