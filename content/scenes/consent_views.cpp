@@ -46,6 +46,9 @@ constexpr const char* kPublisher = "Qorvel";
 constexpr float kBodySize = 40.0f;
 constexpr float kRowSize = 36.0f;
 constexpr float kHeaderHeight = 124.0f;
+// The pages' lowest buttons sit above a banner's slot at the bottom of the screen (the views also
+// open from the salon, where the banner shows and takes the taps on it).
+constexpr float kBottomRow = 255.0f;
 
 /// Gives a wrapped text in a layout more room than the engine's measure of it: the window's font
 /// is wider than that measure, so its lines wrap sooner and would run into what follows.
@@ -329,9 +332,9 @@ void SectionHeading(snip::World& w, snip::Transform* list, const std::string& te
 /// The two buttons at the bottom of the purposes and partners pages.
 void ChoiceButtons(snip::World& w, snip::Transform* page, const ConsentTexts& t, snip::Handle<snip::Button>& confirm,
                    snip::Handle<snip::Button>& accept, const std::string& confirmName, const std::string& acceptName) {
-    confirm = MakeButton(w, page, confirmName, UiPlace::At({0.5f, 0}, {470, 130}, {-250, 130}), t.Label("confirm"),
+    confirm = MakeButton(w, page, confirmName, UiPlace::At({0.5f, 0}, {470, 130}, {-250, kBottomRow}), t.Label("confirm"),
                          palette::kSky, palette::kInk);
-    accept = MakeButton(w, page, acceptName, UiPlace::At({0.5f, 0}, {470, 130}, {250, 130}), "<b>" + t.Label("accept") + "</b>",
+    accept = MakeButton(w, page, acceptName, UiPlace::At({0.5f, 0}, {470, 130}, {250, kBottomRow}), "<b>" + t.Label("accept") + "</b>",
                         palette::kGood);
 }
 
@@ -340,13 +343,13 @@ void ChoiceButtons(snip::World& w, snip::Transform* page, const ConsentTexts& t,
 void BuildPersonalisePage(snip::World& w, snip::Transform* root, GDPRView* view, const ConsentTexts& t) {
     snip::Transform* page = MakePage(w, root, "Page0", t.personalise.title, false, false);
     Body(w, page, t.personalise.body, 260, 1000);
-    OnClickView(MakeButton(w, page, "HowDataIsUsedButton", UiPlace::At({0.5f, 0}, {700, 120}, {0, 480}),
+    OnClickView(MakeButton(w, page, "HowDataIsUsedButton", UiPlace::At({0.5f, 0}, {700, 120}, {0, 570}),
                            t.Label("howDataIsUsed"), palette::kSky, palette::kInk),
                 view, [](GDPRView& v) { v.EnablePage(0, 1, true); });
     view->acceptPersonalizeYourExperiencePageButton =
-        MakeButton(w, page, "acceptPersonalizeYourExperiencePageButton", UiPlace::At({0.5f, 0}, {700, 140}, {0, 310}),
+        MakeButton(w, page, "acceptPersonalizeYourExperiencePageButton", UiPlace::At({0.5f, 0}, {700, 140}, {0, 410}),
                    "<b>" + t.Label("accept") + "</b>", palette::kGood);
-    OnClickView(MakeButton(w, page, "PersonaliseBackButton", UiPlace::At({0.5f, 0}, {500, 110}, {0, 150}),
+    OnClickView(MakeButton(w, page, "PersonaliseBackButton", UiPlace::At({0.5f, 0}, {500, 110}, {0, kBottomRow}),
                            t.Label("back"), palette::kShadow),
                 view, [](GDPRView& v) { v.EnablePage(0, 2, false); });
     view->pages.emplace_back(page->gameObject());
@@ -367,13 +370,13 @@ void BuildWelcomePage(snip::World& w, snip::Transform* root, GDPRView* view, con
         if (!links.empty()) links += "\n";
         links += LinkText(l.id, l.text);
     }
-    snip::Text* linkText = LinkedText(w, page, "WelcomeLinks", UiPlace::At({0.5f, 0}, {900, 360}, {0, 660}), links, 48,
+    snip::Text* linkText = LinkedText(w, page, "WelcomeLinks", UiPlace::At({0.5f, 0}, {900, 360}, {0, 700}), links, 48,
                                       snip::TextAnchor::MiddleCenter);
     linkText->lineSpacing = 1.45f;
-    OnClickView(MakeButton(w, page, "WhyWeAskButton", UiPlace::At({0.5f, 0}, {600, 110}, {0, 330}), t.Label("whyWeAsk"),
+    OnClickView(MakeButton(w, page, "WhyWeAskButton", UiPlace::At({0.5f, 0}, {600, 110}, {0, 410}), t.Label("whyWeAsk"),
                            palette::kSky, palette::kInk),
                 view, [](GDPRView& v) { v.EnablePage(2, 0, true); });
-    view->acceptWelcomePageButton = MakeButton(w, page, "acceptWelcomePageButton", UiPlace::At({0.5f, 0}, {700, 140}, {0, 160}),
+    view->acceptWelcomePageButton = MakeButton(w, page, "acceptWelcomePageButton", UiPlace::At({0.5f, 0}, {700, 140}, {0, kBottomRow}),
                                                "<b>" + t.Label("accept") + "</b>", palette::kGood);
     view->pages.emplace_back(page->gameObject());
 }
@@ -384,7 +387,7 @@ void BuildPurposesPage(snip::World& w, snip::Transform* root, GDPRView* view, co
     Body(w, page, t.purposes.body, 330, 190, 36);
     view->purposesToogles.emplace_back(ToogleRow(w, page, "AllPurposes", Band(610, 130, 40), "<b>" + t.Label("allPurposes") + "</b>",
                                                  ToogleType::EnableAllPurposes, "", false));
-    snip::RectTransform* list = MakeList(w, page, "PurposesList", 690, 880);
+    snip::RectTransform* list = MakeList(w, page, "PurposesList", 690, 770);
     const snip::Prefab toogleTemplate = LegitimateToogleTemplate(t.Label("legitimateInterest"));
     int index = 0;
     for (const ConsentTexts::PurposeRow& p : t.purposeRows) {
@@ -398,10 +401,10 @@ void BuildPurposesPage(snip::World& w, snip::Transform* root, GDPRView* view, co
             row->toogleControllerTemplate = toogleTemplate;
         }
     }
-    OnClickView(MakeButton(w, page, "MeasurementButton", UiPlace::At({0.5f, 0}, {470, 100}, {-250, 300}),
+    OnClickView(MakeButton(w, page, "MeasurementButton", UiPlace::At({0.5f, 0}, {470, 100}, {-250, 400}),
                            t.Label("measurement"), palette::kShadow),
                 view, [](GDPRView& v) { v.EnablePage(3, 5, true); });
-    view->openPartnersButton = MakeButton(w, page, "openPartnersButton", UiPlace::At({0.5f, 0}, {470, 100}, {250, 300}),
+    view->openPartnersButton = MakeButton(w, page, "openPartnersButton", UiPlace::At({0.5f, 0}, {470, 100}, {250, 400}),
                                           t.Label("partners"), palette::kShadow);
     ChoiceButtons(w, page, t, view->confirmChoisesPurposesPageButton, view->acceptPurposesPageButton,
                   "confirmChoisesPurposesPageButton", "acceptPurposesPageButton");
@@ -415,7 +418,7 @@ void BuildPartnersPage(snip::World& w, snip::Transform* root, GDPRView* view, co
     Body(w, page, t.partners.body, 330, 150, 36);
     view->partnersToogles.emplace_back(ToogleRow(w, page, "AllPartners", Band(570, 130, 40), "<b>" + t.Label("allPartners") + "</b>",
                                                  ToogleType::EnableAllPartners, "", false));
-    snip::RectTransform* list = MakeList(w, page, "PartnersList", 650, 1060);
+    snip::RectTransform* list = MakeList(w, page, "PartnersList", 650, 940);
     const snip::Prefab info = PartnerInfoTemplate(texts);
     for (const ConsentTexts::PartnerRow& p : t.partnerRows) {
         const std::string kind(Qorvel::CMP::ToogleTypeName(p.kind));
@@ -483,9 +486,11 @@ void BuildLearnMorePage(snip::World& w, snip::Transform* root, GDPRView* view, c
 // ---- the privacy settings ----
 
 /// A help box over the settings card, hidden until its button opens it.
-snip::Transform* HelpBox(snip::World& w, snip::Transform* card, const std::string& name, const std::string& text) {
+snip::Transform* HelpBox(snip::World& w, snip::Transform* card, const std::string& name, const std::string& title,
+                         const std::string& text) {
     snip::Image* box = MakePanel(w, card, name, UiPlace::Fill(30), {0.98f, 0.93f, 0.88f, 1.0f}, "shape:round:44");
-    snip::Text* body = MakeLabel(w, box->transform(), "Help", Band(250, 380, 50), text, kBodySize, palette::kInk,
+    MakeLabel(w, box->transform(), "Title", Band(100, 110, 50), "<b>" + title + "</b>", 54, palette::kAccentDark);
+    snip::Text* body = MakeLabel(w, box->transform(), "Help", Band(350, 360, 50), text, kBodySize, palette::kInk,
                                  snip::TextAnchor::UpperLeft);
     body->enableWordWrapping = true;
     box->gameObject()->SetActive(false);
@@ -524,7 +529,7 @@ snip::Prefab PrivacySettingsViewTemplate(std::shared_ptr<const ConsentTexts> tex
                 MakePanel(w, root, "Dim", UiPlace::Fill(), {0.1f, 0.08f, 0.14f, 0.7f});
                 auto* view = canvas->gameObject()->AddComponent<Qorvel::CMP::PrivacySettingsView>();
                 snip::Image* card =
-                    MakePanel(w, root, "Card", UiPlace::At({0.5f, 0.5f}, {960, 1560}), kPage, "shape:round:60");
+                    MakePanel(w, root, "Card", UiPlace::At({0.5f, 0.53f}, {960, 1480}), kPage, "shape:round:60");
                 snip::Transform* c = card->transform();
                 MakeLabel(w, c, "Title", Band(120, 120), "<b>" + t.Privacy("title") + "</b>", 64, palette::kAccentDark);
                 Body(w, c, t.Privacy("body"), 210, 160);
@@ -548,28 +553,28 @@ snip::Prefab PrivacySettingsViewTemplate(std::shared_ptr<const ConsentTexts> tex
                 view->closeButton = MakeButton(w, c, "closeButton", UiPlace::At({0.5f, 0}, {520, 130}, {0, 120}),
                                                "<b>" + t.Label("close") + "</b>", palette::kAccent);
 
-                snip::Transform* access = HelpBox(w, c, "accessDataHelpBox", t.Privacy("accessHelp"));
+                snip::Transform* access = HelpBox(w, c, "accessDataHelpBox", t.Label("accessData"), t.Privacy("accessHelp"));
                 view->accessDataHelpBox = access->gameObject();
                 snip::InputField* email =
-                    MakeInputField(w, access, "emailInputField", Band(590, 130, 70), t.Privacy("emailPlaceholder"), 44);
+                    MakeInputField(w, access, "emailInputField", Band(640, 130, 70), t.Privacy("emailPlaceholder"), 44);
                 email->contentType = snip::InputField::ContentType::EmailAddress;
                 email->characterLimit = 254;
                 view->emailInputField = email;
-                snip::Text* hint = MakeLabel(w, access, "EmailHint", Band(720, 100, 70), t.Privacy("emailHint"), 34,
+                snip::Text* hint = MakeLabel(w, access, "EmailHint", Band(770, 100, 70), t.Privacy("emailHint"), 34,
                                              palette::kBad, snip::TextAnchor::UpperLeft);
                 hint->enableWordWrapping = true;
                 hint->gameObject()->SetActive(false);
                 view->emailHint = hint->gameObject();
-                view->sendEmailButton = MakeButton(w, access, "sendEmailButton", Band(880, 130, 200),
+                view->sendEmailButton = MakeButton(w, access, "sendEmailButton", Band(930, 130, 200),
                                                    "<b>" + t.Label("send") + "</b>", palette::kGood);
-                snip::Button* cancel = MakeButton(w, access, "CancelEmailButton", Band(1040, 110, 260), t.Label("cancel"),
+                snip::Button* cancel = MakeButton(w, access, "CancelEmailButton", Band(1090, 110, 260), t.Label("cancel"),
                                                   palette::kShadow);
                 snip::Handle<snip::GameObject> accessBox = access->gameObject();
                 cancel->onClick.Add([accessBox] { snip::SetActive(accessBox, false); });
 
-                snip::Transform* remove = HelpBox(w, c, "deleteDataHelpBox", t.Privacy("deleteHelp"));
+                snip::Transform* remove = HelpBox(w, c, "deleteDataHelpBox", t.Label("deleteData"), t.Privacy("deleteHelp"));
                 view->deleteDataHelpBox = remove->gameObject();
-                view->removeDataButton = MakeButton(w, remove, "removeDataButton", Band(880, 130, 200),
+                view->removeDataButton = MakeButton(w, remove, "removeDataButton", Band(930, 130, 200),
                                                     "<b>" + t.Label("gotIt") + "</b>", palette::kGood);
                 return canvas->gameObject();
             }};
