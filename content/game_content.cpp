@@ -2,6 +2,8 @@
 
 #include "consent/check_gdpr_country.h"
 #include "consent/cmp.h"
+#include "consent/gdpr_view.h"
+#include "consent/privacy_settings_view.h"
 #include "consent/region_identifier.h"
 #include "content/clients/client_templates.h"
 #include "content/content_reader.h"
@@ -105,6 +107,12 @@ nlohmann::ordered_json DescribeGame(snip::World& world) {
         consent["gdpr_country"] = nullptr;
     }
     consent["already_asked"] = Qorvel::CMP::CMP::TCData.IsAlreadyAsked;
+    // The consent screens' page in view, and whether the privacy settings are open.
+    if (auto* view = world.FindObjectOfType<Qorvel::CMP::GDPRView>())
+        consent["page"] = view->currentPageIndex;
+    else
+        consent["page"] = nullptr;
+    consent["privacy_settings"] = world.FindObjectOfType<Qorvel::CMP::PrivacySettingsView>() != nullptr;
     j["consent"] = consent;
     return j;
 }
