@@ -1,7 +1,8 @@
 // The consent step of the real executable, headless, with the country look-up answered by a local
 // server: outside the consent countries the intro leads to the splash and the salon; in Germany
-// the first run stops at the consent step; a player asked before starts, whatever the look-up
-// does. Each run leaves the record's file and every consent key in the data folder.
+// the first run waits at the consent screens until someone decides (the bot, customising, then
+// plays); a player asked before starts, whatever the look-up does. Each run leaves the record's
+// file and every consent key in the data folder.
 
 #include <gtest/gtest.h>
 
