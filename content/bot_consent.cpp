@@ -94,9 +94,13 @@ bool BotConsent::Step(snip::World& world, std::vector<std::string>& reports) {
         fingerDown = false;
         return true;
     }
+    // The screens are looked for as often as a person looks, not every frame of a level.
+    if (!open && now < nextLook) return false;
     GDPRView* view = world.FindObjectOfType<GDPRView>();
     auto* privacy = world.FindObjectOfType<Qorvel::CMP::PrivacySettingsView>();
-    if (!view && !privacy) {
+    open = view || privacy;
+    if (!open) {
+        nextLook = now + kLook;
         if (viewSeen) {
             viewSeen = false;
             reports.push_back(std::string("bot: consent ") +

@@ -62,9 +62,10 @@ class BotConsent {
     int dragFrames = 0;
     snip::Vector2 dragStep{0, 0};
     bool interestDone = false;
+    // A consent view or the privacy settings were open at the last look.
+    bool open = false;
     bool viewSeen = false;
     bool confirmed = false;
-    std::string lastTap;
     std::vector<std::string>* out = nullptr;
 };
 
