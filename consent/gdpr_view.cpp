@@ -39,7 +39,8 @@ struct LearnMoreLink {
 using L = LearnMorePageController;
 const std::array<LearnMoreLink, 17> kLearnMoreLinks = {{
     {"LM_StoreAccess", &L::storeAccessInformationOnADeviceText, ToogleType::StoreAndAccessInformation, true},
-    {"LM_UseLimitedData", &L::useLimitedDataToSelectAdvertisingText, ToogleType::UseLimitedDataToSelectAds, true},
+    {"LM_UseLimitedData", &L::useLimitedDataToSelectAdvertisingText, ToogleType::UseLimitedDataToSelectAds,
+     true},
     {"LM_CreateProfiles", &L::createProfilesForPersonalizedAdvertisingText,
      ToogleType::CreateProfilesForPersonalizedAds, false},
     {"LM_UseProfiles", &L::useProfilesToSelectPersonalizedAdvertisingText,
@@ -48,19 +49,22 @@ const std::array<LearnMoreLink, 17> kLearnMoreLinks = {{
      ToogleType::CreateProfilesToPersonalizeContent, true},
     {"LM_UseProfilesContent", &L::useProfilesToSelectPersonalizedContentText,
      ToogleType::UseProfilesToSelectPersonalizedContent, true},
-    {"LM_MeasureAdvertising", &L::measureAdvertisingPerformanceText, ToogleType::MeasureAdvertisingPerfomance, true},
+    {"LM_MeasureAdvertising", &L::measureAdvertisingPerformanceText, ToogleType::MeasureAdvertisingPerfomance,
+     true},
     {"LM_MeasureContent", &L::measureContentPerformanceText, ToogleType::MeasureContentPerfomance, true},
     {"LM_UnderstandAudiences", &L::understandAudiencesThroughStatisticsText,
      ToogleType::UnderstandAudiencesThroughStatistics, true},
-    {"LM_DevelopAndImproveServices", &L::DevelopAndImproveServicesText, ToogleType::DevelopAndImproveServices, true},
+    {"LM_DevelopAndImproveServices", &L::DevelopAndImproveServicesText, ToogleType::DevelopAndImproveServices,
+     true},
     {"LM_EnsureSecurity", &L::ensureSecurityText, ToogleType::UseLimitedDataToSelectContent, false},
     {"LM_DeliverAds", &L::deliverAndPresentAdvertising, ToogleType::Dedault, false},
     {"LM_MatchAndCombineData", &L::matchAndCombineOfflineDataSources, ToogleType::Dedault, false},
     {"LM_LinkDifferentDevices", &L::linkDifferentDevices, ToogleType::Dedault, false},
-    {"LM_IdentifyDevices", &L::identifyDevicesBasedOnInformationTransmittedAutomatically, ToogleType::Dedault, false},
+    {"LM_IdentifyDevices", &L::identifyDevicesBasedOnInformationTransmittedAutomatically, ToogleType::Dedault,
+     false},
     {"LM_UsePreciseGeolocationData", &L::usePreciseGeolocationData, ToogleType::Dedault, false},
-    {"LM_ActivelyScanDeviceCharacteristicsForIdentification", &L::activelyScanDeviceCharacteristicsForIdentification,
-     ToogleType::Dedault, false},
+    {"LM_ActivelyScanDeviceCharacteristicsForIdentification",
+     &L::activelyScanDeviceCharacteristicsForIdentification, ToogleType::Dedault, false},
 }};
 
 // The learn-more pages' toggles are the publisher's own legitimate interests.
@@ -87,14 +91,17 @@ void GDPRView::Start() {
     if (wired) return;
     wired = true;
     Wire(backButton, this, [](GDPRView& v) { v.EnablePage(1, 0, false); });
-    Wire(advertisingAndContentMeasurementSeeMoreBackButton, this, [](GDPRView& v) { v.EnablePage(5, 3, false); });
+    Wire(advertisingAndContentMeasurementSeeMoreBackButton, this,
+         [](GDPRView& v) { v.EnablePage(5, 3, false); });
     Wire(openPartnersButton, this, [](GDPRView& v) { v.EnablePage(3, 4, true); });
     Wire(closeAdvertisingPreferencesButton, this, [](GDPRView& v) { v.EnablePage(3, 2, false); });
     Wire(closePartnersButton, this, [](GDPRView& v) { v.EnablePage(4, v.previousPageIndex, false); });
-    for (const snip::Handle<snip::Button>* accept : {&acceptWelcomePageButton, &acceptPersonalizeYourExperiencePageButton,
-                                                     &acceptPartnersPageButton, &acceptPurposesPageButton})
+    for (const snip::Handle<snip::Button>* accept :
+         {&acceptWelcomePageButton, &acceptPersonalizeYourExperiencePageButton, &acceptPartnersPageButton,
+          &acceptPurposesPageButton})
         Wire(*accept, this, [](GDPRView& v) { v.Accept(); });
-    for (const snip::Handle<snip::Button>* confirm : {&confirmChoisesPartnersPageButton, &confirmChoisesPurposesPageButton})
+    for (const snip::Handle<snip::Button>* confirm :
+         {&confirmChoisesPartnersPageButton, &confirmChoisesPurposesPageButton})
         Wire(*confirm, this, [](GDPRView& v) { v.ConfirmChoices(); });
     if (LearnMorePageController* learnMore = learnMorePage.Get()) learnMore->GDPRView = this;
 
@@ -152,9 +159,10 @@ bool GDPRView::EnablePage(int pageToDisableIndex, int pageToEnableIndex, bool is
         return false;
     }
     if (!HasPage(pageToDisableIndex) || !HasPage(pageToEnableIndex)) {
-        snip::Log::Warning("GDPRView: no page " +
-                           std::to_string(HasPage(pageToDisableIndex) ? pageToEnableIndex : pageToDisableIndex) +
-                           " to slide");
+        snip::Log::Warning(
+            "GDPRView: no page " +
+            std::to_string(HasPage(pageToDisableIndex) ? pageToEnableIndex : pageToDisableIndex) +
+            " to slide");
         return false;
     }
     const float out = isLeft ? -kSlideDistance : kSlideDistance;
@@ -165,7 +173,8 @@ bool GDPRView::EnablePage(int pageToDisableIndex, int pageToEnableIndex, bool is
     return true;
 }
 
-snip::Routine GDPRView::IeSlide(snip::Handle<snip::GameObject> page, float fromX, float toX, bool hideWhenDone) {
+snip::Routine GDPRView::IeSlide(snip::Handle<snip::GameObject> page, float fromX, float toX,
+                                bool hideWhenDone) {
     // Counted while it runs; a slide whose page went away still ends the count.
     ++slidesRunning;
     struct Count {

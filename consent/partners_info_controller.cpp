@@ -24,7 +24,8 @@ void PartnersInfoController::Show() {
     const bool known = it != partners.end();
     std::string link;
     if (known && !it->policyName.empty())
-        link = "<link=\"policy\"><color=" + linkColor + "><u>Privacy Policy | " + it->policyName + "</u></color></link>";
+        link = "<link=\"policy\"><color=" + linkColor + "><u>Privacy Policy | " + it->policyName +
+               "</u></color></link>";
     snip::Text* details = infoText.Get();
     snip::Text* linkText = policyLinkText.Get();
     if (details) details->text = known ? it->description : std::string();

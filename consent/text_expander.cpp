@@ -47,13 +47,15 @@ void TextExpander::Toggle() {
 void TextExpander::Expand() {
     if (isExpanded) return;
     isExpanded = true;
-    if (snip::Button* button = expandButton.Get()) button->transform()->SetLocalEulerAngles({0, 0, kExpandedTurn});
+    if (snip::Button* button = expandButton.Get())
+        button->transform()->SetLocalEulerAngles({0, 0, kExpandedTurn});
     snip::Transform* parent = transform();
     if (expandedTextTemplate.IsValid()) {
         if (snip::GameObject* g = snip::Instantiate(expandedTextTemplate, parent)) {
             currentExpandedText = g;
             if (auto* text = g->GetComponentInChildren<snip::Text>(true))
-                text->text = (isDescriptionFromNewLine ? std::string(" \r\n \r\n") : std::string()) + expandedText;
+                text->text =
+                    (isDescriptionFromNewLine ? std::string(" \r\n \r\n") : std::string()) + expandedText;
         }
     }
     if (isNeedToCreateLegitimateToogle && toogleControllerTemplate.IsValid()) {

@@ -14,28 +14,48 @@ namespace Qorvel::CMP {
 
 std::optional<int32_t> VendorIdOf(ToogleType kind) {
     switch (kind) {
-        case ToogleType::Adjust: return ConsentIDs::Adjust;
+        case ToogleType::Adjust:
+            return ConsentIDs::Adjust;
         // Firebase is Google's: both toggles show and set the one vendor entry.
         case ToogleType::Firebase:
-        case ToogleType::Google: return ConsentIDs::Google;
-        case ToogleType::Applovin: return ConsentIDs::Applovin;
-        case ToogleType::Meta: return ConsentIDs::Facebook;
-        case ToogleType::Mintegral: return ConsentIDs::Mintegral;
-        case ToogleType::Amazon: return ConsentIDs::Amazon;
-        case ToogleType::Unity: return ConsentIDs::Unity;
-        case ToogleType::Ironsource: return ConsentIDs::IronSource;
-        case ToogleType::DigitalTurbine: return ConsentIDs::DigitalTurbine;
-        case ToogleType::Liftoff: return ConsentIDs::Liftoff;
-        case ToogleType::Bidmachine: return ConsentIDs::Bidmachine;
-        case ToogleType::Chartboost: return ConsentIDs::Chartboost;
-        case ToogleType::Pangle: return ConsentIDs::Pangle;
-        case ToogleType::Inmobi: return ConsentIDs::Inmobi;
-        case ToogleType::Smaato: return ConsentIDs::Smaato;
-        case ToogleType::StartIO: return ConsentIDs::StartIO;
-        case ToogleType::Tappex: return ConsentIDs::Tappex;
-        case ToogleType::Adcolony: return ConsentIDs::Adcolony;
-        case ToogleType::Verve: return ConsentIDs::Verve;
-        default: return std::nullopt;
+        case ToogleType::Google:
+            return ConsentIDs::Google;
+        case ToogleType::Applovin:
+            return ConsentIDs::Applovin;
+        case ToogleType::Meta:
+            return ConsentIDs::Facebook;
+        case ToogleType::Mintegral:
+            return ConsentIDs::Mintegral;
+        case ToogleType::Amazon:
+            return ConsentIDs::Amazon;
+        case ToogleType::Unity:
+            return ConsentIDs::Unity;
+        case ToogleType::Ironsource:
+            return ConsentIDs::IronSource;
+        case ToogleType::DigitalTurbine:
+            return ConsentIDs::DigitalTurbine;
+        case ToogleType::Liftoff:
+            return ConsentIDs::Liftoff;
+        case ToogleType::Bidmachine:
+            return ConsentIDs::Bidmachine;
+        case ToogleType::Chartboost:
+            return ConsentIDs::Chartboost;
+        case ToogleType::Pangle:
+            return ConsentIDs::Pangle;
+        case ToogleType::Inmobi:
+            return ConsentIDs::Inmobi;
+        case ToogleType::Smaato:
+            return ConsentIDs::Smaato;
+        case ToogleType::StartIO:
+            return ConsentIDs::StartIO;
+        case ToogleType::Tappex:
+            return ConsentIDs::Tappex;
+        case ToogleType::Adcolony:
+            return ConsentIDs::Adcolony;
+        case ToogleType::Verve:
+            return ConsentIDs::Verve;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -109,8 +129,8 @@ void ToogleController::Tap() {
     ConsentView* view = GDPRView.Get();
     if (toogleType == ToogleType::EnableAllPartners || toogleType == ToogleType::EnableAllPurposes) {
         if (view) {
-            const auto& list = toogleType == ToogleType::EnableAllPartners ? view->partnersToogles
-                                                                            : view->purposesToogles;
+            const auto& list =
+                toogleType == ToogleType::EnableAllPartners ? view->partnersToogles : view->purposesToogles;
             for (const snip::Handle<ToogleController>& h : list) {
                 ToogleController* t = h.Get();
                 if (!t || t == this) continue;
@@ -148,7 +168,8 @@ void ToogleController::SetKind(ToogleType kind, const std::string& vendor, bool 
 
 void ToogleController::Refresh() {
     // "Enable all partners" has no entry of its own in the record: nothing to agree with.
-    const bool hasEntry = toogleType == ToogleType::EnableAllPurposes || VendorIdOf(toogleType) || isLegitimateInterest;
+    const bool hasEntry =
+        toogleType == ToogleType::EnableAllPurposes || VendorIdOf(toogleType) || isLegitimateInterest;
     if (!hasEntry) return;
     const bool state = RecordState();
     if (state != isEnabled) EnableToogle(state);

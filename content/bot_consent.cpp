@@ -125,11 +125,17 @@ bool BotConsent::Step(snip::World& world, std::vector<std::string>& reports) {
 
 bool BotConsent::Accept(snip::World& world, GDPRView& view) {
     switch (view.currentPageIndex) {
-        case 0: return TapObject(world, ObjectOf(view.acceptPersonalizeYourExperiencePageButton), "acceptPersonalizeYourExperiencePageButton");
-        case 2: return TapObject(world, ObjectOf(view.acceptWelcomePageButton), "acceptWelcomePageButton");
-        case 3: return TapObject(world, ObjectOf(view.acceptPurposesPageButton), "acceptPurposesPageButton");
-        case 4: return TapObject(world, ObjectOf(view.acceptPartnersPageButton), "acceptPartnersPageButton");
-        case 1: return TapObject(world, ObjectOf(view.backButton), "backButton");
+        case 0:
+            return TapObject(world, ObjectOf(view.acceptPersonalizeYourExperiencePageButton),
+                             "acceptPersonalizeYourExperiencePageButton");
+        case 2:
+            return TapObject(world, ObjectOf(view.acceptWelcomePageButton), "acceptWelcomePageButton");
+        case 3:
+            return TapObject(world, ObjectOf(view.acceptPurposesPageButton), "acceptPurposesPageButton");
+        case 4:
+            return TapObject(world, ObjectOf(view.acceptPartnersPageButton), "acceptPartnersPageButton");
+        case 1:
+            return TapObject(world, ObjectOf(view.backButton), "backButton");
         case 5:
             return TapObject(world, ObjectOf(view.advertisingAndContentMeasurementSeeMoreBackButton),
                              "advertisingAndContentMeasurementSeeMoreBackButton");
@@ -137,13 +143,15 @@ bool BotConsent::Accept(snip::World& world, GDPRView& view) {
             if (auto* learnMore = view.learnMorePage.Get())
                 return TapObject(world, ObjectOf(learnMore->backButton), "LearnMoreBackButton");
             return false;
-        default: return false;
+        default:
+            return false;
     }
 }
 
 bool BotConsent::Customise(snip::World& world, GDPRView& view) {
     switch (view.currentPageIndex) {
-        case 2: return TapLink(world, view, "customizeOptions");
+        case 2:
+            return TapLink(world, view, "customizeOptions");
         case 3: {
             ToogleController* all = FindToogle(view.purposesToogles, ToogleType::EnableAllPurposes);
             if (all && !all->isEnabled) return TapObject(world, all->gameObject(), "AllPurposesToogle");
@@ -187,7 +195,8 @@ bool BotConsent::Customise(snip::World& world, GDPRView& view) {
                     if (ScrollTowards(world, *list, *toogle->gameObject())) return true;
                 out->push_back("bot: cannot reach the " + name + " toggle");
             }
-            confirmed = TapObject(world, ObjectOf(view.confirmChoisesPartnersPageButton), "confirmChoisesPartnersPageButton");
+            confirmed = TapObject(world, ObjectOf(view.confirmChoisesPartnersPageButton),
+                                  "confirmChoisesPartnersPageButton");
             return confirmed;
         }
         default:

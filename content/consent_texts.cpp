@@ -43,8 +43,8 @@ ToogleType Kind(const ContentNode& node) {
 }
 
 const std::vector<std::string>& PrivacyNames() {
-    static const std::vector<std::string> names = {"title", "body", "accessHelp", "deleteHelp",
-                                                   "emailPlaceholder", "emailHint"};
+    static const std::vector<std::string> names = {
+        "title", "body", "accessHelp", "deleteHelp", "emailPlaceholder", "emailHint"};
     return names;
 }
 
@@ -52,11 +52,10 @@ const std::vector<std::string>& PrivacyNames() {
 
 const std::vector<std::string>& ConsentLabelNames() {
     static const std::vector<std::string> names = {
-        "accept",       "confirm",     "back",         "whyWeAsk",           "howDataIsUsed",
-        "measurement",  "partners",    "learnMore",    "allPurposes",        "allPartners",
-        "alwaysOn",     "legitimateInterest",          "preferences",        "vendors",
-        "accessData",   "deleteData",  "send",         "cancel",             "gotIt",
-        "close"};
+        "accept",      "confirm",   "back",        "whyWeAsk",    "howDataIsUsed", "measurement",
+        "partners",    "learnMore", "allPurposes", "allPartners", "alwaysOn",      "legitimateInterest",
+        "preferences", "vendors",   "accessData",  "deleteData",  "send",          "cancel",
+        "gotIt",       "close"};
     return names;
 }
 
@@ -121,13 +120,15 @@ ConsentTexts ReadConsentTexts(const std::filesystem::path& file, const std::stri
         t.welcomeLinks.push_back(std::move(l));
     }
     for (const char* needed : {"customizeOptions", "ourPartners"})
-        if (!linkIds.count(needed)) root["welcomeLinks"].Fail(std::string("needs the link \"") + needed + "\"");
+        if (!linkIds.count(needed))
+            root["welcomeLinks"].Fail(std::string("needs the link \"") + needed + "\"");
 
     t.labels = ReadNamed(root["labels"], ConsentLabelNames());
     t.learnMoreTexts = ReadNamed(root["learnMore"], LearnMoreTextNames());
 
     const std::vector<std::string> learnMoreIds = Qorvel::CMP::LearnMoreLinkIds();
-    const std::vector<Qorvel::CMP::VendorLegitimateInterests> publisher = Qorvel::CMP::LegitimateInterests().consents;
+    const std::vector<Qorvel::CMP::VendorLegitimateInterests> publisher =
+        Qorvel::CMP::LegitimateInterests().consents;
     for (const ContentNode& row : root["purposes"].Elements()) {
         row.OnlyKeys({"section", "title", "summary", "learnMore", "legitimateInterest"});
         ConsentTexts::PurposeRow r;
@@ -147,8 +148,9 @@ ConsentTexts ReadConsentTexts(const std::filesystem::path& file, const std::stri
             r.legitimateInterest = Kind(row["legitimateInterest"]);
             const auto& flags = publisher.front().legitimateInterests;
             const std::string name(Qorvel::CMP::ToogleTypeName(r.legitimateInterest));
-            if (std::none_of(flags.begin(), flags.end(),
-                             [&](const auto& m) { return m.legitimateInterestName == name && m.purposeID > 0; }))
+            if (std::none_of(flags.begin(), flags.end(), [&](const auto& m) {
+                    return m.legitimateInterestName == name && m.purposeID > 0;
+                }))
                 row["legitimateInterest"].Fail("the consent record keeps no such legitimate interest");
             r.hasLegitimateInterest = true;
         }
@@ -164,7 +166,8 @@ ConsentTexts ReadConsentTexts(const std::filesystem::path& file, const std::stri
         ConsentTexts::PartnerRow r;
         r.kind = Kind(row["kind"]);
         const auto index = static_cast<int32_t>(r.kind);
-        if (index < static_cast<int32_t>(ToogleType::Adjust) || index > static_cast<int32_t>(ToogleType::Verve))
+        if (index < static_cast<int32_t>(ToogleType::Adjust) ||
+            index > static_cast<int32_t>(ToogleType::Verve))
             row["kind"].Fail("is no partner");
         if (!kinds.insert(r.kind).second) row["kind"].Fail("this partner is listed twice");
         r.name = Text(row["name"]);

@@ -27,8 +27,8 @@
 #include "consent/toogle_controller.h"
 #include "content/bot.h"
 #include "content/consent_texts.h"
-#include "content/content_root.h"
 #include "content/content_reader.h"
+#include "content/content_root.h"
 #include "content/game_content.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/game_object.h"
@@ -198,12 +198,17 @@ TEST_F(ConsentViewsTest, ThePagesLeadWhereTheirButtonsAndLinksSay) {
         bool link;
         int page;
     };
-    const Step steps[] = {{"WhyWeAskButton", false, 0},        {"HowDataIsUsedButton", false, 1},
-                          {"backButton", false, 0},            {"PersonaliseBackButton", false, 2},
-                          {"ourPartners", true, 4},            {"closePartnersButton", false, 2},
-                          {"customizeOptions", true, 3},       {"MeasurementButton", false, 5},
+    const Step steps[] = {{"WhyWeAskButton", false, 0},
+                          {"HowDataIsUsedButton", false, 1},
+                          {"backButton", false, 0},
+                          {"PersonaliseBackButton", false, 2},
+                          {"ourPartners", true, 4},
+                          {"closePartnersButton", false, 2},
+                          {"customizeOptions", true, 3},
+                          {"MeasurementButton", false, 5},
                           {"advertisingAndContentMeasurementSeeMoreBackButton", false, 3},
-                          {"openPartnersButton", false, 4},    {"closePartnersButton", false, 3}};
+                          {"openPartnersButton", false, 4},
+                          {"closePartnersButton", false, 3}};
     for (const Step& s : steps) {
         if (s.link)
             TapLink(s.what);
@@ -231,7 +236,8 @@ TEST_F(ConsentViewsTest, ATapWhileAPageSlidesIsIgnored) {
     EXPECT_EQ(ShownPage(), 3);
     EXPECT_EQ(View()->currentPageIndex, 3);
     EXPECT_EQ(View()->previousPageIndex, 2);
-    EXPECT_FLOAT_EQ(View()->pages[3]->transform()->localPosition().x, 0.0f) << "the slide ends exactly in place";
+    EXPECT_FLOAT_EQ(View()->pages[3]->transform()->localPosition().x, 0.0f)
+        << "the slide ends exactly in place";
 
     // A learn-more link during a slide changes nothing, not even the page it would show.
     Tap("openPartnersButton");
@@ -249,8 +255,8 @@ TEST_F(ConsentViewsTest, AStartPageOutsideThePagesIsRefused) {
         CMP::OpenGDPRScreen(page);
         Tick();
         EXPECT_EQ(View(), nullptr) << page;
-        EXPECT_TRUE(log.Contains(snip::LogLevel::Warning,
-                                 "the consent screens have no page " + std::to_string(page) + "; not opened"));
+        EXPECT_TRUE(log.Contains(snip::LogLevel::Warning, "the consent screens have no page " +
+                                                              std::to_string(page) + "; not opened"));
     }
     GDPRView* view = Open(6);
     ASSERT_NE(view, nullptr);
@@ -269,7 +275,9 @@ TEST_F(ConsentViewsTest, AcceptOnTheStartPageSetsConsentAllAndStoresTheTogglesAs
     });
     Open(2);
     const snip::Vector2 accept =
-        static_cast<snip::RectTransform*>(world->Find("acceptWelcomePageButton")->transform())->ScreenRect().center();
+        static_cast<snip::RectTransform*>(world->Find("acceptWelcomePageButton")->transform())
+            ->ScreenRect()
+            .center();
     // Two taps on Accept, the second before the view is gone: one decision.
     Press(accept);
     Tick();
@@ -288,7 +296,8 @@ TEST_F(ConsentViewsTest, AcceptOnTheStartPageSetsConsentAllAndStoresTheTogglesAs
     EXPECT_EQ(file["vendors"]["consents"]["1301"], false);
     EXPECT_EQ(file["IsAlreadyAsked"], true);
     EXPECT_EQ(snip::PlayerPrefs::GetString("IABConsent_ParsedVendorConsents", ""),
-              "597 0,755 0,1301 0,89 0,793 0,1697 0,2878 0,262 0,667 0,736 0,2898 0,986 0,333 0,82 0,458 0,512 0,628 0,1216 0,867 0,");
+              "597 0,755 0,1301 0,89 0,793 0,1697 0,2878 0,262 0,667 0,736 0,2898 0,986 0,333 0,82 0,458 "
+              "0,512 0,628 0,1216 0,867 0,");
 }
 
 TEST_F(ConsentViewsTest, ConfirmKeepsTheChoicesAndLeavesConsentAllAlone) {
@@ -353,13 +362,14 @@ TEST_F(ConsentViewsTest, PolicyLinksOpenTheirPagesAndOtherTextsDoNothing) {
         const char* keyword;
         std::string url;  // empty: nothing opens
     };
-    const Case cases[] = {{"Terms", settings->termsLink},
-                          {"Privacy Policy", settings->privacyPolicyLink},
-                          {"Privacy Policy | Unity", settings->PartnerPrivacyPolicyLink("Unity")},
-                          {"Privacy Policy | Digital Turbine", settings->PartnerPrivacyPolicyLink("Digital Turbine")},
-                          {"Privacy Policy | Tappex", ""},
-                          {"Privacy Policy | ", ""},
-                          {"Imprint", ""}};
+    const Case cases[] = {
+        {"Terms", settings->termsLink},
+        {"Privacy Policy", settings->privacyPolicyLink},
+        {"Privacy Policy | Unity", settings->PartnerPrivacyPolicyLink("Unity")},
+        {"Privacy Policy | Digital Turbine", settings->PartnerPrivacyPolicyLink("Digital Turbine")},
+        {"Privacy Policy | Tappex", ""},
+        {"Privacy Policy | ", ""},
+        {"Imprint", ""}};
     for (const Case& c : cases) {
         snip::UrlOpener::Reset();
         view->CheckTextLink(c.keyword, "someId");
@@ -376,7 +386,8 @@ TEST_F(ConsentViewsTest, PolicyLinksOpenTheirPagesAndOtherTextsDoNothing) {
     TapObject(Row("PartnerAdjust")->expandButton->gameObject());
     Tick(3);  // the row's new lines settle
     TapLink("policy");
-    EXPECT_EQ(OpenedUrls(), (std::vector<std::string>{settings->termsLink, settings->PartnerPrivacyPolicyLink("Adjust")}));
+    EXPECT_EQ(OpenedUrls(),
+              (std::vector<std::string>{settings->termsLink, settings->PartnerPrivacyPolicyLink("Adjust")}));
 }
 
 TEST_F(ConsentViewsTest, LearnMoreLinksShowTheirTextWithTheirToggle) {
@@ -390,10 +401,12 @@ TEST_F(ConsentViewsTest, LearnMoreLinksShowTheirTextWithTheirToggle) {
         bool toogle;
     };
     const Case cases[] = {
-        {"LM_StoreAccess", &page->storeAccessInformationOnADeviceText, ToogleType::StoreAndAccessInformation, true},
+        {"LM_StoreAccess", &page->storeAccessInformationOnADeviceText, ToogleType::StoreAndAccessInformation,
+         true},
         {"LM_CreateProfiles", &page->createProfilesForPersonalizedAdvertisingText,
          ToogleType::CreateProfilesForPersonalizedAds, false},
-        {"LM_MeasureContent", &page->measureContentPerformanceText, ToogleType::MeasureContentPerfomance, true},
+        {"LM_MeasureContent", &page->measureContentPerformanceText, ToogleType::MeasureContentPerfomance,
+         true},
         {"LM_EnsureSecurity", &page->ensureSecurityText, ToogleType::UseLimitedDataToSelectContent, false},
         {"LM_DeliverAds", &page->deliverAndPresentAdvertising, ToogleType::Dedault, false},
         {"LM_ActivelyScanDeviceCharacteristicsForIdentification",
@@ -431,7 +444,8 @@ TEST_F(ConsentViewsTest, ExpandingARowAddsItsDetailsAndCollapsingTakesThemAway) 
     ASSERT_TRUE(row->isExpanded);
     EXPECT_FLOAT_EQ(row->expandButton->transform()->localEulerAngles().z, 270.0f);
     ASSERT_TRUE(row->currentExpandedText);
-    EXPECT_NE(row->currentExpandedText->GetComponent<snip::Text>()->text.find("LM_MeasureAdvertising"), std::string::npos);
+    EXPECT_NE(row->currentExpandedText->GetComponent<snip::Text>()->text.find("LM_MeasureAdvertising"),
+              std::string::npos);
     ASSERT_TRUE(row->currentLegitimateToogle);
     ToogleController* interest = row->currentLegitimateToogle->GetComponentInChildren<ToogleController>();
     ASSERT_NE(interest, nullptr);
@@ -463,7 +477,7 @@ TEST_F(ConsentViewsTest, APartnersDetailsCarryItsPolicyAndItsOwnLegitimateIntere
     Open(4);
     struct Case {
         const char* row;
-        const char* policy;  // empty: no link
+        const char* policy;          // empty: no link
         const char* interestVendor;  // empty: no legitimate-interest row
     };
     const Case cases[] = {{"PartnerApplovin", "Privacy Policy | AppLovin", "Applovin"},
@@ -487,7 +501,8 @@ TEST_F(ConsentViewsTest, APartnersDetailsCarryItsPolicyAndItsOwnLegitimateIntere
         if (*c.interestVendor) {
             EXPECT_EQ(info->legitimateInterestToogle->vendorName, c.interestVendor);
             info->legitimateInterestToogle->Tap();
-            EXPECT_TRUE(CMP::GetLegitimateInterestStatus(ToogleType::VendorLegitimateInterest, c.interestVendor));
+            EXPECT_TRUE(
+                CMP::GetLegitimateInterestStatus(ToogleType::VendorLegitimateInterest, c.interestVendor));
         }
         row->Collapse();
     }
@@ -497,7 +512,8 @@ TEST_F(ConsentViewsTest, APartnersDetailsCarryItsPolicyAndItsOwnLegitimateIntere
 
 TEST_F(ConsentViewsTest, TheEmailGoesToTheHandlersOnceAndIsNeverLoggedOrKept) {
     std::vector<int32_t> versions;
-    CMP::AddEventListener([&](int32_t version, const Qorvel::CMP::TCData&, bool) { versions.push_back(version); });
+    CMP::AddEventListener(
+        [&](int32_t version, const Qorvel::CMP::TCData&, bool) { versions.push_back(version); });
     std::vector<std::string> received;
     CMP::OnUserEmailReceivedEventHandler.Add([&](const std::string& email) { received.push_back(email); });
     CMP::OpenSettingsScreen();
@@ -523,7 +539,8 @@ TEST_F(ConsentViewsTest, TheEmailGoesToTheHandlersOnceAndIsNeverLoggedOrKept) {
     EXPECT_EQ(world->Find("accessDataHelpBox"), nullptr);
     snip::PlayerPrefs::Save();
     ASSERT_TRUE(std::filesystem::exists(dataDir));
-    for (const snip::LogLine& line : log.Lines()) EXPECT_EQ(line.text.find("barber.fan"), std::string::npos) << line.text;
+    for (const snip::LogLine& line : log.Lines())
+        EXPECT_EQ(line.text.find("barber.fan"), std::string::npos) << line.text;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(
              dataDir, std::filesystem::directory_options::skip_permission_denied)) {
         if (!entry.is_regular_file()) continue;
@@ -550,7 +567,8 @@ TEST_F(ConsentViewsTest, TheSettingsScreensPrivacyButtonOpensThePrivacySettingsI
     Qorvel::CMP::RegionIdentifier::region = snip::RegionInfo::FromCode("DE");
     ASSERT_TRUE(world->GetSystem<snip::SceneManager>().LoadScene(2));
     Tick(3);
-    ASSERT_NE(dynamic_cast<CmpConsent*>(world->Services().Find<IConsent>()), nullptr) << "the salon installs it";
+    ASSERT_NE(dynamic_cast<CmpConsent*>(world->Services().Find<IConsent>()), nullptr)
+        << "the salon installs it";
     SettingScreen* screen = world->FindObjectOfType<SettingScreen>(true);
     ASSERT_NE(screen, nullptr);
     screen->Open();
@@ -578,8 +596,9 @@ TEST_F(ConsentViewsTest, TheBotAcceptsOrCustomisesByFinger) {
         bool interest;
         const char* line;
     };
-    const Case cases[] = {{ConsentPlay::Accept, true, 0, {}, false, "bot: consent accepted"},
-                          {ConsentPlay::Customise, false, 9, {597, 1301, 1697}, true, "bot: consent customised"}};
+    const Case cases[] = {
+        {ConsentPlay::Accept, true, 0, {}, false, "bot: consent accepted"},
+        {ConsentPlay::Customise, false, 9, {597, 1301, 1697}, true, "bot: consent customised"}};
     for (const Case& c : cases) {
         CMP::ResetStatics();
         Bot bot;
@@ -597,7 +616,8 @@ TEST_F(ConsentViewsTest, TheBotAcceptsOrCustomisesByFinger) {
         EXPECT_EQ(CMP::TCData.consentAll, c.consentAll);
         EXPECT_EQ(PurposesOn(), c.purposes);
         EXPECT_EQ(ConsentedVendors(), c.vendors);
-        EXPECT_EQ(CMP::GetLegitimateInterestStatus(ToogleType::MeasureContentPerfomance, "Qorvel"), c.interest);
+        EXPECT_EQ(CMP::GetLegitimateInterestStatus(ToogleType::MeasureContentPerfomance, "Qorvel"),
+                  c.interest);
         EXPECT_TRUE(CMP::TCData.IsAlreadyAsked);
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.back(), c.line);
@@ -661,7 +681,8 @@ TEST_F(ConsentViewsTest, AProcessEndedOnTheScreensLeavesTheDecisionWholeOrAsksAg
     EXPECT_TRUE(CMP::TCData.IsAlreadyAsked);
     EXPECT_EQ(PurposesOn(), 9);
     EXPECT_EQ(ConsentedVendors(), std::set<int>{1301});
-    EXPECT_EQ(snip::PlayerPrefs::GetString("IABConsent_ParsedPurposeConsents", ""), "2 1,3 1,4 1,5 1,6 1,7 1,8 1,9 1,10 1,");
+    EXPECT_EQ(snip::PlayerPrefs::GetString("IABConsent_ParsedPurposeConsents", ""),
+              "2 1,3 1,4 1,5 1,6 1,7 1,8 1,9 1,10 1,");
     EXPECT_EQ(snip::PlayerPrefs::GetString("IABTCF_PurposeConsents", ""), "01111111110");
     std::filesystem::remove_all(snapshot);
 }
@@ -669,8 +690,8 @@ TEST_F(ConsentViewsTest, AProcessEndedOnTheScreensLeavesTheDecisionWholeOrAsksAg
 // ---- the words ----
 
 TEST(ConsentTexts, TheShippedFileHasEveryText) {
-    const ConsentTexts t = ReadConsentTexts(ContentRoot() / "data" / "consent.json",
-                                            "content/data/consent.json");
+    const ConsentTexts t =
+        ReadConsentTexts(ContentRoot() / "data" / "consent.json", "content/data/consent.json");
     EXPECT_EQ(t.learnMoreTexts.size(), 18u);
     EXPECT_EQ(t.partnerRows.size(), 21u) << "the nineteen partners and the two analytics services";
 }
@@ -686,25 +707,30 @@ TEST(ConsentTexts, ABrokenFileNamesTheField) {
     };
     const Case cases[] = {
         {"label missing", [](auto& j) { j["labels"].erase("accept"); }, "labels.accept: missing field"},
-        {"unknown page", [](auto& j) { j["pages"]["extra"] = {{"title", "x"}}; }, "pages.extra: unknown field"},
-        {"no way to the partners",
-         [](auto& j) { j["welcomeLinks"].erase(1); },
+        {"unknown page",
+         [](auto& j) {
+             j["pages"]["extra"] = {{"title", "x"}};
+         },
+         "pages.extra: unknown field"},
+        {"no way to the partners", [](auto& j) { j["welcomeLinks"].erase(1); },
          "welcomeLinks: needs the link \"ourPartners\""},
-        {"unknown learn-more link", [](auto& j) { j["purposes"][0]["learnMore"] = "LM_Nothing"; }, "purposes[0].learnMore"},
+        {"unknown learn-more link", [](auto& j) { j["purposes"][0]["learnMore"] = "LM_Nothing"; },
+         "purposes[0].learnMore"},
         {"summary too long before its link",
          [](auto& j) { j["purposes"][0]["summary"] = std::string(60, 'a'); },
          "purposes[0].summary: a summary followed by a learn-more link may have at most 42 characters"},
         {"interest the record does not keep",
          [](auto& j) { j["purposes"][0]["legitimateInterest"] = "StoreAndAccessInformation"; },
          "purposes[0].legitimateInterest: the consent record keeps no such legitimate interest"},
-        {"partner twice", [](auto& j) { j["partners"][1]["kind"] = "Adjust"; }, "partners[1].kind: this partner is listed twice"},
+        {"partner twice", [](auto& j) { j["partners"][1]["kind"] = "Adjust"; },
+         "partners[1].kind: this partner is listed twice"},
         {"partner left out", [](auto& j) { j["partners"].erase(8); }, "vendor id 1697 has no toggle"},
-        {"toggle with no record entry",
-         [](auto& j) { j["partners"][2]["toogle"] = true; },
+        {"toggle with no record entry", [](auto& j) { j["partners"][2]["toogle"] = true; },
          "partners[2].toogle: this partner has no consent in the record to toggle"},
         {"unknown policy page", [](auto& j) { j["partners"][0]["policy"] = "Nobody"; }, "partners[0].policy"},
     };
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("snip-consent-texts-" + std::to_string(::getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("snip-consent-texts-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     for (const Case& c : cases) {
         nlohmann::ordered_json j = good;
