@@ -35,6 +35,8 @@ ParseResult ParseRunnerOptions(int argc, const char* const* argv) {
         ->check(CLI::ExistingFile);
     cli.add_flag("--bot", o.bot, "Let the built-in bot play");
     cli.add_option("--bot-skill", o.botSkill, "How well the bot plays")->check(CLI::IsMember({"perfect", "sloppy"}));
+    cli.add_option("--bot-consent", o.botConsent, "How the bot passes the consent screens: accept, or customise its choices")
+        ->check(CLI::IsMember({"accept", "customise"}));
     cli.add_option("--dump-state", o.dumpState, "Write the game state as JSON to this file at the end");
     cli.add_option("--log", o.logFile, "Append the log to this file");
     cli.add_option("--screenshot", o.screenshot, "Desktop: write a PNG of the last frame and exit");

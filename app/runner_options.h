@@ -22,6 +22,7 @@ struct RunnerOptions {
     std::string scriptFile;
     bool bot = false;
     std::string botSkill = "perfect";
+    std::string botConsent = "accept";  // how the bot passes the consent screens
     std::string dumpState;
     std::string logFile;
     std::string screenshot;        // desktop: PNG of the last frame (with --frames)

@@ -64,6 +64,9 @@ void CMP::Start() {
     staticSDKStarter = SDKStarter;
     RegionIdentifier* identifier = regionIdentifier.Get();
     if (TCData.IsAlreadyAsked) {
+        // The keys first: a process ended between the decision's save and its keys must not
+        // start the ad SDKs on the keys from before the decision.
+        Publish(false);
         EnableStarter(SDKStarter);
         // The look-up only refreshes the region now; its answer still reaches the keys.
         if (identifier) identifier->StartRoutine(identifier->SetCurrentRegion([] { Publish(false); }));
@@ -123,6 +126,11 @@ void CMP::OpenSettingsScreen() {
 }
 
 void CMP::OpenGDPRScreen(int index) {
+    // A view opened at a page it does not have would show nothing and have no way out.
+    if (index < 0 || index >= ::Qorvel::CMP::GDPRView::kPageCount) {
+        snip::Log::Warning("CMP: the consent screens have no page " + std::to_string(index) + "; not opened");
+        return;
+    }
     LoadTemplates();
     if (!GDPRView.IsValid()) {
         snip::Log::Warning("CMP: this build has no \"GDPRView\"; the consent screens cannot open at page " +
@@ -131,7 +139,12 @@ void CMP::OpenGDPRScreen(int index) {
     }
     snip::GameObject* view = snip::Instantiate(GDPRView);
     if (!view) return;
-    if (auto* screens = view->GetComponent<::Qorvel::CMP::GDPRView>()) screens->SetStartPage(index);
+    auto* screens = view->GetComponent<::Qorvel::CMP::GDPRView>();
+    if (!screens || !screens->SetStartPage(index)) {
+        snip::Log::Warning("CMP: the \"GDPRView\" template cannot show page " + std::to_string(index) +
+                           "; not opened");
+        view->world()->Destroy(view);
+    }
 }
 
 void CMP::CMP_Completed() {

@@ -1255,6 +1255,12 @@ void Bot::Step(snip::World& world) {
         lastFrame = now;
         return;
     }
+    // The consent screens are modal: while one is open the bot works only them.
+    if (consent.Step(world, reports)) {
+        Lift(world);
+        lastFrame = now;
+        return;
+    }
     // A full-screen ad covers the game: the bot watches it to the end with the finger off (a tap
     // on the screen below would ask for another video).
     if (snip::AdsService* ads = world.FindSystem<snip::AdsService>(); ads && ads->CurrentAd()) {

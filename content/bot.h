@@ -16,6 +16,7 @@
 
 #include "content/bot_rating.h"
 #include "content/bot_tools.h"
+#include "content/bot_consent.h"
 #include "engine/core/shared_list.h"
 #include "engine/core/handle.h"
 #include "engine/core/world.h"
@@ -112,6 +113,8 @@ class Bot {
     /// follows frames, not seconds), and the row spacing as a share of the box height.
     float sweepSpeed = 15.0f;
     float rowShare = 0.16f;
+    /// How it passes the consent screens (accept, or customise its choices).
+    BotConsent consent;
 
     /// What the sloppy bot decided for the level in play.
     enum class Plan { Clean, Stray, EndEarly };

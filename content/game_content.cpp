@@ -4,9 +4,12 @@
 
 #include "consent/check_gdpr_country.h"
 #include "consent/cmp.h"
+#include "consent/gdpr_view.h"
+#include "consent/privacy_settings_view.h"
 #include "consent/region_identifier.h"
 #include "content/clients/client_templates.h"
 #include "content/content_reader.h"
+#include "content/consent_texts.h"
 #include "content/content_root.h"
 #include "content/game_data_file.h"
 #include "content/rating_data_file.h"
@@ -110,6 +113,10 @@ void InstallGame(snip::World& world) {
                    {DataAssets::Get<GameData>(GameData::kAssetName)->SAVE_KEY, "DT", "TT", "ST",
                     DataAssets::Get<DecorData>("BarberChair")->SAVE_KEY});
     snip::Resources::RegisterPrefab(Qorvel::QorvelSDK::kRateUsViewPath, RateUsViewTemplate());
+    auto consentTexts = std::make_shared<const ConsentTexts>(
+        ReadConsentTexts(root / "data" / "consent.json", "content/data/consent.json"));
+    snip::Resources::RegisterPrefab(Qorvel::CMP::CMP::kGDPRViewPath, GDPRViewTemplate(consentTexts));
+    snip::Resources::RegisterPrefab(Qorvel::CMP::CMP::kPrivacySettingsViewPath, PrivacySettingsViewTemplate(consentTexts));
     snip::Resources::Register(ATTSettings::kResourcePath, std::make_shared<ATTSettings>());
 
     auto& scenes = world.GetSystem<snip::SceneManager>();
@@ -156,6 +163,12 @@ nlohmann::ordered_json DescribeGame(snip::World& world) {
         consent["gdpr_country"] = nullptr;
     }
     consent["already_asked"] = Qorvel::CMP::CMP::TCData.IsAlreadyAsked;
+    // The consent screens' page in view, and whether the privacy settings are open.
+    if (auto* view = world.FindObjectOfType<Qorvel::CMP::GDPRView>())
+        consent["page"] = view->currentPageIndex;
+    else
+        consent["page"] = nullptr;
+    consent["privacy_settings"] = world.FindObjectOfType<Qorvel::CMP::PrivacySettingsView>() != nullptr;
     j["consent"] = consent;
     // The rating and the aprons as their live records stand (the saved ones once the salon has
     // loaded them).

@@ -19,6 +19,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/cmp_consent.h"
 #include "game/data_assets.h"
 #include "game/game_manager.h"
 #include "game/gameplay_screen.h"
@@ -325,6 +326,8 @@ void BuildSmallScreens(snip::World& w, UIManager& ui) {
     BuildTipsScreen(w);
     ReviewScreen* review = BuildReviewScreen(w);
     SettingScreen* settings = BuildSettingScreen(w);
+    // The settings' privacy button reaches the consent layer (unless a test put its own in).
+    if (!w.Services().Find<IConsent>()) CmpConsent::Install(w);
     PopupScreen* popup = BuildPopupScreen(w);
     ui.surpriseScreen = surprise;
     ui.reviewScreen = review;

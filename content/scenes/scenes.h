@@ -2,12 +2,17 @@
 // Builders of the game's scenes by build index: 0 start (the publisher's intro and SDK start-up),
 // 1 splash (loads the game), 2 barber salon, 3 training centre, and 4 the demonstration of the
 // game's own GDPR gate, which no game scene leads to. Each fills the scene it is given as its saved
-// scene data would, with Awake held back until it is complete. Also the SDK's rate-us view template.
+// scene data would, with Awake held back until it is complete. Also the SDK's rate-us view template
+// and the consent views' templates.
+
+#include <memory>
 
 #include "engine/core/world.h"
 #include "engine/scene/prefab.h"
 
 namespace snipwell::content {
+
+struct ConsentTexts;
 
 void BuildStartScene(snip::World& world, snip::Scene& scene);
 void BuildSplashScene(snip::World& world, snip::Scene& scene);
@@ -28,6 +33,16 @@ inline constexpr const char* kAppIconSprite = "SnipwellAppIcon";
 
 /// The template of the SDK's rate-us view ("QorvelSDK/Views/RateUsView").
 snip::Prefab RateUsViewTemplate();
+
+/// The consent screens draw over every screen, the rate-us view included, and over the privacy
+/// settings that can open them.
+inline constexpr int kPrivacySettingsViewSortingOrder = 62;
+inline constexpr int kGDPRViewSortingOrder = 64;
+/// The consent screens' template ("GDPRView"): seven pages in the words of `texts`, opening at
+/// the start page.
+snip::Prefab GDPRViewTemplate(std::shared_ptr<const ConsentTexts> texts);
+/// The privacy settings' template ("PrivacySettingsView").
+snip::Prefab PrivacySettingsViewTemplate(std::shared_ptr<const ConsentTexts> texts);
 
 /// A camera that only clears the screen to `colour` (for scenes that are all UI).
 snip::GameObject* MakeBackdropCamera(snip::World& world, snip::Color colour);

@@ -1,6 +1,7 @@
 // The game shell end to end: the real executable, started as a player would start it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -189,6 +190,34 @@ INSERT INTO prefs VALUES('SaveData', 'string',
     const std::string stored = Shell("sqlite3 '" + (data / "prefs.sqlite3").string() +
                                      "' \"select value from prefs where key = 'Tool_Shampoo_1'\"");
     EXPECT_EQ(stored, "{\"IsUnlock\":true}\n");
+}
+
+// A first start in Germany by mouse in a real window: the consent screens (customise, all
+// purposes, AppLovin, confirm), then in the salon the settings' Privacy button with an e-mail
+// typed and sent, the preferences, the partners and accept. The record keeps what was chosen;
+// the address is in no file of the data folder.
+TEST_F(GameShellTest, ConsentScreensAndPrivacySettingsWorkByMouse) {
+    if (!HasCommand("xvfb-run") || !HasCommand("xdotool") || !HasCommand("timeout") || !HasCommand("sqlite3"))
+        GTEST_SKIP() << "needs xvfb-run, xdotool and sqlite3";
+    const std::filesystem::path data = dir / "consent";
+    std::string out =
+        Shell("timeout 200 xvfb-run -a -s '-screen 0 1280x1400x24' sh '" SNIPWELL_CONSENT_CLICK_SESSION "' '" + game +
+              "' '" + data.string() + "'");
+    EXPECT_NE(out.find("session: consent screens done"), std::string::npos) << out;
+    EXPECT_NE(out.find("session: e-mail sent"), std::string::npos) << out;
+    EXPECT_NE(out.find("session: privacy settings done"), std::string::npos) << out;
+    EXPECT_EQ(out.find("me@example.com"), std::string::npos) << "the address is never logged";
+    std::string record = ReadFile(data / "Qorvel.CMP.TCData");
+    record.erase(std::remove_if(record.begin(), record.end(), [](char c) { return c == ' ' || c == '\n'; }),
+                 record.end());
+    for (const char* held : {"\"IsAlreadyAsked\":true", "\"consentAll\":true", "\"1301\":true", "\"10\":true",
+                             "\"597\":false"})
+        EXPECT_NE(record.find(held), std::string::npos) << held << " in " << record;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(data)) {
+        if (entry.is_regular_file()) {
+            EXPECT_EQ(ReadFile(entry.path()).find("me@example.com"), std::string::npos) << entry.path();
+        }
+    }
 }
 
 }  // namespace

@@ -217,9 +217,12 @@ TEST_F(ConsentFlowTest, WithoutAnAddressTheDeviceRegionDecides) {
 
 // ---- later runs and builds without consent ----
 
-TEST_F(ConsentFlowTest, APlayerAskedBeforeStartsBeforeTheLookupEnds) {
+// The keys are published before the SDK starts too: a process that ended between the decision's
+// save and its keys must not start the ad SDKs on the keys from before it.
+TEST_F(ConsentFlowTest, APlayerAskedBeforeStartsBeforeTheLookupEndsWithTheDecisionsKeys) {
     TCData asked;
     asked.IsAlreadyAsked = true;
+    asked.vendors.consents[1301] = true;
     WriteText(kRecordFile, snip::JsonSerializer::Serialize(asked));
     server.Add("/country/", {200, "", 0, true, true});
     Start();
@@ -227,6 +230,10 @@ TEST_F(ConsentFlowTest, APlayerAskedBeforeStartsBeforeTheLookupEnds) {
     EXPECT_TRUE(StarterEnabled());
     EXPECT_EQ(CMP::step, ConsentStep::SdkStarted);
     EXPECT_FALSE(RegionIdentifier::region) << "the look-up still runs";
+    EXPECT_NE(Pref("IABConsent_ParsedVendorConsents").find("1301 1,"), std::string::npos);
+    DecodedTCString published = DecodeTCString(Pref(IabTcfKeys::TCString));
+    ASSERT_TRUE(published) << published.error;
+    EXPECT_EQ(published.data->core.vendorConsents, IdSet{1301});
     AdvanceSeconds(4.2);
     EXPECT_EQ(world->ActiveScene().BuildIndex(), 1) << "the splash scene came while the look-up waited";
     ASSERT_TRUE(cmp) << "the consent manager lives across the scene change";
@@ -325,6 +332,25 @@ TEST_F(ConsentFlowTest, TheConsentScreensOpenAtTheirPage) {
     view->SetStartPage(9);
     EXPECT_TRUE(log.Contains(snip::LogLevel::Warning, "The consent screens have no page 9"));
     EXPECT_EQ(view->currentPageIndex, 3);
+    EXPECT_TRUE(view->pages[3]->activeSelf()) << "a bad page leaves the shown one shown";
+}
+
+// A page the view cannot show would leave a blank screen with no way out: it is not opened.
+TEST_F(ConsentFlowTest, TheConsentScreensRefuseAPageTheyDoNotHave) {
+    CMP::OpenGDPRScreen(7);
+    EXPECT_TRUE(log.Contains(snip::LogLevel::Warning, "the consent screens have no page 7; not opened"));
+    snip::Resources::RegisterPrefab(CMP::kGDPRViewPath,
+                                    {"GDPRView", [](snip::World& w, snip::Transform* parent) {
+                                         snip::GameObject* g = w.CreateGameObject("GDPRView", parent);
+                                         auto* view = g->AddComponent<GDPRView>();
+                                         for (int i = 0; i < 3; ++i)
+                                             view->pages.emplace_back(w.CreateGameObject("Page", g->transform()));
+                                         return g;
+                                     }});
+    CMP::OpenGDPRScreen(5);
+    Tick();
+    EXPECT_TRUE(log.Contains(snip::LogLevel::Warning, "the \"GDPRView\" template cannot show page 5; not opened"));
+    EXPECT_TRUE(Views().empty());
 }
 
 TEST_F(ConsentFlowTest, ThePrivacySettingsTellTheListenersTheyOpened) {
