@@ -1258,6 +1258,10 @@ void Bot::Step(snip::World& world) {
         nextLook = now + kLookInterval;
         return;
     }
+    if (training.Step(world, now)) {
+        lastFrame = now;
+        return;
+    }
     GameManager* gm = GameManager::Instance.Get();
     Client* client = gm ? gm->currentClient.Get() : nullptr;
     if (client && planFor.Get() != client) NewLevel(*client);
@@ -1323,6 +1327,7 @@ void Bot::Step(snip::World& world) {
 std::vector<std::string> Bot::Drain() {
     std::vector<std::string> out;
     out.swap(reports);
+    for (std::string& line : training.Drain()) out.push_back(std::move(line));
     return out;
 }
 
@@ -1351,6 +1356,7 @@ std::string LevelWatch::Line(const FinishedLevel& l) {
 }
 
 void LevelWatch::Observe(snip::World& world) {
+    training.Observe(world);
     auto data = DataAssets::Get<GameData>(GameData::kAssetName);
     if (!data) return;
     const SaveData& save = data->MyData;
@@ -1360,6 +1366,9 @@ void LevelWatch::Observe(snip::World& world) {
     if (!started) {
         started = true;
         lastIndex = save.Client;
+    }
+    if (salon.Get() != gm) {
+        salon = gm;
         lastBalance = save.money;
     }
     const bool loaded = c && c != client.Get();
@@ -1394,7 +1403,7 @@ void LevelWatch::Observe(snip::World& world) {
 }
 
 std::vector<std::string> LevelWatch::Drain() {
-    std::vector<std::string> out;
+    std::vector<std::string> out = training.Drain();
     for (; drained < levels.size(); ++drained) out.push_back(Line(levels[drained]));
     return out;
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "content/bot_training.h"
 #include "engine/core/shared_list.h"
 #include "engine/core/handle.h"
 #include "engine/core/world.h"
@@ -29,6 +30,7 @@ class Transform;
 
 namespace snipwell {
 class Client;
+class GameManager;
 class Tool;
 struct TaskDetails;
 }  // namespace snipwell
@@ -179,6 +181,8 @@ class Bot {
     void Lift(snip::World& world);
 
     BotSkill skill;
+    /// The visits to the training centre.
+    TrainingBot training;
     Plan plan = Plan::Clean;
     snip::Handle<Client> planFor;
     double nextLook = 0.5;
@@ -266,6 +270,10 @@ class LevelWatch {
 
   private:
     bool started = false;
+    /// The salon the balance was last taken in: a new one (back from the training centre, whose
+    /// own lines account for what it changed) takes the balance afresh.
+    snip::Handle<GameManager> salon;
+    TrainingWatch training;
     int32_t lastIndex = 0;
     IdleCurrency lastBalance;
     snip::Handle<Client> client;

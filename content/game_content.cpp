@@ -5,6 +5,7 @@
 #include "content/content_root.h"
 #include "content/game_data_file.h"
 #include "content/scenes/scenes.h"
+#include "content/training/training_data_file.h"
 #include "engine/core/game_object.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/scene_manager.h"
@@ -13,6 +14,8 @@
 #include "game/client.h"
 #include "game/data_assets.h"
 #include "game/game_manager.h"
+#include "idle/idle_game_data.h"
+#include "idle/training_economy.h"
 #include "monetisation/tracking_permission.h"
 #include "progression/decor_data.h"
 #include "sdk/qorvel_sdk.h"
@@ -51,6 +54,10 @@ void InstallGame(snip::World& world) {
     DefineGameData(root / "data" / "game_data.json",
                    ReadClientTemplates(root / "data" / "clients.json", "content/data/clients.json"));
     DefineDecorations();
+    DefineTrainingData(root / "data" / "training.json", root);
+    // The home screen asks the training centre's economy whether an upgrade is affordable.
+    world.Services().Set<ITrainingCentre>(
+        std::make_shared<TrainingEconomy>(DataAssets::Get<IdleGameData>(IdleGameData::kAssetName)));
     snip::Resources::RegisterPrefab(Qorvel::QorvelSDK::kRateUsViewPath, RateUsViewTemplate());
     snip::Resources::Register(ATTSettings::kResourcePath, std::make_shared<ATTSettings>());
 
