@@ -53,6 +53,54 @@ std::vector<LevelLine> LevelLines(const std::string& out) {
     return lines;
 }
 
+/// "meta=training back clients=2 earned=33 spent=572.5 away=0 balance=60.5" and the other
+/// training lines, as key=value maps, with the kind of line ("enter", "place", ...) under "what".
+std::vector<std::map<std::string, std::string>> TrainingLines(const std::string& out) {
+    std::vector<std::map<std::string, std::string>> lines;
+    std::istringstream in(out);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("meta=training ", 0) != 0) continue;
+        std::map<std::string, std::string> kv;
+        std::istringstream words(line.substr(14));
+        std::string w;
+        words >> kv["what"];
+        while (words >> w)
+            if (size_t eq = w.find('='); eq != std::string::npos) kv[w.substr(0, eq)] = w.substr(eq + 1);
+        lines.push_back(kv);
+    }
+    return lines;
+}
+
+/// The balance every line of `out` leaves, in order: the level lines add their pay, a visit to the
+/// training centre adds what its stations earned and the away cash and takes what was bought.
+/// Each line's balance must be that running sum (level lines print whole coins). Returns the sum.
+double CheckBalances(const std::string& out, double start) {
+    double sum = start;
+    double spentInVisit = 0;
+    std::istringstream in(out);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("level=", 0) == 0) {
+            sum += LevelLines(line)[0].coins;
+            EXPECT_NEAR(LevelLines(line)[0].balance, sum, 0.5 + 1e-6) << line;
+        } else if (line.rfind("meta=training ", 0) == 0) {
+            std::map<std::string, std::string> kv = TrainingLines(line)[0];
+            if (kv["what"] == "place" || kv["what"] == "upgrade") spentInVisit += std::stod(kv["price"]);
+            if (kv["what"] == "back") {
+                EXPECT_NEAR(std::stod(kv["spent"]), spentInVisit, 1e-3) << line;
+                spentInVisit = 0;
+                sum += std::stod(kv["earned"]) + std::stod(kv["away"]) - std::stod(kv["spent"]);
+            }
+            // Inside a visit a line's balance also holds the pay of the clients so far.
+            if (kv["what"] == "enter" || kv["what"] == "back") {
+                EXPECT_NEAR(std::stod(kv["balance"]), sum, 1e-3 + 1e-9 * sum) << line;
+            }
+        }
+    }
+    return sum;
+}
+
 int ClientCount() {
     std::ifstream in(std::string(SNIPWELL_SOURCE_CONTENT_DIR) + "/data/clients.json");
     return static_cast<int>(nlohmann::json::parse(in)["clients"].size());
@@ -106,17 +154,14 @@ class PlaythroughTest : public ::testing::Test {
         return counts;
     }
 
-    /// Every level 1..n ended once, in order, with pay that adds up to each balance shown; the
-    /// level index wrapped to 0; the record and the analytics agree.
+    /// Every level 1..n ended once, in order, with pay that adds up to each balance shown with the
+    /// training centre's earnings and purchases between them; the level index wrapped to 0; the
+    /// record and the analytics agree.
     void CheckWholeGame(const std::vector<LevelLine>& lines, const std::string& out) {
         const int n = ClientCount();
         ASSERT_EQ(static_cast<int>(lines.size()), n) << out;
-        double sum = 0;
-        for (int i = 0; i < n; ++i) {
-            EXPECT_EQ(lines[i].level, i + 1) << out;
-            sum += lines[i].coins;
-            EXPECT_DOUBLE_EQ(lines[i].balance, sum) << "level " << lines[i].level;
-        }
+        for (int i = 0; i < n; ++i) EXPECT_EQ(lines[i].level, i + 1) << out;
+        const double sum = CheckBalances(out, 0.0);
         nlohmann::json record = SavedRecord();
         EXPECT_EQ(record.value("Client", -1), 0) << record.dump();
         EXPECT_TRUE(record.value("IsOnBoard", false)) << record.dump();
@@ -192,6 +237,67 @@ TEST_F(PlaythroughTest, RestartedGameResumesTheSavedLevel) {
     EXPECT_TRUE(state.value("onboarding_done", false));
     EXPECT_EQ(LevelClears().size(), 3u) << "a level was cleared again";
     EXPECT_EQ(SessionNumber(), 2.0f);
+}
+
+// The training centre over two runs a day apart. In the first the bot reaches level index 3,
+// where the home screen's training button shows, opens the centre, places the free item, buys
+// another with the coins of its levels, takes both upgrades and goes back to the salon. The second
+// starts a day later by the wall clock: the centre shows the away cash, two clients for every
+// station and no more, and the bot collects it. Each line's balance and the saved records add up.
+TEST_F(PlaythroughTest, TheTrainingCentreEarnsWhileTheGameIsClosed) {
+    std::string a = Play(5, "perfect", "a.json");
+    std::vector<std::map<std::string, std::string>> visit = TrainingLines(a);
+    ASSERT_FALSE(visit.empty()) << a;
+    EXPECT_EQ(visit[0]["what"], "enter");
+    EXPECT_EQ(visit[0]["level"], "4") << "the training button shows from level index 3";
+    std::map<std::string, int> done;
+    for (auto& l : visit) ++done[l["what"] + (l.count("how") ? ":" + l["how"] : l.count("kind") ? ":" + l["kind"] : "")];
+    EXPECT_EQ(done["place:free"], 1) << a;
+    EXPECT_GE(done["place:coins"], 1) << a;
+    EXPECT_GE(done["upgrade:earning"], 1) << a;
+    EXPECT_GE(done["upgrade:speed"], 1) << a;
+    EXPECT_GE(done["back"], 1) << a;
+    const double afterA = CheckBalances(a, 0.0);
+    EXPECT_NEAR(SavedRecord()["money"].value("Value", 0.0) * std::pow(10.0, SavedRecord()["money"].value("Exp", 0)),
+                afterA, 1e-6 * afterA);
+
+    // The stations and the economy as the first run left them.
+    snip::PrefsStore store(data / "prefs.sqlite3");
+    nlohmann::json economy = nlohmann::json::parse(store.GetString("IdleGameData", "{}"));
+    EXPECT_FALSE(economy.value("IsFirstUpdate", true));
+    EXPECT_LT(economy.value("Speed", 99.0), 6.0) << "one speed upgrade at least";
+    const double earning = economy["Earning"].value("Value", 0.0) * std::pow(10.0, economy["Earning"].value("Exp", 0));
+    EXPECT_GT(earning, 1.0);
+    std::ifstream designed(std::string(SNIPWELL_SOURCE_CONTENT_DIR) + "/data/training.json");
+    const nlohmann::json kinds = nlohmann::json::parse(designed)["items"];
+    double twoClientsEach = 0;
+    int stations = 0;
+    for (int slot = 1; slot <= 10; ++slot) {
+        const int kind = store.GetInt("Box_Data" + std::to_string(slot), -1);
+        if (kind < 0) continue;
+        ++stations;
+        twoClientsEach += 2 * kinds[static_cast<size_t>(kind)].value("EarningPerClient", 0.0) * earning;
+    }
+    EXPECT_EQ(stations, done["place:free"] + done["place:coins"]);
+
+    // A day later.
+    std::ifstream dumpA(dir / "a.json");
+    const std::string endOfA = nlohmann::json::parse(dumpA)["clock"].value("utc", "");
+    ASSERT_FALSE(endOfA.empty());
+    const std::string dayLater = Shell("date -u -d '" + endOfA + " + 1 day' +%Y-%m-%dT%H:%M:%SZ");
+    std::string b = Shell(std::string(SNIPWELL_EXECUTABLE) +
+                          " --headless --bot --progress --quiet --seed 12 --levels 1 --seconds 400 --clock-start " +
+                          dayLater.substr(0, dayLater.find('\n')) + " --data-dir " + data.string());
+    std::vector<std::map<std::string, std::string>> back = TrainingLines(b);
+    ASSERT_GE(back.size(), 2u) << b;
+    EXPECT_EQ(back[0]["what"], "enter") << b;
+    EXPECT_EQ(back[1]["what"], "away") << "the popup is the first thing collected: " << b;
+    EXPECT_EQ(std::stoi(back[1]["stations"]), stations);
+    EXPECT_EQ(back[1]["most"], "2");
+    EXPECT_NEAR(std::stod(back[1]["cash"]), twoClientsEach, 1e-3) << "two clients for every station, however long";
+    const double afterB = CheckBalances(b, afterA);
+    EXPECT_NEAR(SavedRecord()["money"].value("Value", 0.0) * std::pow(10.0, SavedRecord()["money"].value("Exp", 0)),
+                afterB, 1e-6 * afterB);
 }
 
 // Single levels started from their saved index, each played to its claim: a special client is
@@ -272,22 +378,33 @@ INSTANTIATE_TEST_SUITE_P(Levels, SavedLevelTest,
 
 // The whole game in one process with the perfect bot. Every client likes the work except the
 // third surprise client in a row: surprise verdicts follow the surprise counter's cycle (liked,
-// liked, then a dislike), not the work. A few levels end with Next after the last hair would not
-// go, so the pay checked is the Next share or more.
+// liked, then a dislike), not the work. The counter lives as long as the salon scene, so a visit
+// to the training centre, which loads the salon afresh on the way back, starts it again. A few
+// levels end with Next after the last hair would not go, so the pay checked is the Next share or
+// more.
 TEST_F(PlaythroughTest, BotPlaysEveryLevel) {
     const int n = ClientCount();
     std::string out = Play(n, "perfect", "end.json");
     std::vector<LevelLine> lines = LevelLines(out);
     CheckWholeGame(lines, out);
-    std::vector<std::string> surprise;
-    for (const LevelLine& l : lines) {
-        if (l.client.rfind("Surprise_", 0) == 0) surprise.push_back(l.verdict);
-        else EXPECT_EQ(l.verdict, "liked") << "level " << l.level << " " << l.client;
+    int counter = 0;
+    std::istringstream in(out);
+    for (std::string text; std::getline(in, text);) {
+        if (text.rfind("meta=training back", 0) == 0) counter = 0;
+        if (text.rfind("level=", 0) != 0) continue;
+        const LevelLine l = LevelLines(text)[0];
+        if (l.client.rfind("Surprise_", 0) == 0) {
+            ++counter;
+            EXPECT_EQ(l.verdict, counter >= 3 ? "disliked" : "liked") << "level " << l.level << " " << l.client;
+            if (counter >= 3) counter = 0;
+        } else {
+            EXPECT_EQ(l.verdict, "liked") << "level " << l.level << " " << l.client;
+        }
         const double base = l.coins >= 500 ? l.coins - 500 : l.coins;
         EXPECT_TRUE(base >= 150 && base <= 200)
             << "level " << l.level << " " << l.client << " paid " << l.coins;
     }
-    EXPECT_EQ(surprise, (std::vector<std::string>{"liked", "liked", "disliked", "liked"}));
+    EXPECT_GE(TrainingLines(out).size(), 6u) << "the centre is visited";
     std::ifstream dump(dir / "end.json");
     nlohmann::json end = nlohmann::json::parse(dump, nullptr, false);
     EXPECT_EQ(end.value("level_index", -1), 0) << out;
