@@ -15,6 +15,8 @@
 #include "game/data_assets.h"
 #include "game/game_manager.h"
 #include "idle/idle_game_data.h"
+#include "idle/item_box.h"
+#include "idle/traning_center_manager.h"
 #include "idle/training_economy.h"
 #include "monetisation/tracking_permission.h"
 #include "progression/decor_data.h"
@@ -42,6 +44,31 @@ void DefineDecorations() {
         d.SAVE_KEY = "Decor_Chair";
         return d;
     });
+}
+
+// The training centre's economy, and while it is open its stations and popups.
+void DescribeTraining(nlohmann::ordered_json& j) {
+    auto idle = DataAssets::Get<IdleGameData>(IdleGameData::kAssetName);
+    if (!idle->IsLoaded()) return;
+    auto amount = [](IdleCurrency a) { return a.RealValue(); };
+    nlohmann::ordered_json t;
+    t["earning"] = amount(idle->MyData.Earning);
+    t["speed"] = idle->MyData.Speed;
+    t["earning_update"] = amount(idle->MyData.EarningUpdate);
+    t["speed_update"] = amount(idle->MyData.SpeedUpdate);
+    t["first_placement_done"] = !idle->MyData.IsFirstUpdate;
+    if (TraningCenterManager* centre = TraningCenterManager::Instance.Get()) {
+        t["away_cash"] = amount(centre->awayCash);
+        t["away_popup"] = centre->IsAwayCashShown();
+        t["list_open"] = centre->IsCanvas;
+        nlohmann::ordered_json stations = nlohmann::ordered_json::array();
+        for (const auto& slot : centre->itemBoxes)
+            if (const ItemBox* box = slot.Get())
+                stations.push_back({{"slot", box->BoxCount}, {"kind", box->CP}, {"busy", box->IsBusy()},
+                                    {"fill", box->Fill()}, {"paid", box->ClientsPaid()}});
+        t["stations"] = stations;
+    }
+    j["training"] = t;
 }
 
 }  // namespace
@@ -88,6 +115,7 @@ nlohmann::ordered_json DescribeGame(snip::World& world) {
             j["client"] = nullptr;
         }
     }
+    DescribeTraining(j);
     nlohmann::ordered_json canvases = nlohmann::ordered_json::array();
     for (snip::Canvas* c : world.FindObjectsOfType<snip::Canvas>())
         if (c->isRootCanvas() && c->IsShown()) canvases.push_back(c->gameObject()->name);

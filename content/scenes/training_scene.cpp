@@ -15,6 +15,7 @@
 #include "engine/anim/particle_system.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
+#include "engine/tween/tweens.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -67,6 +68,21 @@ void OnClick(snip::Button* button, T* target, void (T::*method)()) {
     });
 }
 
+/// Greys a button out while it cannot be pressed (the free button of every kind but the first).
+class DimWhenDisabled : public snip::Behaviour {
+  public:
+    snip::Handle<snip::Button> button;
+    snip::Handle<snip::Image> face;
+    Color normal = Color::White();
+    Color dimmed{0.74f, 0.74f, 0.76f, 1.0f};
+
+    void LateUpdate() override {
+        snip::Button* b = button.Get();
+        snip::Image* i = face.Get();
+        if (b && i) i->color = b->interactable ? normal : dimmed;
+    }
+};
+
 // ---- effects ----
 
 snip::ParticleSystem* Particles(snip::World& w, snip::Transform* parent, const std::string& name, Vector3 at,
@@ -90,8 +106,9 @@ snip::ParticleSystem* Particles(snip::World& w, snip::Transform* parent, const s
 }
 
 snip::ParticleSystem* CoinBurst(snip::World& w, snip::Transform* parent, Vector3 at) {
-    snip::ParticleSystem* ps = Particles(w, parent, "CashPS", at, kCoin, 0.55f, 6.0f, 10.0f, 1.6f);
-    ps->emission.bursts.push_back({0.0f, 8, 1, 0.01f});
+    snip::ParticleSystem* ps = Particles(w, parent, "CashPS", at, kCoin, 1.0f, 7.0f, 12.0f, 1.6f);
+    ps->main.startLifetime = snip::MinMaxCurve(1.0f, 1.4f);
+    ps->emission.bursts.push_back({0.0f, 12, 1, 0.01f});
     return ps;
 }
 
@@ -292,15 +309,15 @@ snip::Prefab ItemEntryTemplate() {
     snip::Prefab p;
     p.name = "ItemListView";
     p.builder = [](snip::World& w, snip::Transform* parent) -> snip::GameObject* {
-        snip::Image* card = MakePanel(w, parent, "ItemListView", UiPlace::At({0.5f, 1.0f}, {900, 200}), Color::White(),
+        snip::Image* card = MakePanel(w, parent, "ItemListView", UiPlace::At({0.5f, 1.0f}, {900, 184}), Color::White(),
                                       "shape:round:32");
         card->raycastTarget = false;
         auto* element = card->gameObject()->AddComponent<snip::LayoutElement>();
         element->preferredWidth = 900;
-        element->preferredHeight = 200;
+        element->preferredHeight = 184;
         snip::Transform* t = card->transform();
         auto* view = card->gameObject()->AddComponent<ItemListView>();
-        snip::Image* picture = MakePanel(w, t, "ItemImage", UiPlace::At({0, 0.5f}, {170, 170}, {105, 0}), Color::White());
+        snip::Image* picture = MakePanel(w, t, "ItemImage", UiPlace::At({0, 0.5f}, {156, 156}, {100, 0}), Color::White());
         picture->raycastTarget = false;
         view->ItemImage = picture;
         view->tItemName = MakeLabel(w, t, "tItemName", UiPlace::At({0, 0.5f}, {380, 70}, {400, 40}), "", 46, palette::kInk,
@@ -313,17 +330,21 @@ snip::Prefab ItemEntryTemplate() {
         snip::RectTransform* free = MakeRect(w, t, "FreeBtns", UiPlace::At({1, 0.5f}, {260, 170}, {-150, 0}));
         snip::Button* freeBtn = MakeButton(w, free, "FreeBtn", UiPlace::At({0.5f, 0.5f}, {240, 110}), "FREE", palette::kGood);
         OnClick(freeBtn, view, &ItemListView::BtnFreeUpgrade);
+        auto* dim = freeBtn->gameObject()->AddComponent<DimWhenDisabled>();
+        dim->button = freeBtn;
+        dim->face = freeBtn->gameObject()->GetComponent<snip::Image>();
+        dim->normal = palette::kGood;
         snip::Text* marker = MakeLabel(w, free, "FreeMarker", UiPlace::At({0.5f, 1.0f}, {260, 44}, {0, -4}), "Start here!",
                                        30, palette::kAccentDark);
         (void)marker;
         view->FreeBtn = free;
-        snip::RectTransform* buy = MakeRect(w, t, "BuyBtns", UiPlace::At({1, 0.5f}, {300, 180}, {-170, 0}));
-        snip::Button* buyBtn = MakeButton(w, buy, "BuyBtn", UiPlace::At({0.5f, 0.74f}, {280, 84}), "", palette::kGold,
+        snip::RectTransform* buy = MakeRect(w, t, "BuyBtns", UiPlace::At({1, 0.5f}, {300, 170}, {-170, 0}));
+        snip::Button* buyBtn = MakeButton(w, buy, "BuyBtn", UiPlace::At({0.5f, 0.74f}, {280, 80}), "", palette::kGold,
                                           palette::kInk);
         buyBtn->transform()->GetChild(0)->gameObject()->SetActive(false);
         view->tBuyCost = CoinLabel(w, buyBtn->transform(), "tBuyCost", UiPlace::Fill(6), 40, palette::kInk);
         OnClick(buyBtn, view, &ItemListView::BtnBuyUpgrade);
-        snip::Button* videoBtn = MakeButton(w, buy, "VideoBtn", UiPlace::At({0.5f, 0.24f}, {280, 72}),
+        snip::Button* videoBtn = MakeButton(w, buy, "VideoBtn", UiPlace::At({0.5f, 0.22f}, {280, 66}),
                                             "\xE2\x96\xB6 Watch video", palette::kSky, palette::kInk);
         OnClick(videoBtn, view, &ItemListView::BtnVideoUpgrade);
         view->BuyBtns = buy->gameObject();
@@ -336,7 +357,7 @@ snip::GameObject* BuildSelectionList(snip::World& w, TraningCenterManager& centr
     snip::Canvas* canvas = MakeCanvas(w, "ItemSelectionCanvas", 20);
     snip::Transform* root = canvas->transform();
     MakePanel(w, root, "Dim", UiPlace::Fill(), {0.1f, 0.08f, 0.14f, 0.55f});
-    snip::Image* panel = MakePanel(w, root, "Panel", UiPlace::At({0.5f, 0.5f}, {980, 1580}), palette::kPanel, "shape:round:56");
+    snip::Image* panel = MakePanel(w, root, "Panel", UiPlace::At({0.5f, 0.5f}, {980, 1640}), palette::kPanel, "shape:round:56");
     snip::Transform* p = panel->transform();
     MakeLabel(w, p, "Title", UiPlace::At({0.5f, 1.0f}, {800, 110}, {0, -80}), "<b>Choose a station</b>", 60, palette::kInk);
     snip::Button* close = MakeButton(w, p, "CloseSelectionBtn", UiPlace::At({1, 1}, {110, 110}, {-80, -80}), "\xE2\x9C\x95",
@@ -354,7 +375,7 @@ snip::GameObject* BuildSelectionList(snip::World& w, TraningCenterManager& centr
     content->SetShape({0, 1}, {1, 1}, {0.5f, 1}, {0, 1400});
     content->SetAnchoredPosition({0, 0});
     auto* column = content->gameObject()->AddComponent<snip::VerticalLayoutGroup>();
-    column->spacing = 14;
+    column->spacing = 12;
     column->padding = {10, 10, 10, 10};
     column->childAlignment = snip::TextAnchor::UpperCenter;
     column->childForceExpandHeight = false;
@@ -522,7 +543,9 @@ void BuildTrainingScene(snip::World& w, snip::Scene&) {
     }
     // The hand points at the first slot's plus icon until the first item is placed.
     snip::RectTransform* handAt = Anchored(w, stations->transform(), "Hand", slots.front().anchor, {160, 150}, {0, 130});
-    MakeLabel(w, handAt, "Pointer", UiPlace::Fill(), "\xE2\x96\xBC", 120, palette::kAccentDark);
+    snip::Text* pointer = MakeLabel(w, handAt, "Pointer", UiPlace::Fill(), "\xE2\x96\xBC", 120, palette::kAccentDark);
+    // It bobs toward the icon, so the eye finds it.
+    snip::Tweens::LocalMoveY(pointer->transform(), -30.0f, 0.5f).SetEase(snip::Ease::InOutSine).SetLoops(-1, snip::LoopType::Yoyo);
     centre->Hand = handAt->gameObject();
 
     BuildScreens(w, *centre, *cam);
