@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "content/bot_training.h"
-#include "engine/core/shared_list.h"
 #include "engine/core/handle.h"
+#include "engine/core/shared_list.h"
 #include "engine/core/world.h"
 #include "engine/math/math.h"
 #include "engine/render/bounds.h"

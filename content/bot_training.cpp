@@ -95,7 +95,8 @@ bool TrainingBot::Step(snip::World& world, double now) {
         down = false;
         return true;
     }
-    if (TraningCenterManager* centre = TraningCenterManager::Instance.Get()) return InCentre(world, *centre, now);
+    if (TraningCenterManager* centre = TraningCenterManager::Instance.Get())
+        return InCentre(world, *centre, now);
     dragging = false;
     if (GameManager::Instance) return InSalon(world, now);
     return false;
@@ -169,7 +170,8 @@ bool TrainingBot::InCentre(snip::World& world, TraningCenterManager& centre, dou
         const std::vector<ItemListView*> entries = centre.Entries();
         if (economy.IsFirstUpdate && !entries.empty()) {
             Vector2 where;
-            if (Tappable(world, ButtonIn(entries.front()->FreeBtn.Get(), "FreeBtn"), where)) Tap(world, where, "FreeBtn");
+            if (Tappable(world, ButtonIn(entries.front()->FreeBtn.Get(), "FreeBtn"), where))
+                Tap(world, where, "FreeBtn");
             return true;
         }
         // The affordable kind placed least often so far (the cheaper of equals), for variety.
@@ -181,13 +183,15 @@ bool TrainingBot::InCentre(snip::World& world, TraningCenterManager& centre, dou
             for (const auto& slot : centre.itemBoxes)
                 if (slot && slot->CP == e->ItemIndex()) ++count;
             if (!pick || count < pickCount ||
-                (count == pickCount && e->Data->MyData.CurrentUnlockCost < pick->Data->MyData.CurrentUnlockCost)) {
+                (count == pickCount &&
+                 e->Data->MyData.CurrentUnlockCost < pick->Data->MyData.CurrentUnlockCost)) {
                 pick = e;
                 pickCount = count;
             }
         }
         Vector2 where;
-        if (pick && Tappable(world, ButtonIn(pick->BuyBtns ? pick->BuyBtns->transform() : nullptr, "BuyBtn"), where)) {
+        if (pick && Tappable(world, ButtonIn(pick->BuyBtns ? pick->BuyBtns->transform() : nullptr, "BuyBtn"),
+                             where)) {
             ++itemsBought;
             Tap(world, where, "BuyBtn " + Word(pick->Data->ItemName));
         } else {
@@ -214,7 +218,8 @@ bool TrainingBot::InCentre(snip::World& world, TraningCenterManager& centre, dou
             if (!box || box->CP >= 0) continue;
             snip::Transform* icon = box->AddIcon ? box->AddIcon->transform() : nullptr;
             Vector2 where;
-            if (Tappable(world, ButtonIn(icon, "AddIcon"), where)) return Tap(world, where, "AddIcon " + box->BoxCount);
+            if (Tappable(world, ButtonIn(icon, "AddIcon"), where))
+                return Tap(world, where, "AddIcon " + box->BoxCount);
             const float gap = std::fabs(box->transform()->position().z - camZ);
             if (!nearest || gap < nearestGap) {
                 nearest = box;
@@ -239,7 +244,8 @@ bool TrainingBot::InCentre(snip::World& world, TraningCenterManager& centre, dou
     int paid = 0;
     for (const TrainingEvent& e : centre.Events()) paid += e.kind == TrainingEvent::Kind::ClientPaid ? 1 : 0;
     const bool seenEnough = paid >= watchClients || now - doneAt >= stay;
-    if (seenEnough && now - enteredAt >= TraningCenterManager::kBackPreloadDelay + 0.5) TapNamed(world, "BackBtn");
+    if (seenEnough && now - enteredAt >= TraningCenterManager::kBackPreloadDelay + 0.5)
+        TapNamed(world, "BackBtn");
     return true;
 }
 
@@ -258,8 +264,9 @@ void TrainingWatch::Observe(snip::World&) {
         if (inVisit) {
             // The visit ended: what it earned and spent, and the balance it left.
             balance = data ? data->MyData.money : balance;
-            lines.push_back("meta=training back clients=" + std::to_string(clients) + " earned=" + Amount(earned) +
-                            " spent=" + Amount(spent) + " away=" + Amount(away) + " balance=" + Amount(balance));
+            lines.push_back("meta=training back clients=" + std::to_string(clients) +
+                            " earned=" + Amount(earned) + " spent=" + Amount(spent) +
+                            " away=" + Amount(away) + " balance=" + Amount(balance));
         }
         centre = now;
         inVisit = now != nullptr;
@@ -267,8 +274,9 @@ void TrainingWatch::Observe(snip::World&) {
         clients = 0;
         earned = spent = away = IdleCurrency();
         if (now)
-            lines.push_back("meta=training enter level=" + std::to_string(data ? data->MyData.Client + 1 : 0) +
-                            " balance=" + Amount(data ? data->MyData.money : IdleCurrency()));
+            lines.push_back(
+                "meta=training enter level=" + std::to_string(data ? data->MyData.Client + 1 : 0) +
+                " balance=" + Amount(data ? data->MyData.money : IdleCurrency()));
     }
     if (!now) return;
     const std::vector<TrainingEvent>& events = now->Events();
@@ -281,8 +289,8 @@ void TrainingWatch::Observe(snip::World&) {
                 break;
             case TrainingEvent::Kind::Place:
                 spent = spent + e.amount;
-                lines.push_back("meta=training place item=" + Word(e.what) + " how=" + e.how + " price=" +
-                                Amount(e.amount) + " balance=" + Amount(e.balance));
+                lines.push_back("meta=training place item=" + Word(e.what) + " how=" + e.how +
+                                " price=" + Amount(e.amount) + " balance=" + Amount(e.balance));
                 break;
             case TrainingEvent::Kind::Upgrade:
                 spent = spent + e.amount;
@@ -299,10 +307,12 @@ void TrainingWatch::Observe(snip::World&) {
                     ++stations;
                     const IdleCurrency pay = box->Pay();
                     if (pay > IdleCurrency())
-                        most = std::max(most, static_cast<int>(std::lround((box->AwayPaid() / pay).RealValue())));
+                        most = std::max(most,
+                                        static_cast<int>(std::lround((box->AwayPaid() / pay).RealValue())));
                 }
-                lines.push_back("meta=training away cash=" + Amount(e.amount) + " stations=" + std::to_string(stations) +
-                                " most=" + std::to_string(most) + " balance=" + Amount(e.balance));
+                lines.push_back("meta=training away cash=" + Amount(e.amount) +
+                                " stations=" + std::to_string(stations) + " most=" + std::to_string(most) +
+                                " balance=" + Amount(e.balance));
                 break;
             }
         }

@@ -16,8 +16,8 @@
 #include "game/game_manager.h"
 #include "idle/idle_game_data.h"
 #include "idle/item_box.h"
-#include "idle/traning_center_manager.h"
 #include "idle/training_economy.h"
+#include "idle/traning_center_manager.h"
 #include "monetisation/tracking_permission.h"
 #include "progression/decor_data.h"
 #include "sdk/qorvel_sdk.h"
@@ -64,8 +64,11 @@ void DescribeTraining(nlohmann::ordered_json& j) {
         nlohmann::ordered_json stations = nlohmann::ordered_json::array();
         for (const auto& slot : centre->itemBoxes)
             if (const ItemBox* box = slot.Get())
-                stations.push_back({{"slot", box->BoxCount}, {"kind", box->CP}, {"busy", box->IsBusy()},
-                                    {"fill", box->Fill()}, {"paid", box->ClientsPaid()}});
+                stations.push_back({{"slot", box->BoxCount},
+                                    {"kind", box->CP},
+                                    {"busy", box->IsBusy()},
+                                    {"fill", box->Fill()},
+                                    {"paid", box->ClientsPaid()}});
         t["stations"] = stations;
     }
     j["training"] = t;

@@ -24,7 +24,8 @@ void CameraHandler::Awake() {
 }
 
 void CameraHandler::Update() {
-    if (TraningCenterManager* centre = TraningCenterManager::Instance.Get(); centre && centre->IsCanvas) return;
+    if (TraningCenterManager* centre = TraningCenterManager::Instance.Get(); centre && centre->IsCanvas)
+        return;
     const int touches = snip::Input::touchCount();
     if (touches == 1) {
         wasZoomingLastFrame = false;
@@ -58,7 +59,8 @@ void CameraHandler::Update() {
 }
 
 void CameraHandler::PanCamera(snip::Vector2 position) {
-    const snip::Vector2 screen(static_cast<float>(snip::Screen::width()), static_cast<float>(snip::Screen::height()));
+    const snip::Vector2 screen(static_cast<float>(snip::Screen::width()),
+                               static_cast<float>(snip::Screen::height()));
     const snip::Vector2 d = (lastPanPosition - position) / screen;
     snip::Transform* t = transform();
     snip::Vector3 world = t->position();

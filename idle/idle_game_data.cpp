@@ -24,7 +24,8 @@ void KeepUsable(IdleCurrency& field, const IdleCurrency& fallback, const std::st
 }  // namespace
 
 bool IsUsableAmount(const IdleCurrency& amount) {
-    return std::isfinite(amount.Value) && amount.Value >= 0.0 && amount.Exp >= kLowestExp && amount.Exp <= kHighestExp;
+    return std::isfinite(amount.Value) && amount.Value >= 0.0 && amount.Exp >= kLowestExp &&
+           amount.Exp <= kHighestExp;
 }
 
 IdleCurrency RaisedByPercent(const IdleCurrency& value, float ratio) {

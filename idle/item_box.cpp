@@ -95,7 +95,8 @@ void ItemBox::Update() {
     for (int i = 0; i < snip::Input::touchCount(); ++i)
         if (snip::Input::GetTouch(i).phase == snip::TouchPhase::Began) {
             TraningCenterManager* centre = Centre();
-            if (snip::Transform* cam = centre ? centre->cameraPos.Get() : nullptr) zpos = cam->localPosition().z;
+            if (snip::Transform* cam = centre ? centre->cameraPos.Get() : nullptr)
+                zpos = cam->localPosition().z;
             break;
         }
 }
@@ -142,15 +143,16 @@ void ItemBox::Resume() {
                 if (TraningClient* c = client.Get()) {
                     snip::Transform* chair = Chair();
                     if (CP == kMassage && MassagePos) {
-                        c->transform()->SetPositionAndRotation(MassagePos->position(),
-                                                               chair ? chair->rotation() : MassagePos->rotation());
+                        c->transform()->SetPositionAndRotation(
+                            MassagePos->position(), chair ? chair->rotation() : MassagePos->rotation());
                     } else if (chair) {
                         c->transform()->SetPositionAndRotation(chair->position(), chair->rotation());
                         c->SetAnim("sit");
                     }
                 }
             } else {
-                snip::Log::Warning("Station " + BoxCount + ": no client templates; the service goes on without a client");
+                snip::Log::Warning("Station " + BoxCount +
+                                   ": no client templates; the service goes on without a client");
             }
             SetBarberTask(CP + 1);
             PlayKindAtChair();
@@ -212,7 +214,8 @@ void ItemBox::SetItem(int item) {
     Play(ConfettiPS);
     if (SoundManager* sound = SoundManager::Instance.Get()) sound->PlayConfettiSound();
     SetItemAndBarber();
-    snip::GameObject* model = CP < static_cast<int>(Items.size()) ? Items[static_cast<size_t>(CP)].Get() : nullptr;
+    snip::GameObject* model =
+        CP < static_cast<int>(Items.size()) ? Items[static_cast<size_t>(CP)].Get() : nullptr;
     if (snip::Transform* t = model ? model->transform() : nullptr) {
         // The item drops in from its holder's local z -4 back to where it stands.
         const float home = t->localPosition().z;
@@ -235,11 +238,13 @@ void ItemBox::SetItemAndBarber() {
     if (!Barber && centre && centre->barber.IsValid()) {
         if (snip::GameObject* g = snip::Instantiate(centre->barber, nullptr)) {
             Barber = g->GetComponent<TrainingBarber>();
-            if (!Barber) snip::Log::Warning("Station " + BoxCount + ": the barber template has no TrainingBarber");
+            if (!Barber)
+                snip::Log::Warning("Station " + BoxCount + ": the barber template has no TrainingBarber");
         }
     }
     if (TrainingBarber* b = Barber.Get())
-        if (snip::Transform* at = At(BarberPos, CP)) b->transform()->SetPositionAndRotation(at->position(), at->rotation());
+        if (snip::Transform* at = At(BarberPos, CP))
+            b->transform()->SetPositionAndRotation(at->position(), at->rotation());
 }
 
 // ---- the loop ----
@@ -260,7 +265,8 @@ TraningClient* ItemBox::MakeClient(int templateIndex, bool fromGetClient) {
     if (!g) return nullptr;
     TraningClient* c = g->GetComponent<TraningClient>();
     if (!c) {
-        snip::Log::Error("Station " + BoxCount + ": the client template " + prefab->name + " has no TraningClient");
+        snip::Log::Error("Station " + BoxCount + ": the client template " + prefab->name +
+                         " has no TraningClient");
         gameObject()->world()->Destroy(g);
         return nullptr;
     }
@@ -291,12 +297,14 @@ snip::Routine ItemBox::IeWalk(bool isFromUpdate) {
     snip::Transform* chair = Chair();
     if (!client) co_return;
     if (!gen || !reach || !chair) {
-        snip::Log::Warning("Station " + BoxCount + " is missing a point of its path; the client sits down at once");
+        snip::Log::Warning("Station " + BoxCount +
+                           " is missing a point of its path; the client sits down at once");
         SetOnPlaceClient();
         co_return;
     }
     if (CP == kTanning)
-        if (snip::Transform* door = TanningDoor.Get()) snip::Tweens::LocalRotate(door, kDoorOpen, 1.0f).SetEase(snip::Ease::Linear);
+        if (snip::Transform* door = TanningDoor.Get())
+            snip::Tweens::LocalRotate(door, kDoorOpen, 1.0f).SetEase(snip::Ease::Linear);
     const float d1 = snip::math::Distance(gen->position(), reach->position()) / speed;
     client->SetAnim("walk");
     WalkTo(*client, *reach, d1, 0.0f);
@@ -311,7 +319,8 @@ snip::Routine ItemBox::IeWalk(bool isFromUpdate) {
 
     if (CP == kTanning) {
         Play(TanningSteamPS);
-        if (snip::Transform* door = TanningDoor.Get()) snip::Tweens::LocalRotate(door, kDoorClosed, 1.0f).SetEase(snip::Ease::Linear);
+        if (snip::Transform* door = TanningDoor.Get())
+            snip::Tweens::LocalRotate(door, kDoorClosed, 1.0f).SetEase(snip::Ease::Linear);
     } else if (CP != kMassage) {
         client->SetAnim("sit");
         co_await snip::Wait(2.0f);
@@ -331,7 +340,9 @@ void ItemBox::PlayKindAtChair() {
         case kMassage:
             if (c) {
                 c->SetAnim("massage");
-                if (MassagePos) snip::Tweens::Move(c->transform(), MassagePos->position(), 1.0f).SetEase(snip::Ease::Linear);
+                if (MassagePos)
+                    snip::Tweens::Move(c->transform(), MassagePos->position(), 1.0f)
+                        .SetEase(snip::Ease::Linear);
             }
             break;
         case kPedicure:
@@ -352,7 +363,8 @@ void ItemBox::SetOnPlaceClient() {
     snip::Transform* chair = Chair();
     if (CP == kMassage) {
         if (MassagePos)
-            c->transform()->SetPositionAndRotation(MassagePos->position(), chair ? chair->rotation() : MassagePos->rotation());
+            c->transform()->SetPositionAndRotation(MassagePos->position(),
+                                                   chair ? chair->rotation() : MassagePos->rotation());
         c->SetMassageTableCloth();
     } else {
         if (chair) c->transform()->SetPositionAndRotation(chair->position(), chair->rotation());
@@ -416,7 +428,8 @@ snip::Routine ItemBox::IeExit() {
     }
     if (CP == kTanning) {
         Stop(TanningSteamPS);
-        if (snip::Transform* door = TanningDoor.Get()) snip::Tweens::LocalRotate(door, kDoorOpen, 1.0f).SetEase(snip::Ease::Linear);
+        if (snip::Transform* door = TanningDoor.Get())
+            snip::Tweens::LocalRotate(door, kDoorOpen, 1.0f).SetEase(snip::Ease::Linear);
     } else if (CP == kSpa) {
         if (snip::Transform* tool = SpaTool.Get()) tool->SetLocalEulerAngles(kSpaToolIdle);
         Stop(SpaSmokePS);

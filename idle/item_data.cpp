@@ -10,7 +10,8 @@ void ItemData::LoadData() {
     MyData = LoadRecord(SAVE_KEY, DefaultData);
     if (!IsUsableAmount(MyData.CurrentUnlockCost)) {
         // A negative price would pay the player for every purchase.
-        snip::Log::Warning("The station record under \"" + SAVE_KEY + "\" holds an unusable price; the default is used");
+        snip::Log::Warning("The station record under \"" + SAVE_KEY +
+                           "\" holds an unusable price; the default is used");
         MyData.CurrentUnlockCost = DefaultData.CurrentUnlockCost;
     }
 }

@@ -281,7 +281,8 @@ void TraningCenterManager::ReportClientPaid(const std::string& slot, const IdleC
     events.push_back({TrainingEvent::Kind::ClientPaid, slot, "", pay, Balance()});
 }
 
-void TraningCenterManager::ReportPlacement(const std::string& item, const std::string& how, const IdleCurrency& price) {
+void TraningCenterManager::ReportPlacement(const std::string& item, const std::string& how,
+                                           const IdleCurrency& price) {
     events.push_back({TrainingEvent::Kind::Place, item, how, price, Balance()});
 }
 

@@ -47,7 +47,8 @@ std::shared_ptr<snip::Mesh> Haircut() {
     b.Append(*mirror.frame, Place({0, 1.45f, -1.1f}));
     b.Append(*mirror.glass, Place({0, 1.45f, -1.1f}));
     for (int i = 0; i < 3; ++i)
-        AddCylinder(b, 0.03f, 0.03f, 0.14f, 10, i == 1 ? kPink : kTowel, Place({-0.35f + 0.08f * i, 0.91f, -0.9f}));
+        AddCylinder(b, 0.03f, 0.03f, 0.14f, 10, i == 1 ? kPink : kTowel,
+                    Place({-0.35f + 0.08f * i, 0.91f, -0.9f}));
     b.Append(*BuildTrimmerStand(), Place({0.7f, 0, -0.55f}));
     return b.Build("HaircutChair");
 }
@@ -57,14 +58,17 @@ std::shared_ptr<snip::Mesh> ShampooBasin() {
     AddLounger(b, 0.46f, 22.0f, Color(0.16f, 0.3f, 0.42f, 1.0f), kDark);
     // The basin behind the head on its cabinet, with the tap over it.
     AddRoundedBox(b, {0.7f, 0.78f, 0.5f}, 0.03f, 2, kWhite, Place({0, 0.39f, -0.68f}));
-    const Vector2 bowl[] = {{0.0f, 0.0f}, {0.18f, 0.02f}, {0.27f, 0.1f}, {0.3f, 0.2f}, {0.28f, 0.2f},
-                            {0.25f, 0.11f}, {0.16f, 0.05f}, {0.0f, 0.05f}};
+    const Vector2 bowl[] = {{0.0f, 0.0f},  {0.18f, 0.02f}, {0.27f, 0.1f},  {0.3f, 0.2f},
+                            {0.28f, 0.2f}, {0.25f, 0.11f}, {0.16f, 0.05f}, {0.0f, 0.05f}};
     AddLathe(b, bowl, 28, kWhite, Place({0, 0.78f, -0.62f}));
-    AddTube(b, std::vector<Vector3>{{0, 0.98f, -0.86f}, {0, 1.12f, -0.84f}, {0, 1.14f, -0.7f}, {0, 1.08f, -0.62f}},
-            std::vector<float>{0.02f, 0.02f, 0.02f, 0.018f}, 10, kChrome);
+    AddTube(
+        b,
+        std::vector<Vector3>{{0, 0.98f, -0.86f}, {0, 1.12f, -0.84f}, {0, 1.14f, -0.7f}, {0, 1.08f, -0.62f}},
+        std::vector<float>{0.02f, 0.02f, 0.02f, 0.018f}, 10, kChrome);
     // Shampoo bottles on the cabinet.
     for (int i = 0; i < 3; ++i)
-        AddCylinder(b, 0.035f, 0.035f, 0.16f, 12, i == 1 ? kPink : kTowel, Place({-0.25f + 0.07f * i, 0.86f, -0.85f}));
+        AddCylinder(b, 0.035f, 0.035f, 0.16f, 12, i == 1 ? kPink : kTowel,
+                    Place({-0.25f + 0.07f * i, 0.86f, -0.85f}));
     return b.Build("ShampooBasin");
 }
 
@@ -91,7 +95,8 @@ std::shared_ptr<snip::Mesh> PedicureChair() {
     AddLounger(seat, 0.46f, 12.0f, Color(0.72f, 0.25f, 0.35f, 1.0f), kChrome);
     b.Append(seat, Place({0, 0.25f, 0}));
     // The foot bath in front of the platform, and the barber's low stool.
-    const Vector2 bath[] = {{0.0f, 0.0f}, {0.26f, 0.0f}, {0.3f, 0.2f}, {0.27f, 0.2f}, {0.24f, 0.04f}, {0.0f, 0.04f}};
+    const Vector2 bath[] = {{0.0f, 0.0f},  {0.26f, 0.0f},  {0.3f, 0.2f},
+                            {0.27f, 0.2f}, {0.24f, 0.04f}, {0.0f, 0.04f}};
     AddLathe(b, bath, 26, kChrome, Place({0, 0.0f, 0.72f}, {0, 0, 0}, {1.0f, 1.0f, 0.7f}));
     AddDisc(b, 0.24f, 24, Color(0.45f, 0.75f, 0.9f, 1.0f), Place({0, 0.16f, 0.72f}, {0, 0, 0}, {1, 1, 0.7f}));
     AddCylinder(b, 0.2f, 0.18f, 0.2f, 18, kPink, Place({0, 0.1f, 1.05f}));
@@ -108,7 +113,8 @@ std::shared_ptr<snip::Mesh> SpaLounger() {
     AddCylinder(b, 0.09f, 0.09f, 0.3f, 16, kWhite, Place({0.5f, 0.9f, -0.3f}));
     // A side table with a bowl of stones.
     AddCylinder(b, 0.18f, 0.18f, 0.55f, 16, kWood, Place({-0.55f, 0.275f, -0.1f}));
-    AddSphere(b, 0.1f, 14, 8, Color(0.3f, 0.3f, 0.32f, 1.0f), Place({-0.55f, 0.58f, -0.1f}, {}, {1, 0.45f, 1}));
+    AddSphere(b, 0.1f, 14, 8, Color(0.3f, 0.3f, 0.32f, 1.0f),
+              Place({-0.55f, 0.58f, -0.1f}, {}, {1, 0.45f, 1}));
     return b.Build("SpaLounger");
 }
 
@@ -116,8 +122,8 @@ std::shared_ptr<snip::Mesh> SpaArm() {
     MeshBuilder b;
     // From the pivot forward and down over the face: the arm and the hood at its end.
     AddCylinder(b, 0.02f, 0.02f, 0.6f, 10, kChrome, Place({-0.22f, 0, 0.12f}, {90, 0, 60}));
-    const Vector2 hood[] = {{0.0f, 0.12f}, {0.08f, 0.11f}, {0.13f, 0.05f}, {0.14f, 0.0f}, {0.12f, 0.0f},
-                            {0.11f, 0.04f}, {0.06f, 0.09f}, {0.0f, 0.1f}};
+    const Vector2 hood[] = {{0.0f, 0.12f}, {0.08f, 0.11f}, {0.13f, 0.05f}, {0.14f, 0.0f},
+                            {0.12f, 0.0f}, {0.11f, 0.04f}, {0.06f, 0.09f}, {0.0f, 0.1f}};
     AddLathe(b, hood, 22, kWhite, Place({-0.47f, -0.12f, 0.3f}));
     return b.Build("SpaArm");
 }
@@ -208,17 +214,27 @@ std::shared_ptr<snip::Mesh> TanningDoor() {
 StationModel BuildStationModel(int kind) {
     StationModel m;
     switch (std::clamp(kind, 0, kStationModels - 1)) {
-        case 0: m.body = Haircut(); break;
-        case 1: m.body = ShampooBasin(); break;
-        case 2: m.body = MassageTable(); break;
-        case 3: m.body = PedicureChair(); break;
+        case 0:
+            m.body = Haircut();
+            break;
+        case 1:
+            m.body = ShampooBasin();
+            break;
+        case 2:
+            m.body = MassageTable();
+            break;
+        case 3:
+            m.body = PedicureChair();
+            break;
         case 4:
             m.body = SpaLounger();
             m.moving = SpaArm();
             m.movingAt = {0.5f, 1.6f, -0.3f};
             m.effectAt = {-0.47f, -0.18f, 0.3f};
             break;
-        case 5: m.body = MakeupChair(); break;
+        case 5:
+            m.body = MakeupChair();
+            break;
         case 6:
             m.body = TanningBooth();
             m.moving = TanningDoor();
@@ -232,8 +248,9 @@ StationModel BuildStationModel(int kind) {
 std::shared_ptr<snip::Mesh> BuildClosedBox() {
     MeshBuilder b;
     const Color card(0.78f, 0.6f, 0.38f, 1.0f);
-    AddBox(b, {1.0f, 0.9f, 1.0f}, BoxFaceColors{Shade(card, 0.92f), Shade(card, 0.92f), Shade(card, 1.08f),
-                                                Shade(card, 0.7f), card, Shade(card, 0.85f)},
+    AddBox(b, {1.0f, 0.9f, 1.0f},
+           BoxFaceColors{Shade(card, 0.92f), Shade(card, 0.92f), Shade(card, 1.08f), Shade(card, 0.7f), card,
+                         Shade(card, 0.85f)},
            Place({0, 0.45f, 0}));
     // Tape over the lid and down the front and back.
     const Color tape(0.86f, 0.78f, 0.6f, 1.0f);

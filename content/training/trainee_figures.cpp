@@ -35,10 +35,14 @@ struct Look {
 };
 
 const Look kLooks[] = {
-    {"TraineeClient_Sam", false, HairStyle::Short, 1, 1, Rgb255(205, 70, 60), Rgb255(45, 70, 120), Rgb255(40, 50, 90)},
-    {"TraineeClient_Mia", true, HairStyle::Bun, 0, 4, Rgb255(110, 170, 225), Rgb255(50, 50, 60), Rgb255(235, 150, 175)},
-    {"TraineeClient_Leo", false, HairStyle::Short, 4, 0, Rgb255(80, 160, 100), Rgb255(130, 110, 80), Rgb255(70, 70, 75)},
-    {"TraineeClient_Ava", true, HairStyle::Long, 2, 3, Rgb255(240, 190, 60), Rgb255(45, 70, 120), Rgb255(160, 120, 210)},
+    {"TraineeClient_Sam", false, HairStyle::Short, 1, 1, Rgb255(205, 70, 60), Rgb255(45, 70, 120),
+     Rgb255(40, 50, 90)},
+    {"TraineeClient_Mia", true, HairStyle::Bun, 0, 4, Rgb255(110, 170, 225), Rgb255(50, 50, 60),
+     Rgb255(235, 150, 175)},
+    {"TraineeClient_Leo", false, HairStyle::Short, 4, 0, Rgb255(80, 160, 100), Rgb255(130, 110, 80),
+     Rgb255(70, 70, 75)},
+    {"TraineeClient_Ava", true, HairStyle::Long, 2, 3, Rgb255(240, 190, 60), Rgb255(45, 70, 120),
+     Rgb255(160, 120, 210)},
 };
 
 // Head and hair joined onto a body mesh at its neck.
@@ -65,7 +69,8 @@ std::shared_ptr<snip::Mesh> BodyWithHead(const BodyOptions& body, HairStyle styl
 }
 
 // A band of the torso from `t0` to `t1` (0 hips .. 1 neck), just outside the skin.
-std::shared_ptr<snip::Mesh> TorsoBand(const BodyOptions& body, float t0, float t1, const Color& colour, const char* name) {
+std::shared_ptr<snip::Mesh> TorsoBand(const BodyOptions& body, float t0, float t1, const Color& colour,
+                                      const char* name) {
     const BodyRig rig(body);
     const float offset = 0.008f + 0.01f * (t1 - t0);
     MeshBuilder b;
@@ -160,7 +165,8 @@ std::shared_ptr<ClientMeshes> MakeClientMeshes(const Look& look, int seed) {
     body.female = look.female;
     body.skin = SkinTone(look.skin);
     body.build = 0.25f + 0.1f * static_cast<float>(seed % 3);
-    m->body = BothPoses(body, [&](const BodyOptions& o) { return BodyWithHead(o, look.style, look.hair, seed); });
+    m->body =
+        BothPoses(body, [&](const BodyOptions& o) { return BodyWithHead(o, look.style, look.hair, seed); });
     m->top = BothPoses(body, [](const BodyOptions& o) { return BuildTShirt(o); });
     m->jeans = BothPoses(body, [](const BodyOptions& o) { return BuildJeans(o); });
     body.pose = BodyPose::Standing;
@@ -181,16 +187,19 @@ std::shared_ptr<BarberMeshes> MakeBarberMeshes() {
     m->shirt = BothPoses(body, [](const BodyOptions& o) { return BuildShirt(o); });
     m->jeans = BothPoses(body, [](const BodyOptions& o) { return BuildJeans(o); });
     // A tunic over the shirt, from the hips to the chest.
-    m->apron = BothPoses(body, [](const BodyOptions& o) { return TorsoBand(o, -0.06f, 0.8f, Color::White(), "Apron"); });
+    m->apron = BothPoses(
+        body, [](const BodyOptions& o) { return TorsoBand(o, -0.06f, 0.8f, Color::White(), "Apron"); });
     m->scissors = BuildScissors(0).mesh;
     body.pose = BodyPose::Standing;
     m->hand = BodyRig(body).ArmPath(1).back() + Vector3(0, -0.1f, 0.06f);
     return m;
 }
 
-snip::GameObject* Part(snip::World& w, snip::Transform* parent, const std::string& name, const PosedMesh& mesh,
-                       const Color& colour, TraineeMotion& motion, bool animated = true) {
-    snip::GameObject* g = MakeProp(w, parent, name, mesh.standing, {0, 0, 0}, {0, 0, 0}, SharedMaterial("Standard", colour));
+snip::GameObject* Part(snip::World& w, snip::Transform* parent, const std::string& name,
+                       const PosedMesh& mesh, const Color& colour, TraineeMotion& motion,
+                       bool animated = true) {
+    snip::GameObject* g =
+        MakeProp(w, parent, name, mesh.standing, {0, 0, 0}, {0, 0, 0}, SharedMaterial("Standard", colour));
     motion.parts.push_back({g->GetComponent<snip::MeshFilter>(), mesh.standing, mesh.seated});
     if (animated) g->AddComponent<snip::Animator>();
     return g;

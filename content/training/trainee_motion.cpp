@@ -17,7 +17,8 @@ constexpr float kSeatedHip = 0.5f;
 constexpr float kStandingHip = 0.95f;
 
 /// Turns the pose by `euler` about `pivot` (in the figure's space), then moves it by `offset`.
-void PoseAbout(snip::Transform& pose, const Vector3& pivot, const Vector3& euler, const Vector3& offset = {0, 0, 0}) {
+void PoseAbout(snip::Transform& pose, const Vector3& pivot, const Vector3& euler,
+               const Vector3& offset = {0, 0, 0}) {
     const snip::Quaternion q = snip::math::Euler(euler);
     pose.SetLocalRotation(q);
     pose.SetLocalPosition(pivot - q * pivot + offset);
@@ -35,7 +36,8 @@ void TraineeMotion::UseSeated(bool seated) {
     if (seatedShown == want) return;
     seatedShown = want;
     for (const Part& p : parts)
-        if (snip::MeshFilter* f = p.filter.Get()) f->SetSharedMesh(seated && p.seated ? p.seated : p.standing);
+        if (snip::MeshFilter* f = p.filter.Get())
+            f->SetSharedMesh(seated && p.seated ? p.seated : p.standing);
 }
 
 void TraineeMotion::LateUpdate() {
@@ -83,7 +85,8 @@ void TraineeMotion::LateUpdate() {
             break;
         case 4:
             UseSeated(true);
-            PoseAbout(*t, {0, kSeatedHip, 0}, {20.0f + 4.0f * std::sin(time * kTau * 1.2f), 0, 0}, {0, -0.2f, 0});
+            PoseAbout(*t, {0, kSeatedHip, 0}, {20.0f + 4.0f * std::sin(time * kTau * 1.2f), 0, 0},
+                      {0, -0.2f, 0});
             break;
         default:
             UseSeated(false);

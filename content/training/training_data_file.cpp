@@ -19,14 +19,16 @@ float RatioIn(const ContentNode& n, float lo, float hi, bool includeHi) {
 
 IdleCurrency Amount(const ContentNode& n, bool allowZero) {
     const double v = n.Number();
-    if (v < 0 || (!allowZero && v == 0)) n.Fail(allowZero ? "an amount cannot be negative" : "an amount must be above 0");
+    if (v < 0 || (!allowZero && v == 0))
+        n.Fail(allowZero ? "an amount cannot be negative" : "an amount must be above 0");
     return IdleCurrency(v);
 }
 
 std::string Key(const ContentNode& n, std::set<std::string>& seen) {
     const std::string key = n.String();
     if (key.empty()) n.Fail("the record needs a key");
-    if (!seen.insert(key).second) n.Fail("the key \"" + key + "\" is used twice; two records would overwrite each other");
+    if (!seen.insert(key).second)
+        n.Fail("the key \"" + key + "\" is used twice; two records would overwrite each other");
     return key;
 }
 
@@ -45,8 +47,8 @@ TrainingDesign ReadTrainingDataFile(const std::filesystem::path& file, const std
     std::set<std::string> keys{"SaveData"};
 
     ContentNode idle = root["IdleGameData"];
-    idle.OnlyKeys({"SAVE_KEY", "EarningIncreaseRatio", "SpeedIncreaseRatio", "EarningUpdateRatio", "SpeedUpdateRatio",
-                   "DefaultData"});
+    idle.OnlyKeys({"SAVE_KEY", "EarningIncreaseRatio", "SpeedIncreaseRatio", "EarningUpdateRatio",
+                   "SpeedUpdateRatio", "DefaultData"});
     IdleGameData& e = d.economy;
     e.SAVE_KEY = Key(idle["SAVE_KEY"], keys);
     e.EarningIncreaseRatio = RatioIn(idle["EarningIncreaseRatio"], 0, 1000, true);
@@ -59,15 +61,16 @@ TrainingDesign ReadTrainingDataFile(const std::filesystem::path& file, const std
     e.DefaultData.Earning = Amount(def["Earning"], false);
     e.DefaultData.Speed = def["Speed"].Float();
     if (e.DefaultData.Speed < 0 || e.DefaultData.Speed > IdleGameData::kMaxSpeed)
-        def["Speed"].Fail("the base service time lies in 0.." + std::to_string(static_cast<int>(IdleGameData::kMaxSpeed)) + " s");
+        def["Speed"].Fail("the base service time lies in 0.." +
+                          std::to_string(static_cast<int>(IdleGameData::kMaxSpeed)) + " s");
     e.DefaultData.IsFirstUpdate = def["IsFirstUpdate"].Bool();
 
     ContentNode items = root["items"];
     if (!items.IsArray() || static_cast<int>(items.Size()) != kTrainingKinds)
         items.Fail("expected the " + std::to_string(kTrainingKinds) + " station kinds in item order");
     for (const ContentNode& n : items.Elements()) {
-        n.OnlyKeys({"ItemName", "ItemSprite", "IncreaseRatio", "EarningPerClient", "completeTime", "CurrentUnlockCost",
-                    "SAVE_KEY"});
+        n.OnlyKeys({"ItemName", "ItemSprite", "IncreaseRatio", "EarningPerClient", "completeTime",
+                    "CurrentUnlockCost", "SAVE_KEY"});
         ItemData item;
         item.ItemName = n["ItemName"].String();
         if (item.ItemName.empty()) n["ItemName"].Fail("a station kind needs a name");
@@ -100,7 +103,8 @@ void DefineTrainingData(const std::filesystem::path& file, const std::filesystem
 
 std::vector<std::shared_ptr<ItemData>> TrainingItems() {
     std::vector<std::shared_ptr<ItemData>> out;
-    for (int i = 0; i < kTrainingKinds; ++i) out.push_back(DataAssets::Get<ItemData>(TrainingItemAssetName(i)));
+    for (int i = 0; i < kTrainingKinds; ++i)
+        out.push_back(DataAssets::Get<ItemData>(TrainingItemAssetName(i)));
     return out;
 }
 

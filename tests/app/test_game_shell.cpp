@@ -177,21 +177,24 @@ TEST_F(GameShellTest, TrainingCentreWorksByMouse) {
     {
         // Saved at level index 3 with no coins; the training hint was already seen.
         std::ofstream sql(dir / "save.sql");
-        sql << "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL CHECK (kind IN ('string','int','float')), value);\n"
-            << "INSERT INTO prefs VALUES('SaveData','string','{\"money\":{\"Value\":0.0,\"Exp\":0},\"Sound\":true,"
+        sql << "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL CHECK (kind IN "
+               "('string','int','float')), value);\n"
+            << "INSERT INTO prefs "
+               "VALUES('SaveData','string','{\"money\":{\"Value\":0.0,\"Exp\":0},\"Sound\":true,"
                "\"Music\":true,\"Haptic\":true,\"Client\":3,\"IsOnBoard\":true}');\n"
             << "INSERT INTO prefs VALUES('TT','int',1);\n";
     }
     Shell("sqlite3 '" + (data / "prefs.sqlite3").string() + "' < '" + (dir / "save.sql").string() + "'");
-    std::string out =
-        Shell("timeout 200 xvfb-run -a -s '-screen 0 1280x1400x24' sh '" SNIPWELL_TRAINING_CLICK_SESSION "' '" + game +
-              "' '" + data.string() + "'");
+    std::string out = Shell(
+        "timeout 200 xvfb-run -a -s '-screen 0 1280x1400x24' sh '" SNIPWELL_TRAINING_CLICK_SESSION "' '" +
+        game + "' '" + data.string() + "'");
     EXPECT_NE(out.find("session: training centre opened"), std::string::npos) << out;
     EXPECT_NE(out.find("session: free item placed"), std::string::npos) << out;
     EXPECT_NE(out.find("session: back in the salon"), std::string::npos) << out;
     // A client paid before Back, and the salon kept what it paid.
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(out, m, std::regex("meta=training back clients=([0-9]+) earned=([0-9.]+) .* balance=([0-9.]+)")))
+    ASSERT_TRUE(std::regex_search(
+        out, m, std::regex("meta=training back clients=([0-9]+) earned=([0-9.]+) .* balance=([0-9.]+)")))
         << out;
     EXPECT_GE(std::stoi(m[1]), 1) << out;
     EXPECT_EQ(m[2], m[3]) << out;

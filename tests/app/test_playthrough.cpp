@@ -48,7 +48,8 @@ std::vector<LevelLine> LevelLines(const std::string& out) {
         std::string w;
         while (words >> w)
             if (size_t eq = w.find('='); eq != std::string::npos) kv[w.substr(0, eq)] = w.substr(eq + 1);
-        lines.push_back({std::stoi(kv["level"]), kv["client"], kv["verdict"], std::stod(kv["coins"]), std::stod(kv["balance"])});
+        lines.push_back({std::stoi(kv["level"]), kv["client"], kv["verdict"], std::stod(kv["coins"]),
+                         std::stod(kv["balance"])});
     }
     return lines;
 }
@@ -251,22 +252,25 @@ TEST_F(PlaythroughTest, TheTrainingCentreEarnsWhileTheGameIsClosed) {
     EXPECT_EQ(visit[0]["what"], "enter");
     EXPECT_EQ(visit[0]["level"], "4") << "the training button shows from level index 3";
     std::map<std::string, int> done;
-    for (auto& l : visit) ++done[l["what"] + (l.count("how") ? ":" + l["how"] : l.count("kind") ? ":" + l["kind"] : "")];
+    for (auto& l : visit)
+        ++done[l["what"] + (l.count("how") ? ":" + l["how"] : l.count("kind") ? ":" + l["kind"] : "")];
     EXPECT_EQ(done["place:free"], 1) << a;
     EXPECT_GE(done["place:coins"], 1) << a;
     EXPECT_GE(done["upgrade:earning"], 1) << a;
     EXPECT_GE(done["upgrade:speed"], 1) << a;
     EXPECT_GE(done["back"], 1) << a;
     const double afterA = CheckBalances(a, 0.0);
-    EXPECT_NEAR(SavedRecord()["money"].value("Value", 0.0) * std::pow(10.0, SavedRecord()["money"].value("Exp", 0)),
-                afterA, 1e-6 * afterA);
+    EXPECT_NEAR(
+        SavedRecord()["money"].value("Value", 0.0) * std::pow(10.0, SavedRecord()["money"].value("Exp", 0)),
+        afterA, 1e-6 * afterA);
 
     // The stations and the economy as the first run left them.
     snip::PrefsStore store(data / "prefs.sqlite3");
     nlohmann::json economy = nlohmann::json::parse(store.GetString("IdleGameData", "{}"));
     EXPECT_FALSE(economy.value("IsFirstUpdate", true));
     EXPECT_LT(economy.value("Speed", 99.0), 6.0) << "one speed upgrade at least";
-    const double earning = economy["Earning"].value("Value", 0.0) * std::pow(10.0, economy["Earning"].value("Exp", 0));
+    const double earning =
+        economy["Earning"].value("Value", 0.0) * std::pow(10.0, economy["Earning"].value("Exp", 0));
     EXPECT_GT(earning, 1.0);
     std::ifstream designed(std::string(SNIPWELL_SOURCE_CONTENT_DIR) + "/data/training.json");
     const nlohmann::json kinds = nlohmann::json::parse(designed)["items"];
@@ -285,19 +289,22 @@ TEST_F(PlaythroughTest, TheTrainingCentreEarnsWhileTheGameIsClosed) {
     const std::string endOfA = nlohmann::json::parse(dumpA)["clock"].value("utc", "");
     ASSERT_FALSE(endOfA.empty());
     const std::string dayLater = Shell("date -u -d '" + endOfA + " + 1 day' +%Y-%m-%dT%H:%M:%SZ");
-    std::string b = Shell(std::string(SNIPWELL_EXECUTABLE) +
-                          " --headless --bot --progress --quiet --seed 12 --levels 1 --seconds 400 --clock-start " +
-                          dayLater.substr(0, dayLater.find('\n')) + " --data-dir " + data.string());
+    std::string b =
+        Shell(std::string(SNIPWELL_EXECUTABLE) +
+              " --headless --bot --progress --quiet --seed 12 --levels 1 --seconds 400 --clock-start " +
+              dayLater.substr(0, dayLater.find('\n')) + " --data-dir " + data.string());
     std::vector<std::map<std::string, std::string>> back = TrainingLines(b);
     ASSERT_GE(back.size(), 2u) << b;
     EXPECT_EQ(back[0]["what"], "enter") << b;
     EXPECT_EQ(back[1]["what"], "away") << "the popup is the first thing collected: " << b;
     EXPECT_EQ(std::stoi(back[1]["stations"]), stations);
     EXPECT_EQ(back[1]["most"], "2");
-    EXPECT_NEAR(std::stod(back[1]["cash"]), twoClientsEach, 1e-3) << "two clients for every station, however long";
+    EXPECT_NEAR(std::stod(back[1]["cash"]), twoClientsEach, 1e-3)
+        << "two clients for every station, however long";
     const double afterB = CheckBalances(b, afterA);
-    EXPECT_NEAR(SavedRecord()["money"].value("Value", 0.0) * std::pow(10.0, SavedRecord()["money"].value("Exp", 0)),
-                afterB, 1e-6 * afterB);
+    EXPECT_NEAR(
+        SavedRecord()["money"].value("Value", 0.0) * std::pow(10.0, SavedRecord()["money"].value("Exp", 0)),
+        afterB, 1e-6 * afterB);
 }
 
 // Single levels started from their saved index, each played to its claim: a special client is
@@ -395,7 +402,8 @@ TEST_F(PlaythroughTest, BotPlaysEveryLevel) {
         const LevelLine l = LevelLines(text)[0];
         if (l.client.rfind("Surprise_", 0) == 0) {
             ++counter;
-            EXPECT_EQ(l.verdict, counter >= 3 ? "disliked" : "liked") << "level " << l.level << " " << l.client;
+            EXPECT_EQ(l.verdict, counter >= 3 ? "disliked" : "liked")
+                << "level " << l.level << " " << l.client;
             if (counter >= 3) counter = 0;
         } else {
             EXPECT_EQ(l.verdict, "liked") << "level " << l.level << " " << l.client;

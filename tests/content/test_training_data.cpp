@@ -24,7 +24,8 @@ nlohmann::json Shipped() {
 }
 
 TrainingDesign Read(const nlohmann::json& j) {
-    const fs::path file = fs::temp_directory_path() / ("snip-training-" + std::to_string(::getpid()) + ".json");
+    const fs::path file =
+        fs::temp_directory_path() / ("snip-training-" + std::to_string(::getpid()) + ".json");
     {
         std::ofstream out(file);
         out << j.dump();
@@ -58,16 +59,23 @@ TEST(TrainingDataTest, BadValuesStopTheStartNamingTheField) {
     const Case cases[] = {
         {"items[2].completeTime", [](nlohmann::json& j) { j["items"][2]["completeTime"] = 0; }},
         {"items[0].completeTime", [](nlohmann::json& j) { j["items"][0]["completeTime"] = -4; }},
-        {"IdleGameData.SpeedIncreaseRatio", [](nlohmann::json& j) { j["IdleGameData"]["SpeedIncreaseRatio"] = 100; }},
-        {"IdleGameData.SpeedIncreaseRatio", [](nlohmann::json& j) { j["IdleGameData"]["SpeedIncreaseRatio"] = -1; }},
-        {"IdleGameData.EarningUpdateRatio", [](nlohmann::json& j) { j["IdleGameData"]["EarningUpdateRatio"] = "lots"; }},
-        {"IdleGameData.DefaultData.Earning", [](nlohmann::json& j) { j["IdleGameData"]["DefaultData"]["Earning"] = 0; }},
-        {"IdleGameData.DefaultData.Speed", [](nlohmann::json& j) { j["IdleGameData"]["DefaultData"]["Speed"] = -1; }},
+        {"IdleGameData.SpeedIncreaseRatio",
+         [](nlohmann::json& j) { j["IdleGameData"]["SpeedIncreaseRatio"] = 100; }},
+        {"IdleGameData.SpeedIncreaseRatio",
+         [](nlohmann::json& j) { j["IdleGameData"]["SpeedIncreaseRatio"] = -1; }},
+        {"IdleGameData.EarningUpdateRatio",
+         [](nlohmann::json& j) { j["IdleGameData"]["EarningUpdateRatio"] = "lots"; }},
+        {"IdleGameData.DefaultData.Earning",
+         [](nlohmann::json& j) { j["IdleGameData"]["DefaultData"]["Earning"] = 0; }},
+        {"IdleGameData.DefaultData.Speed",
+         [](nlohmann::json& j) { j["IdleGameData"]["DefaultData"]["Speed"] = -1; }},
         {"items[4].CurrentUnlockCost", [](nlohmann::json& j) { j["items"][4]["CurrentUnlockCost"] = -10; }},
         {"items[5].IncreaseRatio", [](nlohmann::json& j) { j["items"][5]["IncreaseRatio"] = -5; }},
-        {"items[6].SAVE_KEY", [](nlohmann::json& j) { j["items"][6]["SAVE_KEY"] = j["items"][0]["SAVE_KEY"]; }},
+        {"items[6].SAVE_KEY",
+         [](nlohmann::json& j) { j["items"][6]["SAVE_KEY"] = j["items"][0]["SAVE_KEY"]; }},
         {"items[1].SAVE_KEY", [](nlohmann::json& j) { j["items"][1]["SAVE_KEY"] = "SaveData"; }},
-        {"items[3].ItemSprite", [](nlohmann::json& j) { j["items"][3]["ItemSprite"] = "data/ui/training/none.png"; }},
+        {"items[3].ItemSprite",
+         [](nlohmann::json& j) { j["items"][3]["ItemSprite"] = "data/ui/training/none.png"; }},
         {"items", [](nlohmann::json& j) { j["items"].erase(6); }},
         {"items[0]", [](nlohmann::json& j) { j["items"][0]["completTime"] = 4; }},
     };

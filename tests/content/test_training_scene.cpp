@@ -97,7 +97,8 @@ class TrainingSceneTest : public snipwell::test::GameTest {
     }
     /// A stamp `seconds` before the world's clock now.
     static std::string SecondsAgo(double seconds) {
-        return snip::FormatUtc(snip::WallClock::UtcNow() - std::chrono::milliseconds(static_cast<int64_t>(seconds * 1000)), 3);
+        return snip::FormatUtc(
+            snip::WallClock::UtcNow() - std::chrono::milliseconds(static_cast<int64_t>(seconds * 1000)), 3);
     }
 
     void Open() {
@@ -107,7 +108,9 @@ class TrainingSceneTest : public snipwell::test::GameTest {
         ASSERT_TRUE(centre);
     }
     ItemBox* Slot(int slot) { return centre->itemBoxes[static_cast<size_t>(slot - 1)].Get(); }
-    double Balance() const { return DataAssets::Get<GameData>(GameData::kAssetName)->MyData.money.RealValue(); }
+    double Balance() const {
+        return DataAssets::Get<GameData>(GameData::kAssetName)->MyData.money.RealValue();
+    }
     double Stored(const std::string& key) {
         SaveData saved = LoadRecord<SaveData>(key, [] { return SaveData(); });
         return saved.money.RealValue();
@@ -308,15 +311,19 @@ TEST_F(TrainingSceneTest, EveryKindServesWithItsPathAnimationsAndExtras) {
                 s.arrivals.push_back(c->transform()->position());
             }
             if (c)
-                for (const snip::AnimatorCall& call : c->anim->CallsOf(snip::AnimatorCall::Kind::SetTrigger)) s.triggers.insert(call.name);
+                for (const snip::AnimatorCall& call : c->anim->CallsOf(snip::AnimatorCall::Kind::SetTrigger))
+                    s.triggers.insert(call.name);
             const bool busy = box->IsBusy();
             s.busy = s.busy || busy;
-            if (TrainingBarber* b = box->Barber.Get()) (busy ? s.busyTasks : s.idleTasks).insert(b->body->GetInteger("task"));
+            if (TrainingBarber* b = box->Barber.Get())
+                (busy ? s.busyTasks : s.idleTasks).insert(b->body->GetInteger("task"));
             if (!busy) continue;
-            if (k == ItemBox::kHaircut && box->Barber) s.scissorsWhileCutting &= box->Barber->Scissor->activeSelf();
+            if (k == ItemBox::kHaircut && box->Barber)
+                s.scissorsWhileCutting &= box->Barber->Scissor->activeSelf();
             if (k == ItemBox::kMassage && c) {
-                s.onTableInUnderwear &= snip::math::Distance(c->transform()->position(), box->MassagePos->position()) < 0.6f ||
-                                        box->Fill() < 0.1f;  // still sliding on in its first second
+                s.onTableInUnderwear &=
+                    snip::math::Distance(c->transform()->position(), box->MassagePos->position()) < 0.6f ||
+                    box->Fill() < 0.1f;  // still sliding on in its first second
                 s.onTableInUnderwear &= !c->Cloth->gameObject()->activeSelf();
             }
             if (k == ItemBox::kSpa) {
@@ -348,7 +355,8 @@ TEST_F(TrainingSceneTest, EveryKindServesWithItsPathAnimationsAndExtras) {
         // Every client after the first walks in from its path's generation point.
         const bool left = k == ItemBox::kMassage || k == ItemBox::kTanning;
         const snip::Vector3 gen = (left ? box->GenPointLeft : box->GenPoint)->position();
-        for (size_t i = 1; i < s.arrivals.size(); ++i) EXPECT_LT(snip::math::Distance(s.arrivals[i], gen), 1e-3f) << i;
+        for (size_t i = 1; i < s.arrivals.size(); ++i)
+            EXPECT_LT(snip::math::Distance(s.arrivals[i], gen), 1e-3f) << i;
     }
     EXPECT_TRUE(seen[0].scissorsWhileCutting);
     EXPECT_TRUE(seen[0].triggers.count("sit"));
@@ -428,7 +436,7 @@ TEST_F(TrainingSceneTest, UpgradesRaiseEarningAndRestartARunningBarWithTheNewTim
 TEST_F(TrainingSceneTest, TimeAwayResumesServicesAndPaysAwayCashThroughAModalPopup) {
     SaveBalance(100);
     SaveEconomy(10.0f);
-    kinds[0]->completeTime = 5.0f;  // T = 15 s, 12 coins a client
+    kinds[0]->completeTime = 5.0f;                  // T = 15 s, 12 coins a client
     SaveSlot(1, 0, SecondsAgo(14));                 // idle: nothing
     SaveSlot(2, 0, SecondsAgo(15));                 // idle: one client
     SaveSlot(3, 0, SecondsAgo(45));                 // idle: two
@@ -485,7 +493,8 @@ TEST_F(TrainingSceneTest, BackWorksFromThreeSecondsOnAndTheSalonShowsTheBalanceE
     // From the salon's home screen at level index 3: the training button, and the hand since 250
     // covers an upgrade (the economy answers from the stored record).
     ASSERT_TRUE(world->GetSystem<snip::SceneManager>().LoadScene(2));
-    ASSERT_TRUE(RunUntil([&] { return world->Find("TrainingBtn") != nullptr; }, 30.0)) << "the training button shows";
+    ASSERT_TRUE(RunUntil([&] { return world->Find("TrainingBtn") != nullptr; }, 30.0))
+        << "the training button shows";
     auto data = DataAssets::Get<GameData>(GameData::kAssetName);
     EXPECT_TRUE(world->Find("HandOnTrainingBtn"));
     TapNamed("TrainingBtn");

@@ -44,7 +44,8 @@ TEST(SlotResumeTest, TimeAwayPaysAtMostTwoClientsOrLetsTheServiceGoOn) {
         {"idle 45 s pays two", false, 0.0f, 45.0, Kind::AwayPay, 2, 0, 0},
         {"idle a day pays two", false, 0.0f, 86400.0, Kind::AwayPay, 2, 0, 0},
         {"busy at half, 2 s, goes on", true, 0.5f, 2.0, Kind::Continue, 0, 9.5f / 15.0f, 5.5f},
-        {"busy at half, 2.5 s ends just at the margin: goes on", true, 0.5f, 2.5, Kind::Continue, 0, 10.0f / 15.0f, 5.0f},
+        {"busy at half, 2.5 s ends just at the margin: goes on", true, 0.5f, 2.5, Kind::Continue, 0,
+         10.0f / 15.0f, 5.0f},
         {"busy at half, 3 s is paid as one", true, 0.5f, 3.0, Kind::AwayPay, 1, 0, 0},
         {"busy at half, 40 s is paid as two", true, 0.5f, 40.0, Kind::AwayPay, 2, 0, 0},
         {"busy at half, a day is paid as two", true, 0.5f, 86400.0, Kind::AwayPay, 2, 0, 0},
@@ -120,7 +121,8 @@ TEST(SlotStampTest, StampsAreUtcAndMeasureAcrossAChangeOfSummerTime) {
 
 TEST(SlotStampTest, AnUnreadableStampCountsAsNoneWithAWarning) {
     snip::LogCapture log;
-    for (const char* text : {"yesterday", "2026-13-01T00:00:00Z", "05/01/2026 09:00:00", "2026-01-05T09:00:00Zjunk"}) {
+    for (const char* text :
+         {"yesterday", "2026-13-01T00:00:00Z", "05/01/2026 09:00:00", "2026-01-05T09:00:00Zjunk"}) {
         SCOPED_TRACE(text);
         log.Clear();
         EXPECT_FALSE(ReadSlotStamp(text, "LT_Box3").has_value());

@@ -60,7 +60,8 @@ TEST_F(TrainingPartsTest, TheBarbersScissorsShowOnlyForTheHaircut) {
     for (int task : {1, 2, 3, 4, 0, 1}) {
         barber->SetAnimator(task);
         EXPECT_EQ(barber->Scissor->activeSelf(), task == 1) << task;
-        for (Animator* a : {barber->body.Get(), barber->shirt.Get(), barber->jeans.Get(), barber->apron.Get()})
+        for (Animator* a :
+             {barber->body.Get(), barber->shirt.Get(), barber->jeans.Get(), barber->apron.Get()})
             EXPECT_EQ(a->GetInteger("task"), task) << a->gameObject()->name;
     }
 }
@@ -92,6 +93,19 @@ TEST_F(TrainingPartsTest, ATrimmerEntryShowsOwnershipAndBuyingChargesNothing) {
     Tick();
     EXPECT_FALSE(later->BuyBtn->GetChild(0)->gameObject()->activeSelf());
     EXPECT_TRUE(later->BuyBtn->GetChild(1)->gameObject()->activeSelf());
+}
+
+TEST_F(TrainingPartsTest, ClientTemplatesComeInTurnAcrossAllSlots) {
+    snip::GameObject* g = Make("Centre");
+    g->SetActive(false);  // asleep: only its templates are used
+    auto* centre = g->AddComponent<TraningCenterManager>();
+    for (const char* name : {"A", "B", "C"}) centre->traningClients.push_back({name, nullptr});
+    std::string order;
+    for (int i = 0; i < 7; ++i) order += centre->GetClient()->name;
+    EXPECT_EQ(order, "ABCABCA");
+    centre->traningClients.clear();
+    EXPECT_EQ(centre->GetClient(), nullptr);
+    EXPECT_TRUE(log.Contains(snip::LogLevel::Warning, "no trainee client templates"));
 }
 
 class CameraHandlerTest : public TrainingPartsTest {
