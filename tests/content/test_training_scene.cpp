@@ -527,6 +527,32 @@ TEST_F(TrainingSceneTest, BackWorksFromThreeSecondsOnAndTheSalonShowsTheBalanceE
     EXPECT_TRUE(snip::ParseUtc(PlayerPrefs::GetString("LT_Box1", "")).time.has_value());
 }
 
+TEST_F(TrainingSceneTest, TheWallClocksJumpsArePaidOnTheNextVisit) {
+    SaveBalance(0);
+    SaveEconomy(10.0f);
+    kinds[0]->completeTime = 5.0f;  // T = 15 s, 12 coins a client
+    SaveSlot(1, 0);
+    SaveSlot(2, 0);
+    struct Visit {
+        const char* name;
+        int64_t jumpSeconds;
+        double away;
+    };
+    // Each visit is left at once for the salon (which switches the slots off), the clock jumps,
+    // and the centre opens again.
+    Open();
+    EXPECT_DOUBLE_EQ(centre->awayCash.RealValue(), 0.0) << "never switched off before";
+    for (const Visit v : {Visit{"set back an hour", -3600, 0.0}, Visit{"20 s later", 20, 24.0},
+                          Visit{"a day later", 86400, 48.0}}) {
+        SCOPED_TRACE(v.name);
+        ASSERT_TRUE(world->GetSystem<snip::SceneManager>().LoadScene(2));
+        Tick(2);
+        world->GetSystem<snip::WallClock>().Jump(std::chrono::seconds(v.jumpSeconds));
+        Open();
+        EXPECT_DOUBLE_EQ(centre->awayCash.RealValue(), v.away);
+    }
+}
+
 TEST_F(TrainingSceneTest, AProcessKilledInTheBackgroundIsPaidFromThePauseStamp) {
     SaveBalance(0);
     SaveEconomy(10.0f);
