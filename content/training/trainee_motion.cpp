@@ -77,11 +77,11 @@ void TraineeMotion::LateUpdate() {
             break;
         case 2:
             UseSeated(false);
-            PoseAbout(*t, {0, kStandingHip, 0}, {16.0f, 6.0f * std::sin(time * kTau * 1.4f), 0});
+            PoseAbout(*t, {0, kStandingHip, 0}, {12.0f, 6.0f * std::sin(time * kTau * 1.4f), 0});
             break;
         case 3:
             UseSeated(false);
-            PoseAbout(*t, {0, kStandingHip, 0}, {24.0f + 6.0f * std::sin(time * kTau * 1.1f), 0, 0});
+            PoseAbout(*t, {0, kStandingHip, 0}, {14.0f + 4.0f * std::sin(time * kTau * 1.1f), 0, 0});
             break;
         case 4:
             UseSeated(true);
