@@ -1269,6 +1269,10 @@ void Bot::Step(snip::World& world) {
         nextLook = now + kLookInterval;
         return;
     }
+    if (training.Step(world, now)) {
+        lastFrame = now;
+        return;
+    }
     GameManager* gm = GameManager::Instance.Get();
     Client* client = gm ? gm->currentClient.Get() : nullptr;
     if (client && planFor.Get() != client) NewLevel(*client);
@@ -1338,6 +1342,7 @@ void Bot::Step(snip::World& world) {
 std::vector<std::string> Bot::Drain() {
     std::vector<std::string> out;
     out.swap(reports);
+    for (std::string& line : training.Drain()) out.push_back(std::move(line));
     return out;
 }
 
@@ -1372,6 +1377,7 @@ std::string LevelWatch::Line(const FinishedLevel& l) {
 }
 
 void LevelWatch::Observe(snip::World& world) {
+    training.Observe(world);
     rating.Observe(world);
     const IdleCurrency paidNow = rating.TakeRewards();
     auto data = DataAssets::Get<GameData>(GameData::kAssetName);
@@ -1429,7 +1435,8 @@ void LevelWatch::Observe(snip::World& world) {
 }
 
 std::vector<std::string> LevelWatch::Drain() {
-    std::vector<std::string> out = rating.Drain();
+    std::vector<std::string> out = training.Drain();
+    for (std::string& line : rating.Drain()) out.push_back(std::move(line));
     for (; drained < levels.size(); ++drained) out.push_back(Line(levels[drained]));
     return out;
 }

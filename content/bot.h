@@ -18,7 +18,9 @@
 #include "content/bot_tools.h"
 #include "content/bot_consent.h"
 #include "engine/core/shared_list.h"
+#include "content/bot_training.h"
 #include "engine/core/handle.h"
+#include "engine/core/shared_list.h"
 #include "engine/core/world.h"
 #include "engine/math/math.h"
 #include "engine/render/bounds.h"
@@ -32,6 +34,7 @@ class Transform;
 
 namespace snipwell {
 class Client;
+class GameManager;
 class Tool;
 struct TaskDetails;
 }  // namespace snipwell
@@ -188,6 +191,8 @@ class Bot {
     BotRating rating;
     /// Its taps on the tools' screens.
     BotTools tools;
+    /// The visits to the training centre.
+    TrainingBot training;
     Plan plan = Plan::Clean;
     snip::Handle<Client> planFor;
     double nextLook = 0.5;
@@ -281,6 +286,8 @@ class LevelWatch {
 
   private:
     bool started = false;
+    /// The visits to the training centre (their own lines account for what they changed).
+    TrainingWatch training;
     int32_t lastIndex = 0;
     // The balance after the frame before: a level's coins are what its claim's frame added, so
     // purchases between claims are not taken off the pay.

@@ -15,6 +15,7 @@
 #include "content/rating_data_file.h"
 #include "content/scenes/scenes.h"
 #include "content/tool_data_file.h"
+#include "content/training/training_data_file.h"
 #include "engine/core/game_object.h"
 #include "engine/anim/animator.h"
 #include "engine/render/material.h"
@@ -29,6 +30,10 @@
 #include "game/data_assets.h"
 #include "game/game_manager.h"
 #include "grooming/tool.h"
+#include "idle/idle_game_data.h"
+#include "idle/item_box.h"
+#include "idle/training_economy.h"
+#include "idle/traning_center_manager.h"
 #include "monetisation/tracking_permission.h"
 #include "progression/apron_data.h"
 #include "progression/decor_data.h"
@@ -95,6 +100,34 @@ nlohmann::ordered_json DescribeTools() {
     return tools;
 }
 
+// The training centre's economy, and while it is open its stations and popups.
+void DescribeTraining(nlohmann::ordered_json& j) {
+    auto idle = DataAssets::Get<IdleGameData>(IdleGameData::kAssetName);
+    if (!idle->IsLoaded()) return;
+    auto amount = [](IdleCurrency a) { return a.RealValue(); };
+    nlohmann::ordered_json t;
+    t["earning"] = amount(idle->MyData.Earning);
+    t["speed"] = idle->MyData.Speed;
+    t["earning_update"] = amount(idle->MyData.EarningUpdate);
+    t["speed_update"] = amount(idle->MyData.SpeedUpdate);
+    t["first_placement_done"] = !idle->MyData.IsFirstUpdate;
+    if (TraningCenterManager* centre = TraningCenterManager::Instance.Get()) {
+        t["away_cash"] = amount(centre->awayCash);
+        t["away_popup"] = centre->IsAwayCashShown();
+        t["list_open"] = centre->IsCanvas;
+        nlohmann::ordered_json stations = nlohmann::ordered_json::array();
+        for (const auto& slot : centre->itemBoxes)
+            if (const ItemBox* box = slot.Get())
+                stations.push_back({{"slot", box->BoxCount},
+                                    {"kind", box->CP},
+                                    {"busy", box->IsBusy()},
+                                    {"fill", box->Fill()},
+                                    {"paid", box->ClientsPaid()}});
+        t["stations"] = stations;
+    }
+    j["training"] = t;
+}
+
 }  // namespace
 
 void InstallGame(snip::World& world) {
@@ -112,6 +145,10 @@ void InstallGame(snip::World& world) {
     DefineToolData(root / "data" / "tools.json", root,
                    {DataAssets::Get<GameData>(GameData::kAssetName)->SAVE_KEY, "DT", "TT", "ST",
                     DataAssets::Get<DecorData>("BarberChair")->SAVE_KEY});
+    DefineTrainingData(root / "data" / "training.json", root);
+    // The home screen asks the training centre's economy whether an upgrade is affordable.
+    world.Services().Set<ITrainingCentre>(
+        std::make_shared<TrainingEconomy>(DataAssets::Get<IdleGameData>(IdleGameData::kAssetName)));
     snip::Resources::RegisterPrefab(Qorvel::QorvelSDK::kRateUsViewPath, RateUsViewTemplate());
     auto consentTexts = std::make_shared<const ConsentTexts>(
         ReadConsentTexts(root / "data" / "consent.json", "content/data/consent.json"));
@@ -147,6 +184,7 @@ nlohmann::ordered_json DescribeGame(snip::World& world) {
         }
     }
     j["tools"] = DescribeTools();
+    DescribeTraining(j);
     nlohmann::ordered_json canvases = nlohmann::ordered_json::array();
     for (snip::Canvas* c : world.FindObjectsOfType<snip::Canvas>())
         if (c->isRootCanvas() && c->IsShown()) canvases.push_back(c->gameObject()->name);

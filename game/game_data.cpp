@@ -16,6 +16,7 @@ snipwell::SaveData GameData::NewPlayerRecord() {
 
 void GameData::LoadData() {
     MyData = LoadRecord(SAVE_KEY, DefaultData);
+    recordLoaded = true;
     const int32_t n = static_cast<int32_t>(Clients.size());
     if (MyData.Client < 0 || (n > 0 && MyData.Client >= n)) {
         snip::Log::Warning("The saved level index " + std::to_string(MyData.Client) +

@@ -46,6 +46,9 @@ class GameData {
     void LoadData();
     /// Writes MyData under SAVE_KEY at once.
     void SaveData() const;
+    /// True once LoadData has run in this process: the training centre, reached without the
+    /// salon, loads the record before it changes the balance.
+    bool IsLoaded() const { return recordLoaded; }
     /// LevelSequence becomes 1, 2, ..., N.
     void SetLevelSequence();
     /// Applies the remote level order `seq` ("3,1,2") over LevelSequence: blanks removed, split at
@@ -69,6 +72,9 @@ class GameData {
     /// The designer's starting record: sound, music and haptics on, level index 0, no balance,
     /// onboarding not done.
     static snipwell::SaveData NewPlayerRecord();
+
+  private:
+    bool recordLoaded = false;
 };
 
 }  // namespace snipwell

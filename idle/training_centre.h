@@ -1,8 +1,8 @@
 #pragma once
 // What the home screen asks of the training centre: whether a balance covers one of its two
-// global upgrades, which points the hand at the training button. The training centre's economy
-// installs it on the salon's world (`world.Services().Set<ITrainingCentre>(...)`); without one no
-// upgrade counts as affordable.
+// global upgrades, which points the hand at the training button. The game installs the training
+// centre's economy (TrainingEconomy, idle/training_economy.h) on the world's services; without
+// one no upgrade counts as affordable.
 
 namespace snipwell {
 

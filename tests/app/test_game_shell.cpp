@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -218,6 +219,40 @@ TEST_F(GameShellTest, ConsentScreensAndPrivacySettingsWorkByMouse) {
             EXPECT_EQ(ReadFile(entry.path()).find("me@example.com"), std::string::npos) << entry.path();
         }
     }
+}
+
+// The training centre by mouse in a real window, as a player reaches it: the home screen's
+// training button at level index 3, the free item placed on the first slot, the camera dragged
+// along the salon, a client served and paid, and Back to the salon with the coins kept.
+TEST_F(GameShellTest, TrainingCentreWorksByMouse) {
+    if (!HasCommand("xvfb-run") || !HasCommand("xdotool") || !HasCommand("timeout") || !HasCommand("sqlite3"))
+        GTEST_SKIP() << "needs xvfb-run, xdotool and sqlite3";
+    const std::filesystem::path data = dir / "data";
+    std::filesystem::create_directories(data);
+    {
+        // Saved at level index 3 with no coins; the training hint was already seen.
+        std::ofstream sql(dir / "save.sql");
+        sql << "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL CHECK (kind IN "
+               "('string','int','float')), value);\n"
+            << "INSERT INTO prefs "
+               "VALUES('SaveData','string','{\"money\":{\"Value\":0.0,\"Exp\":0},\"Sound\":true,"
+               "\"Music\":true,\"Haptic\":true,\"Client\":3,\"IsOnBoard\":true}');\n"
+            << "INSERT INTO prefs VALUES('TT','int',1);\n";
+    }
+    Shell("sqlite3 '" + (data / "prefs.sqlite3").string() + "' < '" + (dir / "save.sql").string() + "'");
+    std::string out = Shell(
+        "timeout 200 xvfb-run -a -s '-screen 0 1280x1400x24' sh '" SNIPWELL_TRAINING_CLICK_SESSION "' '" +
+        game + "' '" + data.string() + "'");
+    EXPECT_NE(out.find("session: training centre opened"), std::string::npos) << out;
+    EXPECT_NE(out.find("session: free item placed"), std::string::npos) << out;
+    EXPECT_NE(out.find("session: back in the salon"), std::string::npos) << out;
+    // A client paid before Back, and the salon kept what it paid.
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(
+        out, m, std::regex("meta=training back clients=([0-9]+) earned=([0-9.]+) .* balance=([0-9.]+)")))
+        << out;
+    EXPECT_GE(std::stoi(m[1]), 1) << out;
+    EXPECT_EQ(m[2], m[3]) << out;
 }
 
 }  // namespace

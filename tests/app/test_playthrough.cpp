@@ -114,9 +114,23 @@ int ToolsBought(const std::string& out) {
     return n;
 }
 
-/// The purchases a run reported before its first line that starts with `mark`.
-int ToolsBoughtBefore(const std::string& out, const std::string& mark) {
-    return ToolsBought(out.substr(0, out.find("\n" + mark) == std::string::npos ? out.size() : out.find("\n" + mark)));
+/// "meta=training back clients=2 earned=33 spent=572.5 away=0 balance=60.5" and the other
+/// training lines, as key=value maps, with the kind of line ("enter", "place", ...) under "what".
+std::vector<std::map<std::string, std::string>> TrainingLines(const std::string& out) {
+    std::vector<std::map<std::string, std::string>> lines;
+    std::istringstream in(out);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("meta=training ", 0) != 0) continue;
+        std::map<std::string, std::string> kv;
+        std::istringstream words(line.substr(14));
+        std::string w;
+        words >> kv["what"];
+        while (words >> w)
+            if (size_t eq = w.find('='); eq != std::string::npos) kv[w.substr(0, eq)] = w.substr(eq + 1);
+        lines.push_back(kv);
+    }
+    return lines;
 }
 
 int ClientCount() {
@@ -175,9 +189,10 @@ class PlaythroughTest : public ::testing::Test {
         return counts;
     }
 
-    /// Every level 1..n ended once, in order; the levels' pay and the star rewards less the tools
-    /// bought add up to each balance shown (money = payouts - purchases); the level index wrapped
-    /// to 0; the record and the analytics agree.
+    /// Every level 1..n ended once, in order; the levels' pay, the star rewards and the training
+    /// centre's earnings less the tools and stations bought add up to each balance shown
+    /// (money = payouts - purchases); the level index wrapped to 0; the record and the analytics
+    /// agree.
     void CheckWholeGame(const std::vector<LevelLine>& lines, const std::string& out) {
         const int n = ClientCount();
         ASSERT_EQ(static_cast<int>(lines.size()), n) << out;
@@ -200,13 +215,37 @@ class PlaythroughTest : public ::testing::Test {
         EXPECT_EQ(static_cast<int>(clears.size()), 3 * n) << "level clears of levels never played";
     }
 
-    /// Walks the output in order: each line that changes the balance (a level's pay, a star's
-    /// reward, a tool bought) shows the sum of every change so far. The sum at the end.
-    static double CheckBalances(const std::string& out) {
-        double sum = 0;
-        for (const BalanceChange& c : BalanceChanges(out)) {
-            sum += c.amount;
-            EXPECT_DOUBLE_EQ(c.balance, sum) << c.line;
+    /// Walks the output in order from a balance of `start`: a level line adds its pay, a star's
+    /// reward line its reward, a tool bought takes its price, and a visit to the training centre
+    /// adds what its stations earned and the away cash and takes what was bought there. Each
+    /// line's balance must be that running sum (lines print whole coins, the centre's pay has
+    /// halves). Returns the sum.
+    static double CheckBalances(const std::string& out, double start = 0.0) {
+        double sum = start;
+        double spentInVisit = 0;
+        std::istringstream in(out);
+        std::string line;
+        while (std::getline(in, line)) {
+            std::map<std::string, std::string> kv = Fields(line);
+            const bool level = line.rfind("level=", 0) == 0;
+            const bool star = line.rfind("meta=star ", 0) == 0 && kv.count("reward");
+            const bool buy = line.rfind("meta=tool buy ", 0) == 0;
+            if (level || star || buy) {
+                sum += level ? std::stod(kv["coins"]) : star ? std::stod(kv["reward"]) : -std::stod(kv["price"]);
+                EXPECT_NEAR(std::stod(kv["balance"]), sum, 0.5 + 1e-9 * sum) << line;
+            } else if (line.rfind("meta=training ", 0) == 0) {
+                kv = TrainingLines(line)[0];
+                if (kv["what"] == "place" || kv["what"] == "upgrade") spentInVisit += std::stod(kv["price"]);
+                if (kv["what"] == "back") {
+                    EXPECT_NEAR(std::stod(kv["spent"]), spentInVisit, 1e-3) << line;
+                    spentInVisit = 0;
+                    sum += std::stod(kv["earned"]) + std::stod(kv["away"]) - std::stod(kv["spent"]);
+                }
+                // Inside a visit a line's balance also holds the pay of the clients so far.
+                if (kv["what"] == "enter" || kv["what"] == "back") {
+                    EXPECT_NEAR(std::stod(kv["balance"]), sum, 1e-3 + 1e-9 * sum) << line;
+                }
+            }
         }
         return sum;
     }
@@ -305,16 +344,15 @@ TEST_F(PlaythroughTest, BotEarnsAnApronAndAStarByVideoAndARestartKeepsThem) {
         EXPECT_EQ(lines[i].stars, rating[i].second) << "level " << lines[i].level;
         EXPECT_EQ(lines[i].coins, 200.0) << "a star's reward is no level's pay";
     }
-    // Five levels' pay and the star's reward, less the tools the bot bought meanwhile.
-    const int bought = ToolsBought(out);
-    const double expected = 5 * 200.0 + 1500.0 - 100.0 * bought;
-    const std::string starLine =
-        "meta=star star=1 video reward=1500 balance=" + std::to_string(static_cast<int>(4 * 200 + 1500 - 100 * ToolsBoughtBefore(out, "meta=star ")));
-    EXPECT_EQ(MetaLines(out), (std::vector<std::string>{"meta=apron apron=1 video worn=1 next=2", starLine}))
-        << out;
-    EXPECT_DOUBLE_EQ(CheckBalances(out), expected);
+    // The star's reward is one of the balance's changes; the walk checks every line's balance.
+    const std::vector<std::string> meta = MetaLines(out);
+    ASSERT_EQ(meta.size(), 2u) << out;
+    EXPECT_EQ(meta[0], "meta=apron apron=1 video worn=1 next=2");
+    EXPECT_EQ(meta[1].rfind("meta=star star=1 video reward=1500 balance=", 0), 0u) << meta[1];
+    const double expected = CheckBalances(out);
     const nlohmann::json record = SavedRecord();
-    EXPECT_EQ(record["money"].value("Value", 0.0) * std::pow(10.0, record["money"].value("Exp", 0)), expected)
+    EXPECT_NEAR(record["money"].value("Value", 0.0) * std::pow(10.0, record["money"].value("Exp", 0)), expected,
+                1e-6 * expected)
         << "the star's reward is saved";
     EXPECT_EQ(Analytics("firebase", "Star_Earn", "Star"), (std::vector<std::string>{"Star=1"}));
     EXPECT_EQ(Analytics("firebase", "Apron_RV", "Apron"), (std::vector<std::string>{"Apron=2"}));
@@ -323,10 +361,13 @@ TEST_F(PlaythroughTest, BotEarnsAnApronAndAStarByVideoAndARestartKeepsThem) {
         if (p == "placement=ApronUnlock" || p == "placement=StarRating") ratingVideos.push_back(p);
     EXPECT_EQ(ratingVideos, (std::vector<std::string>{"placement=ApronUnlock", "placement=StarRating"}));
 
-    // The next run: level 6 is a face client, in the apron won.
+    // The next run celebrates nothing again; level 6 is a face client, in the apron won (looked at
+    // without the bot, which would be off to the training centre).
     std::string next = Shell(std::string(SNIPWELL_EXECUTABLE) + " --headless --bot --progress --quiet --seed 11 --seconds 20 --data-dir " +
-                             data.string() + " --dump-state " + (dir / "next.json").string());
+                             data.string());
     EXPECT_TRUE(MetaLines(next).empty()) << "nothing earned is celebrated again: " << next;
+    Shell(std::string(SNIPWELL_EXECUTABLE) + " --headless --quiet --seconds 20 --data-dir " + data.string() +
+          " --dump-state " + (dir / "next.json").string());
     std::ifstream in(dir / "next.json");
     nlohmann::json state = nlohmann::json::parse(in, nullptr, false);
     EXPECT_EQ(state["client"].value("template", ""), "Blue_Streak") << state.dump(2);
@@ -391,6 +432,75 @@ TEST_F(PlaythroughTest, AGameKilledRightAfterABuyKeepsTheMoneySpentAndTheTool) {
     EXPECT_EQ(shampoo.value("set", ""), "Shampoo");
     EXPECT_EQ(shampoo.value("selected", -1), 1);
     EXPECT_TRUE(shampoo["variants"][1].value("unlocked", false)) << again.dump(2);
+}
+
+// The training centre over two runs a day apart. In the first the bot reaches level index 3,
+// where the home screen's training button shows, opens the centre, places the free item, buys
+// another with the coins of its levels and goes back to the salon; at its next visit (level index
+// 7, the tools it bought in between leave too little for both upgrades at the first) it takes
+// both upgrades. The second
+// starts a day later by the wall clock: the centre shows the away cash, two clients for every
+// station and no more, and the bot collects it. Each line's balance and the saved records add up.
+TEST_F(PlaythroughTest, TheTrainingCentreEarnsWhileTheGameIsClosed) {
+    std::string a = Play(8, "perfect", "a.json");
+    std::vector<std::map<std::string, std::string>> visit = TrainingLines(a);
+    ASSERT_FALSE(visit.empty()) << a;
+    EXPECT_EQ(visit[0]["what"], "enter");
+    EXPECT_EQ(visit[0]["level"], "4") << "the training button shows from level index 3";
+    std::map<std::string, int> done;
+    for (auto& l : visit)
+        ++done[l["what"] + (l.count("how") ? ":" + l["how"] : l.count("kind") ? ":" + l["kind"] : "")];
+    EXPECT_EQ(done["place:free"], 1) << a;
+    EXPECT_GE(done["place:coins"], 1) << a;
+    EXPECT_GE(done["upgrade:earning"], 1) << a;
+    EXPECT_GE(done["upgrade:speed"], 1) << a;
+    EXPECT_GE(done["back"], 1) << a;
+    const double afterA = CheckBalances(a, 0.0);
+    EXPECT_NEAR(
+        SavedRecord()["money"].value("Value", 0.0) * std::pow(10.0, SavedRecord()["money"].value("Exp", 0)),
+        afterA, 1e-6 * afterA);
+
+    // The stations and the economy as the first run left them.
+    snip::PrefsStore store(data / "prefs.sqlite3");
+    nlohmann::json economy = nlohmann::json::parse(store.GetString("IdleGameData", "{}"));
+    EXPECT_FALSE(economy.value("IsFirstUpdate", true));
+    EXPECT_LT(economy.value("Speed", 99.0), 6.0) << "one speed upgrade at least";
+    const double earning =
+        economy["Earning"].value("Value", 0.0) * std::pow(10.0, economy["Earning"].value("Exp", 0));
+    EXPECT_GT(earning, 1.0);
+    std::ifstream designed(std::string(SNIPWELL_SOURCE_CONTENT_DIR) + "/data/training.json");
+    const nlohmann::json kinds = nlohmann::json::parse(designed)["items"];
+    double twoClientsEach = 0;
+    int stations = 0;
+    for (int slot = 1; slot <= 10; ++slot) {
+        const int kind = store.GetInt("Box_Data" + std::to_string(slot), -1);
+        if (kind < 0) continue;
+        ++stations;
+        twoClientsEach += 2 * kinds[static_cast<size_t>(kind)].value("EarningPerClient", 0.0) * earning;
+    }
+    EXPECT_EQ(stations, done["place:free"] + done["place:coins"]);
+
+    // A day later.
+    std::ifstream dumpA(dir / "a.json");
+    const std::string endOfA = nlohmann::json::parse(dumpA)["clock"].value("utc", "");
+    ASSERT_FALSE(endOfA.empty());
+    const std::string dayLater = Shell("date -u -d '" + endOfA + " + 1 day' +%Y-%m-%dT%H:%M:%SZ");
+    std::string b =
+        Shell(std::string(SNIPWELL_EXECUTABLE) +
+              " --headless --bot --progress --quiet --seed 12 --levels 1 --seconds 400 --clock-start " +
+              dayLater.substr(0, dayLater.find('\n')) + " --data-dir " + data.string());
+    std::vector<std::map<std::string, std::string>> back = TrainingLines(b);
+    ASSERT_GE(back.size(), 2u) << b;
+    EXPECT_EQ(back[0]["what"], "enter") << b;
+    EXPECT_EQ(back[1]["what"], "away") << "the popup is the first thing collected: " << b;
+    EXPECT_EQ(std::stoi(back[1]["stations"]), stations);
+    EXPECT_EQ(back[1]["most"], "2");
+    EXPECT_NEAR(std::stod(back[1]["cash"]), twoClientsEach, 1e-3)
+        << "two clients for every station, however long";
+    const double afterB = CheckBalances(b, afterA);
+    EXPECT_NEAR(
+        SavedRecord()["money"].value("Value", 0.0) * std::pow(10.0, SavedRecord()["money"].value("Exp", 0)),
+        afterB, 1e-6 * afterB);
 }
 
 // Single levels started from their saved index, each played to its claim: a special client is
@@ -471,22 +581,34 @@ INSTANTIATE_TEST_SUITE_P(Levels, SavedLevelTest,
 
 // The whole game in one process with the perfect bot. Every client likes the work except the
 // third surprise client in a row: surprise verdicts follow the surprise counter's cycle (liked,
-// liked, then a dislike), not the work. A few levels end with Next after the last hair would not
-// go, so the pay checked is the Next share or more.
+// liked, then a dislike), not the work. The counter lives as long as the salon scene, so a visit
+// to the training centre, which loads the salon afresh on the way back, starts it again. A few
+// levels end with Next after the last hair would not go, so the pay checked is the Next share or
+// more.
 TEST_F(PlaythroughTest, BotPlaysEveryLevel) {
     const int n = ClientCount();
     std::string out = Play(n, "perfect", "end.json");
     std::vector<LevelLine> lines = LevelLines(out);
     CheckWholeGame(lines, out);
-    std::vector<std::string> surprise;
-    for (const LevelLine& l : lines) {
-        if (l.client.rfind("Surprise_", 0) == 0) surprise.push_back(l.verdict);
-        else EXPECT_EQ(l.verdict, "liked") << "level " << l.level << " " << l.client;
+    int counter = 0;
+    std::istringstream in(out);
+    for (std::string text; std::getline(in, text);) {
+        if (text.rfind("meta=training back", 0) == 0) counter = 0;
+        if (text.rfind("level=", 0) != 0) continue;
+        const LevelLine l = LevelLines(text)[0];
+        if (l.client.rfind("Surprise_", 0) == 0) {
+            ++counter;
+            EXPECT_EQ(l.verdict, counter >= 3 ? "disliked" : "liked")
+                << "level " << l.level << " " << l.client;
+            if (counter >= 3) counter = 0;
+        } else {
+            EXPECT_EQ(l.verdict, "liked") << "level " << l.level << " " << l.client;
+        }
         const double base = l.coins >= 500 ? l.coins - 500 : l.coins;
         EXPECT_TRUE(base >= 150 && base <= 200)
             << "level " << l.level << " " << l.client << " paid " << l.coins;
     }
-    EXPECT_EQ(surprise, (std::vector<std::string>{"liked", "liked", "disliked", "liked"}));
+    EXPECT_GE(TrainingLines(out).size(), 6u) << "the centre is visited";
     std::ifstream dump(dir / "end.json");
     nlohmann::json end = nlohmann::json::parse(dump, nullptr, false);
     EXPECT_EQ(end.value("level_index", -1), 0) << out;
