@@ -3,6 +3,7 @@
 #include "content/clients/client_templates.h"
 #include "content/content_reader.h"
 #include "content/content_root.h"
+#include "content/decorations_file.h"
 #include "content/game_data_file.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/game_object.h"
@@ -32,15 +33,6 @@ void RegisterSprites() {
     snip::SpriteRegistry::Register({kSwitchOffSprite, {240, 120}, "data/ui/switch_off.png"});
 }
 
-void DefineDecorations() {
-    DataAssets::Define<DecorData>("BarberChair", [] {
-        DecorData d;
-        d.decorName = "Chair";
-        d.SAVE_KEY = "Decor_Chair";
-        return d;
-    });
-}
-
 }  // namespace
 
 void InstallGame(snip::World& world) {
@@ -50,7 +42,7 @@ void InstallGame(snip::World& world) {
         throw ContentError("content/sdk/settings.json", "", "the SDK settings cannot be used (see the log)");
     DefineGameData(root / "data" / "game_data.json",
                    ReadClientTemplates(root / "data" / "clients.json", "content/data/clients.json"));
-    DefineDecorations();
+    DefineDecorations(root / "data" / "decorations.json");
     snip::Resources::RegisterPrefab(Qorvel::QorvelSDK::kRateUsViewPath, RateUsViewTemplate());
     snip::Resources::Register(ATTSettings::kResourcePath, std::make_shared<ATTSettings>());
 

@@ -6,7 +6,8 @@
 //
 // Callers: the level-complete screen (its "+N XP", the canvas hidden while it is open and shown
 // again with the next client), the gameplay screen (the canvas hidden at the target-style
-// prompt) and the UI manager (the canvas shown and the XP awarded when the level ends).
+// prompt), the UI manager (the canvas shown and the XP awarded when the level ends) and the
+// decorations (DecorXp for every step bought with money, awarded with no wait).
 
 #include <cstdint>
 
@@ -22,6 +23,10 @@ class ISalonRating {
     virtual void AwardLevelXp(bool liked) = 0;
     /// Shows or hides the rating panel's canvas.
     virtual void SetCanvasShown(bool shown) = 0;
+    /// XP for buying one decoration step with money: the rating's DecorXp.
+    virtual int32_t DecorXp() const = 0;
+    /// Awards `value` XP, counted up on the panel after `wait` whole seconds.
+    virtual void AwardXp(int32_t value, int32_t wait) = 0;
 
   protected:
     ISalonRating() = default;

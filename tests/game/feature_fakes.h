@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/consent.h"
@@ -22,14 +23,19 @@ class FakeRating final : public ISalonRating {
   public:
     int32_t likedXp = 50;
     int32_t dislikedXp = 10;
+    int32_t decorXp = 30;
     /// Each award's verdict, in order.
     std::vector<bool> awards;
+    /// Each plain award's value and wait, in order.
+    std::vector<std::pair<int32_t, int32_t>> xpAwards;
     /// Each show (true) or hide (false) of the canvas, in order.
     std::vector<bool> canvas;
 
     int32_t LevelXp(bool liked) const override { return liked ? likedXp : dislikedXp; }
     void AwardLevelXp(bool liked) override { awards.push_back(liked); }
     void SetCanvasShown(bool shown) override { canvas.push_back(shown); }
+    int32_t DecorXp() const override { return decorXp; }
+    void AwardXp(int32_t value, int32_t wait) override { xpAwards.emplace_back(value, wait); }
 };
 
 class FakeToolUnlocks final : public IToolUnlocks {
