@@ -1292,6 +1292,10 @@ void Bot::Step(snip::World& world) {
         lastFrame = now;
         return;
     }
+    if (!working && DecorTurn(world)) {
+        lastFrame = now;
+        return;
+    }
     if (now >= nextLook || wantNext) {
         nextLook = now + kLookInterval;
         Vector2 where;
@@ -1318,6 +1322,36 @@ void Bot::Step(snip::World& world) {
     else
         Lift(world);
     lastFrame = now;
+}
+
+bool Bot::DecorTurn(snip::World& world) {
+    const DecorFinger finger = decor.Step(world, fingerDown);
+    if (!finger.report.empty()) reports.push_back(finger.report);
+    switch (finger.kind) {
+        case DecorFinger::Kind::None:
+            return false;
+        case DecorFinger::Kind::Wait:
+            return true;
+        case DecorFinger::Kind::Tap:
+            if (fingerDown) {
+                Lift(world);
+                return true;
+            }
+            Press(world, finger.at);
+            tapping = true;
+            return true;
+        case DecorFinger::Kind::Down:
+            if (fingerDown) Lift(world);
+            Press(world, finger.at);
+            return true;
+        case DecorFinger::Kind::Move:
+            MoveTo(world, finger.at);
+            return true;
+        case DecorFinger::Kind::Up:
+            Lift(world);
+            return true;
+    }
+    return false;
 }
 
 std::vector<std::string> Bot::Drain() {
@@ -1361,7 +1395,13 @@ void LevelWatch::Observe(snip::World& world) {
         started = true;
         lastIndex = save.Client;
         lastBalance = save.money;
+        previousMoney = save.money;
     }
+    // Money spent (a purchase) is no part of the pay of the level that follows.
+    if (save.money < previousMoney) lastBalance = lastBalance - (previousMoney - save.money);
+    previousMoney = save.money;
+    decor.Observe(world);
+    for (std::string& line : decor.Drain()) lines.push_back(std::move(line));
     const bool loaded = c && c != client.Get();
     if (loaded) {
         client = c;
@@ -1387,6 +1427,7 @@ void LevelWatch::Observe(snip::World& world) {
         f.coins = save.money - lastBalance;
         f.balance = save.money;
         levels.push_back(f);
+        lines.push_back(Line(f));
         lastIndex = save.Client;
         lastBalance = save.money;
         verdictKnown = false;
@@ -1395,7 +1436,7 @@ void LevelWatch::Observe(snip::World& world) {
 
 std::vector<std::string> LevelWatch::Drain() {
     std::vector<std::string> out;
-    for (; drained < levels.size(); ++drained) out.push_back(Line(levels[drained]));
+    out.swap(lines);
     return out;
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "content/bot_decor.h"
 #include "engine/core/shared_list.h"
 #include "engine/core/handle.h"
 #include "engine/core/world.h"
@@ -114,6 +115,8 @@ class Bot {
     /// What the sloppy bot decided for the level in play.
     enum class Plan { Clean, Stray, EndEarly };
     Plan CurrentPlan() const { return plan; }
+    /// The bot's decorating (see bot_decor.h).
+    const DecorBot& Decorating() const { return decor; }
 
   private:
     enum class Work { None, Sweep, Strip, Pull, Squeeze, Spa };
@@ -178,7 +181,11 @@ class Bot {
     void MoveTo(snip::World& world, snip::Vector2 p);
     void Lift(snip::World& world);
 
+    /// Carries out what the decorating part asks for; true when it took the frame.
+    bool DecorTurn(snip::World& world);
+
     BotSkill skill;
+    DecorBot decor;
     Plan plan = Plan::Clean;
     snip::Handle<Client> planFor;
     double nextLook = 0.5;
@@ -252,13 +259,15 @@ struct FinishedLevel {
 
 /// Watches the saved level index: when it moves on, the level before it has been claimed (or
 /// skipped at the reception). A move in the frame a client is loaded is the level order's repair
-/// of an entry that names no client, and is no level.
+/// of an entry that names no client, and is no level. The balance only drops when something is
+/// bought: such a drop is money spent, not part of the next level's pay. The decorations bought
+/// come as lines of their own (DecorWatch).
 class LevelWatch {
   public:
     /// Call after every frame.
     void Observe(snip::World& world);
     /// "level=3 client=Man_Beard verdict=liked coins=200 balance=600" for each level finished since the last
-    /// call.
+    /// call, and a "meta=decor ..." line for each decoration level bought, in the order they came.
     std::vector<std::string> Drain();
     const std::vector<FinishedLevel>& Levels() const { return levels; }
     /// The line of one finished level.
@@ -268,11 +277,13 @@ class LevelWatch {
     bool started = false;
     int32_t lastIndex = 0;
     IdleCurrency lastBalance;
+    IdleCurrency previousMoney;
+    DecorWatch decor;
+    std::vector<std::string> lines;
     snip::Handle<Client> client;
     std::string clientName;
     bool verdictKnown = false;
     bool liked = false;
-    size_t drained = 0;
     std::vector<FinishedLevel> levels;
 };
 

@@ -5,6 +5,7 @@
 #include "content/content_root.h"
 #include "content/decorations_file.h"
 #include "content/game_data_file.h"
+#include "content/scenes/decor_view.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/game_object.h"
 #include "engine/scene/resources.h"
@@ -77,6 +78,7 @@ nlohmann::ordered_json DescribeGame(snip::World& world) {
     for (snip::Canvas* c : world.FindObjectsOfType<snip::Canvas>())
         if (c->isRootCanvas() && c->IsShown()) canvases.push_back(c->gameObject()->name);
     j["canvases"] = canvases;
+    j["decorations"] = DescribeDecorations(world);
     return j;
 }
 

@@ -60,6 +60,7 @@ void DecorItems::Start() {
     }
     Data->LoadData();
     ClampLevel();
+    loaded = true;
     if (snip::Text* label = tDecoreName.Get()) label->text = Data->decorName;
     SetItem();
     SetColliderEnabled(false);

@@ -107,6 +107,8 @@ class DecorItems : public snip::Behaviour, public snip::MouseListener {
     snip::GameObject* CurrentModel() const;
     /// True while the tag's pulse runs.
     bool IsPulsing() const { return pulse.IsActive(); }
+    /// True once Start has loaded the record (the level read before that is the designer's).
+    bool IsLoaded() const { return loaded; }
 
   private:
     /// The balance of the progress record.
@@ -122,6 +124,7 @@ class DecorItems : public snip::Behaviour, public snip::MouseListener {
     snip::ScopedConnection<bool> decorConnection;
     snip::Tween pulse;
     bool pressed = false;
+    bool loaded = false;
     bool warnedShortPrices = false;
 };
 

@@ -1,5 +1,6 @@
 #include "content/scenes/decor_view.h"
 
+#include <optional>
 #include <string>
 
 #include "content/decorations_file.h"
@@ -298,6 +299,29 @@ DecorView BuildDecorView(snip::World& w, const SalonRoom& room, GameManager& gm,
     }
     canvas->SetEnabled(false);
     return view;
+}
+
+nlohmann::ordered_json DescribeDecorations(snip::World& world) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::array();
+    if (!DataAssets::IsLoaded<DecorationLayout>(DecorationLayout::kAssetName)) return out;
+    std::shared_ptr<DecorationLayout> layout = DataAssets::Get<DecorationLayout>(DecorationLayout::kAssetName);
+    const std::vector<DecorItems*> items = world.FindObjectsOfType<DecorItems>();
+    for (const DecorationPlacement& p : layout->placements) {
+        std::shared_ptr<DecorData> data = DataAssets::Get<DecorData>(p.asset);
+        nlohmann::ordered_json d;
+        d["name"] = data->decorName;
+        d["level"] = data->MyData.Level;
+        d["levels"] = p.levels;
+        const DecorItems* item = nullptr;
+        for (const DecorItems* i : items)
+            if (i->Data == data) item = i;
+        const std::optional<int32_t> price = item ? item->NextPrice() : data->PriceAt(data->MyData.Level);
+        d["price"] = price ? nlohmann::ordered_json(*price) : nlohmann::ordered_json(nullptr);
+        const snip::GameObject* model = item ? item->CurrentModel() : nullptr;
+        d["shown"] = model && model->activeSelf() ? nlohmann::ordered_json(model->name) : nlohmann::ordered_json(nullptr);
+        out.push_back(d);
+    }
+    return out;
 }
 
 }  // namespace snipwell::content

@@ -4,6 +4,8 @@
 // reveal; the overlay with its hints, Back, Continue and the list of every decoration; and the
 // decoration camera posed as the data says, turned by swipes.
 
+#include <nlohmann/json.hpp>
+
 #include <memory>
 #include <vector>
 
@@ -33,5 +35,10 @@ struct DecorView {
 /// Builds the decorations of the layout in DataAssets into `room`; `decorCam` becomes the
 /// decoration camera. The game manager's chair record is the decoration of the "Chair" group.
 DecorView BuildDecorView(snip::World& world, const SalonRoom& room, GameManager& gm, snip::Camera& decorCam);
+
+/// The decorations for the state dump, in price order: name, level, number of levels, the next
+/// step's price (null at the top, negative for a video step) and the level model the salon shows
+/// (null outside the salon).
+nlohmann::ordered_json DescribeDecorations(snip::World& world);
 
 }  // namespace snipwell::content
