@@ -166,6 +166,7 @@ DecorListView* BuildListRow(snip::World& w, snip::Transform* list, const Decorat
     snip::Image* icon = MakePanel(w, back->transform(), "icon", UiPlace::At({0.0f, 0.5f}, {84, 84}, {60, 0}),
                                   Color::White(), "shape:round:20");
     icon->raycastTarget = false;
+    view->icon = icon;
     MakePanel(w, icon->transform(), "Swatch", UiPlace::Fill(10), p.icon, "shape:round:14")->raycastTarget = false;
     MakeLabel(w, back->transform(), "Name", UiPlace::At({0.0f, 0.5f}, {260, 60}, {250, 16}), data->decorName, 40,
               palette::kInk, snip::TextAnchor::MiddleLeft)
