@@ -86,12 +86,20 @@ DecorFinger DecorBot::Step(snip::World& world, bool fingerDown) {
 }
 
 DecorFinger DecorBot::AtHome(snip::World& world, double now) {
-    if (now < nextLook) return {};
     MainScreen* home = nullptr;
     for (MainScreen* m : world.FindObjectsOfType<MainScreen>()) home = m;
-    if (!home || !home->IsCanTap || !home->canvas || !home->canvas->IsShown()) return {};
+    if (!home || !home->canvas || !home->canvas->IsShown()) {
+        homeSince = -1.0;
+        return {};
+    }
     const int32_t level = home->Data ? home->Data->MyData.Client : 0;
     if (level == visitedLevel) return {};
+    if (homeSince < 0.0) homeSince = now;
+    // A player lets the buttons finish appearing before choosing between play and decorating.
+    const snip::GameObject* decorate = home->DecorateBtnGO.Get();
+    if (decorate && decorate->activeInHierarchy() && !home->IsCanTap && now - homeSince < kSettle)
+        return {DecorFinger::Kind::Wait, {0, 0}, ""};
+    if (now < nextLook || !home->IsCanTap) return {};
     // The game's own cues: the first decoration hint, or the hand pointing at the button.
     if (!Shown(home->DT0) && !Shown(home->HandOnDecorBtn)) return {};
     const std::optional<Vector2> at = TopmostCentre(world, home->DecorateBtnGO.Get());

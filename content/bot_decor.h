@@ -36,6 +36,8 @@ class DecorBot {
     /// Seconds between looks at the screen, and after a purchase before the next one.
     static constexpr double kLook = 0.4;
     static constexpr double kAfterPurchase = 1.2;
+    /// Seconds it waits at most for the home screen's buttons to settle.
+    static constexpr double kSettle = 3.0;
     /// Swipe strokes to look around: each turns the camera about 60 degrees; six make a turn.
     static constexpr int kStrokeFrames = 60;
     static constexpr float kStrokePixels = 12.0f;
@@ -53,6 +55,7 @@ class DecorBot {
     DecorFinger InView(snip::World& world, double now, bool fingerDown);
 
     int32_t visitedLevel = -1;
+    double homeSince = -1.0;
     bool inView = false;
     double viewSince = 0.0;
     double nextLook = 0.0;

@@ -36,6 +36,25 @@ struct LevelLine {
     double balance = 0;
 };
 
+// "meta=decor item=Sofa level=1 price=300 balance=100"; a video step's price is "video".
+struct DecorLine {
+    std::string item;
+    int level = 0;
+    bool video = false;
+    double price = 0;
+    double balance = 0;
+};
+
+/// The words "key=value" of a line.
+std::map<std::string, std::string> Words(const std::string& line) {
+    std::map<std::string, std::string> kv;
+    std::istringstream words(line);
+    std::string w;
+    while (words >> w)
+        if (size_t eq = w.find('='); eq != std::string::npos) kv[w.substr(0, eq)] = w.substr(eq + 1);
+    return kv;
+}
+
 // "level=3 client=Man_Beard verdict=liked coins=200 balance=600"
 std::vector<LevelLine> LevelLines(const std::string& out) {
     std::vector<LevelLine> lines;
@@ -43,14 +62,44 @@ std::vector<LevelLine> LevelLines(const std::string& out) {
     std::string line;
     while (std::getline(in, line)) {
         if (line.rfind("level=", 0) != 0) continue;
-        std::map<std::string, std::string> kv;
-        std::istringstream words(line);
-        std::string w;
-        while (words >> w)
-            if (size_t eq = w.find('='); eq != std::string::npos) kv[w.substr(0, eq)] = w.substr(eq + 1);
+        std::map<std::string, std::string> kv = Words(line);
         lines.push_back({std::stoi(kv["level"]), kv["client"], kv["verdict"], std::stod(kv["coins"]), std::stod(kv["balance"])});
     }
     return lines;
+}
+
+std::vector<DecorLine> DecorLines(const std::string& out) {
+    std::vector<DecorLine> lines;
+    std::istringstream in(out);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("meta=decor ", 0) != 0) continue;
+        std::map<std::string, std::string> kv = Words(line);
+        const bool video = kv["price"] == "video";
+        lines.push_back({kv["item"], std::stoi(kv["level"]), video, video ? 0.0 : std::stod(kv["price"]),
+                         std::stod(kv["balance"])});
+    }
+    return lines;
+}
+
+/// The balance each level and purchase line shows follows from the pay and the prices before
+/// it, starting from `start`: money = payouts - purchases. Returns the balance at the end.
+double CheckBalances(const std::string& out, double start) {
+    double sum = start;
+    std::istringstream in(out);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::map<std::string, std::string> kv = Words(line);
+        if (line.rfind("level=", 0) == 0) {
+            sum += std::stod(kv["coins"]);
+        } else if (line.rfind("meta=decor ", 0) == 0) {
+            if (kv["price"] != "video") sum -= std::stod(kv["price"]);
+        } else {
+            continue;
+        }
+        EXPECT_DOUBLE_EQ(std::stod(kv["balance"]), sum) << line;
+    }
+    return sum;
 }
 
 int ClientCount() {
@@ -106,17 +155,34 @@ class PlaythroughTest : public ::testing::Test {
         return counts;
     }
 
-    /// Every level 1..n ended once, in order, with pay that adds up to each balance shown; the
-    /// level index wrapped to 0; the record and the analytics agree.
+    /// Decorations bought with money in analytics.jsonl, counted by name ("Decoration:Purchase:"
+    /// design events).
+    std::map<std::string, int> DecorationPurchases() {
+        std::map<std::string, int> counts;
+        std::ifstream in(data / "analytics.jsonl");
+        std::string line;
+        const std::string prefix = "Decoration:Purchase:";
+        while (std::getline(in, line)) {
+            nlohmann::json e = nlohmann::json::parse(line, nullptr, false);
+            if (e.is_discarded() || e.value("service", "") != "gameanalytics") continue;
+            const std::string name = e.value("name", "");
+            if (name.rfind(prefix, 0) == 0) ++counts[name.substr(prefix.size())];
+        }
+        return counts;
+    }
+
+    /// Every level 1..n ended once, in order; each balance shown is the pay so far less the
+    /// decorations bought so far, and each purchase line has its analytics event; the level index
+    /// wrapped to 0; the record and the analytics agree.
     void CheckWholeGame(const std::vector<LevelLine>& lines, const std::string& out) {
         const int n = ClientCount();
         ASSERT_EQ(static_cast<int>(lines.size()), n) << out;
-        double sum = 0;
-        for (int i = 0; i < n; ++i) {
-            EXPECT_EQ(lines[i].level, i + 1) << out;
-            sum += lines[i].coins;
-            EXPECT_DOUBLE_EQ(lines[i].balance, sum) << "level " << lines[i].level;
-        }
+        for (int i = 0; i < n; ++i) EXPECT_EQ(lines[i].level, i + 1) << out;
+        const double sum = CheckBalances(out, 0.0);
+        std::map<std::string, int> bought;
+        for (const DecorLine& d : DecorLines(out))
+            if (!d.video) ++bought[d.item];
+        EXPECT_EQ(bought, DecorationPurchases()) << "one analytics event per decoration bought with money";
         nlohmann::json record = SavedRecord();
         EXPECT_EQ(record.value("Client", -1), 0) << record.dump();
         EXPECT_TRUE(record.value("IsOnBoard", false)) << record.dump();
@@ -192,6 +258,33 @@ TEST_F(PlaythroughTest, RestartedGameResumesTheSavedLevel) {
     EXPECT_TRUE(state.value("onboarding_done", false));
     EXPECT_EQ(LevelClears().size(), 3u) << "a level was cleared again";
     EXPECT_EQ(SessionNumber(), 2.0f);
+}
+
+// From a fresh start the bot follows the first decoration hint to the sofa, and later the hand to
+// whatever it can pay; the balances add up with the purchases. A new run shows every decoration
+// at the level bought, with that level's model in the salon.
+TEST_F(PlaythroughTest, BotDecoratesTheSofaFirstAndANewRunShowsTheModels) {
+    std::string a = Play(6, "perfect", "a.json");
+    const std::vector<DecorLine> bought = DecorLines(a);
+    ASSERT_GE(bought.size(), 2u) << a;
+    EXPECT_EQ(bought[0].item, "Sofa") << a;
+    EXPECT_EQ(bought[0].level, 1);
+    CheckBalances(a, 0.0);
+    std::map<std::string, int> levels;
+    for (const DecorLine& d : bought) levels[d.item] = d.level;
+
+    Shell(std::string(SNIPWELL_EXECUTABLE) + " --headless --quiet --seed 11 --seconds 20 --data-dir " + data.string() +
+          " --dump-state " + (dir / "b.json").string());
+    std::ifstream in(dir / "b.json");
+    nlohmann::json state = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(state.contains("decorations")) << state.dump(2);
+    ASSERT_EQ(state["decorations"].size(), 6u);
+    for (const nlohmann::json& d : state["decorations"]) {
+        const std::string name = d.value("name", "");
+        const int level = levels.count(name) ? levels[name] : 0;
+        EXPECT_EQ(d.value("level", -1), level) << name;
+        EXPECT_EQ(d.value("shown", ""), name + "_L" + std::to_string(level)) << name;
+    }
 }
 
 // Single levels started from their saved index, each played to its claim: a special client is
