@@ -18,6 +18,7 @@ void DecorEffect::ShowItem(bool IsEffect) {
 
 snip::Routine DecorEffect::IeShowItem() {
     revealing = true;
+    for (const snip::Handle<snip::GameObject>& g : hideDuring) snip::SetActive(g, false);
     snip::SetActive(cam, true);
     if (snip::ParticleSystem* ps = confetti.Get()) ps->Play();
     if (snip::ParticleSystem* ps = sparkle.Get()) ps->Play();
@@ -28,6 +29,7 @@ snip::Routine DecorEffect::IeShowItem() {
     if (NiceVibrationManager* haptics = NiceVibrationManager::Instance.Get()) haptics->TriggerSuccess();
     co_await snip::Wait(kRevealHold);
     snip::SetActive(cam, false);
+    for (const snip::Handle<snip::GameObject>& g : hideDuring) snip::SetActive(g, true);
     if (snip::ParticleSystem* ps = sparkle.Get()) ps->Stop();
     revealing = false;
 }

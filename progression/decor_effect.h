@@ -8,6 +8,8 @@
 #include "engine/core/handle.h"
 #include "engine/core/routine.h"
 
+#include <vector>
+
 namespace snip {
 class ParticleSystem;
 }  // namespace snip
@@ -22,6 +24,8 @@ class DecorEffect : public snip::Behaviour {
     snip::Handle<snip::GameObject> cam;
     snip::Handle<snip::ParticleSystem> confetti;
     snip::Handle<snip::ParticleSystem> sparkle;
+    /// Hidden while the reveal runs (the price tags, which float for the room's camera).
+    std::vector<snip::Handle<snip::GameObject>> hideDuring;
 
     /// Seconds from the burst to the item's appearance, and from then to the end.
     static constexpr float kRevealDelay = 0.5f;

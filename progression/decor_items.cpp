@@ -206,7 +206,9 @@ void DecorItems::CheckUpdate() {
 // ---- taps ----
 
 void DecorItems::OnMouseDown() {
-    if (!IsCanUpdate) return;
+    // A press on a button over the decoration is the button's, even when the button is gone by
+    // the release (the list closes as it buys).
+    if (!IsCanUpdate || IsPointerOverUIObject()) return;
     pressed = true;
     downPosition = snip::Input::mousePosition();
 }

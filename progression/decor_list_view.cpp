@@ -27,11 +27,19 @@ std::shared_ptr<GameData> Game() {
     return DataAssets::Get<GameData>(GameData::kAssetName);
 }
 
-void Tint(snip::Graphic* graphic, const snip::Color& colour) {
-    if (graphic) graphic->color = colour;
-}
-
 }  // namespace
+
+void DecorListView::Tint(snip::Graphic* graphic, const snip::Color& tint) {
+    if (!graphic) return;
+    const snip::Color* base = nullptr;
+    for (const auto& [g, colour] : designed)
+        if (g.Get() == graphic) base = &colour;
+    if (!base) {
+        designed.emplace_back(snip::Handle<snip::Graphic>(graphic), graphic->color);
+        base = &designed.back().second;
+    }
+    graphic->color = {base->r * tint.r, base->g * tint.g, base->b * tint.b, base->a * tint.a};
+}
 
 void DecorListView::OnEnable() {
     if (Data) SetUI();
@@ -109,6 +117,7 @@ void DecorListView::BtnBuy() {
     DecorItems* room = item.Get();
     if (!room) return;
     room->SetItem();
+    snip::SetActive(listPanel, false);
     if (GameManager* gm = GameManager::Instance.Get(); gm && gm->ChairDData == Data) gm->SetDecorChair();
     if (DecorEffect* reveal = effect.Get()) {
         reveal->Item = room->CurrentModel();

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
@@ -19,6 +21,7 @@
 #include "progression/decor_data.h"
 
 namespace snip {
+class Graphic;
 class Image;
 class Text;
 }  // namespace snip
@@ -45,6 +48,8 @@ class DecorListView : public snip::Behaviour {
     /// The decoration in the room whose models show the level, and its reveal; set by the scene.
     snip::Handle<DecorItems> item;
     snip::Handle<DecorEffect> effect;
+    /// The list the entry sits in, closed after a purchase so that the reveal is seen (optional).
+    snip::Handle<snip::GameObject> listPanel;
 
     /// Seconds the not-enough-cash message stays.
     static constexpr float kNotEnoughCashSeconds = 2.0f;
@@ -62,6 +67,10 @@ class DecorListView : public snip::Behaviour {
   private:
     /// The price of the step the entry sells; none at the top level.
     std::optional<int32_t> Price() const;
+    /// Tints `graphic` by `tint` over the colour it was designed with.
+    void Tint(snip::Graphic* graphic, const snip::Color& tint);
+
+    std::vector<std::pair<snip::Handle<snip::Graphic>, snip::Color>> designed;
 };
 
 }  // namespace snipwell

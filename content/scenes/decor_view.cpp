@@ -214,7 +214,7 @@ DecorView BuildDecorView(snip::World& w, const SalonRoom& room, GameManager& gm,
     auto* screen = canvas->gameObject()->AddComponent<DecorScreen>();
     screen->canvas = canvas;
     view.screen = screen;
-    snip::Transform* tags = MakeRect(w, root, "Tags", UiPlace::Fill());
+    snip::RectTransform* tags = MakeRect(w, root, "Tags", UiPlace::Fill());
 
     snip::Image* hint = MakePanel(w, root, "DT1", UiPlace::At({0.5f, 0.8f}, {900, 230}), palette::kGold,
                                   "shape:round:48");
@@ -283,6 +283,8 @@ DecorView BuildDecorView(snip::World& w, const SalonRoom& room, GameManager& gm,
         DecorListView* row = BuildListRow(w, list->transform(), p, data, static_cast<int>(i));
         row->item = item;
         row->effect = BuildReveal(w, p, name);
+        row->effect->hideDuring.emplace_back(tags->gameObject());
+        row->listPanel = list->gameObject();
 
         if (p.group == "Chair") gm.ChairDData = data;
         view.items.push_back(item);

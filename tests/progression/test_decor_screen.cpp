@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/physics/physics.h"
 #include "game/client.h"
 #include "engine/services/analytics_recorder.h"
 #include "engine/ui/image.h"
@@ -168,6 +169,10 @@ TEST_F(DecorScreenTest, TheListSellsMoneyStepsAndRevealsThem) {
     DecorListView* desk = Row("Desk");
     EXPECT_EQ(desk->tCost->text, "600");
     EXPECT_EQ(desk->icon->color, (snip::Color{0.5f, 0.5f, 0.5f, 1.0f})) << "greyed: 400 is short of 600";
+    const snip::Color green = Row("Sofa")->BuyBTNGO->GetComponent<snip::Image>()->color;
+    EXPECT_EQ(desk->BuyBTNGO->GetComponent<snip::Image>()->color,
+              (snip::Color{green.r * 0.5f, green.g * 0.5f, green.b * 0.5f, green.a}))
+        << "the button darkened over its own colour";
     Tap(desk->BuyBTNGO.Get());
     EXPECT_EQ(desk->Data->MyData.Level, 0);
     EXPECT_TRUE(Find(InView("DecorList"), "NotEnoughCash"));
@@ -181,6 +186,7 @@ TEST_F(DecorScreenTest, TheListSellsMoneyStepsAndRevealsThem) {
     EXPECT_EQ(lamp->icon->color, snip::Color::White());
     Tap(lamp->BuyBTNGO.Get());
     EXPECT_DOUBLE_EQ(Money(), 0.0);
+    EXPECT_FALSE(InView("DecorList")->activeSelf()) << "the list makes way for the reveal";
     EXPECT_EQ(lamp->tLevel->text, "Level 1");
     EXPECT_EQ(lamp->tCost->text, "1500");
     EXPECT_EQ(rating->xpAwards, (std::vector<std::pair<int32_t, int32_t>>{{30, 0}}));
@@ -197,6 +203,26 @@ TEST_F(DecorScreenTest, TheListSellsMoneyStepsAndRevealsThem) {
     EXPECT_FALSE(reveal->cam->activeSelf());
     EXPECT_FALSE(reveal->IsRevealing());
     EXPECT_EQ(TagText(room), "1.5K") << "the room's tag follows the list";
+}
+
+// The list closes as it buys, so the finger's release lands on the room: a decoration behind the
+// Buy button must not take that as a tap of its own.
+TEST_F(DecorScreenTest, ABuyInTheListIsNoTapOnTheDecorationBehindIt) {
+    snip::PlayerPrefs::SetInt("DT", 1);
+    snip::PlayerPrefs::SetInt("ST", 1);
+    ToHome(5000);
+    OpenView();
+    OpenList();
+    snip::GameObject* buy = Row("Chair")->BuyBTNGO.Get();
+    const snip::Vector2 at = static_cast<snip::RectTransform*>(buy->transform())->ScreenRect().center();
+    snip::RaycastHit hit;
+    ASSERT_TRUE(snip::Physics::Raycast(DecorCamera()->ScreenPointToRay({at.x, at.y, 0}), hit));
+    DecorItems* behind = hit.collider->gameObject()->GetComponent<DecorItems>();
+    ASSERT_TRUE(behind && behind->Data->decorName != "Chair") << "a decoration stands behind the button";
+    Tap(buy);
+    EXPECT_EQ(Item("Chair")->Data->MyData.Level, 1);
+    EXPECT_EQ(behind->Data->MyData.Level, 0);
+    EXPECT_DOUBLE_EQ(Money(), 4100.0);
 }
 
 }  // namespace
