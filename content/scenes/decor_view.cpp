@@ -105,8 +105,8 @@ snip::Prefab NotEnoughCashMessage(const std::string& name, snip::Vector2 size) {
 void BuildTag(snip::World& w, snip::Transform* tags, DecorItems& item, const DecorationPlacement& p,
               snip::Camera& decorCam, const std::string& name) {
     UiPlace at = UiPlace::At({0.5f, 0.5f}, {300, 180});
-    // A tag hanging under its decoration (the lamp) hangs from the point; the others stand on it.
-    at.pivot = {0.5f, p.tagOffset.y < 0.0f ? 1.0f : 0.0f};
+    // The tag stands on its point, over the decoration.
+    at.pivot = {0.5f, 0.0f};
     snip::RectTransform* tag = MakeRect(w, tags, "Tag_" + name, at);
     auto* anchor = tag->gameObject()->AddComponent<snip::WorldAnchor>();
     anchor->target = item.transform();
