@@ -60,6 +60,7 @@ void DecorScreen::SetClientShown(bool shown) {
 }
 
 void DecorScreen::SetDecor() {
+    snip::Log::Info("Decoration view opened");
     if (GameManager* gm = GameManager::Instance.Get()) gm->SetDecorChair();
     if (snip::Canvas* c = canvas.Get()) c->SetEnabled(true);
     if (snip::PlayerPrefs::GetInt(kFirstHintKey, 0) == 0) {
@@ -121,6 +122,7 @@ void DecorScreen::BtnBack() {
     if (gm) gm->BackDecor();
     if (home) home->DecorViewClosed();
     SetClientShown(true);
+    snip::Log::Info("Decoration view closed");
 }
 
 void DecorScreen::NotEnoughCash() {
