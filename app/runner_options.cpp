@@ -46,7 +46,7 @@ ParseResult ParseRunnerOptions(int argc, const char* const* argv) {
     cli.add_option("--window-height", o.windowHeight, "Desktop window height")->check(CLI::Range(200, 8000));
     cli.add_option("--levels", o.levels, "Stop once this many levels have been finished (within the run length)")
         ->check(CLI::Range(1, 1000000));
-    cli.add_flag("--progress", o.progress, "Print a line per finished level (level, client, verdict, coins, balance, the salon's XP and stars) and per answered star or apron offer");
+    cli.add_flag("--progress", o.progress, "Print a line per finished level (level, client, verdict, coins, balance, the salon's XP and stars) and per meta-game action (a star or apron offer answered, a tool, a decoration, a visit to the training centre)");
     cli.add_flag("--quiet", o.quiet, "Only warnings and errors on the console");
     std::string clockStart;
     std::vector<std::string> clockJumps;

@@ -1307,6 +1307,11 @@ void Bot::Step(snip::World& world) {
         lastFrame = now;
         return;
     }
+    // A celebration opened by a decoration's XP is answered before the decorating goes on.
+    if (!working && !rating.IsOpen() && DecorTurn(world)) {
+        lastFrame = now;
+        return;
+    }
     if (now >= nextLook || wantNext) {
         nextLook = now + kLookInterval;
         Vector2 where;
@@ -1337,6 +1342,36 @@ void Bot::Step(snip::World& world) {
     else
         Lift(world);
     lastFrame = now;
+}
+
+bool Bot::DecorTurn(snip::World& world) {
+    const DecorFinger finger = decor.Step(world, fingerDown);
+    if (!finger.report.empty()) reports.push_back(finger.report);
+    switch (finger.kind) {
+        case DecorFinger::Kind::None:
+            return false;
+        case DecorFinger::Kind::Wait:
+            return true;
+        case DecorFinger::Kind::Tap:
+            if (fingerDown) {
+                Lift(world);
+                return true;
+            }
+            Press(world, finger.at);
+            tapping = true;
+            return true;
+        case DecorFinger::Kind::Down:
+            if (fingerDown) Lift(world);
+            Press(world, finger.at);
+            return true;
+        case DecorFinger::Kind::Move:
+            MoveTo(world, finger.at);
+            return true;
+        case DecorFinger::Kind::Up:
+            Lift(world);
+            return true;
+    }
+    return false;
 }
 
 std::vector<std::string> Bot::Drain() {
@@ -1394,6 +1429,7 @@ void LevelWatch::Observe(snip::World& world) {
         lastIndex = save.Client;
         frameBalance = save.money;
     }
+    decor.Observe(world);
     const bool loaded = c && c != client.Get();
     if (loaded) {
         client = c;
@@ -1436,6 +1472,7 @@ void LevelWatch::Observe(snip::World& world) {
 
 std::vector<std::string> LevelWatch::Drain() {
     std::vector<std::string> out = training.Drain();
+    for (std::string& line : decor.Drain()) out.push_back(std::move(line));
     for (std::string& line : rating.Drain()) out.push_back(std::move(line));
     for (; drained < levels.size(); ++drained) out.push_back(Line(levels[drained]));
     return out;

@@ -17,6 +17,7 @@
 #include "content/bot_rating.h"
 #include "content/bot_tools.h"
 #include "content/bot_consent.h"
+#include "content/bot_decor.h"
 #include "engine/core/shared_list.h"
 #include "content/bot_training.h"
 #include "engine/core/handle.h"
@@ -122,6 +123,8 @@ class Bot {
     /// What the sloppy bot decided for the level in play.
     enum class Plan { Clean, Stray, EndEarly };
     Plan CurrentPlan() const { return plan; }
+    /// The bot's decorating (see bot_decor.h).
+    const DecorBot& Decorating() const { return decor; }
 
   private:
     enum class Work { None, Sweep, Strip, Pull, Squeeze, Spa };
@@ -186,6 +189,9 @@ class Bot {
     void MoveTo(snip::World& world, snip::Vector2 p);
     void Lift(snip::World& world);
 
+    /// Carries out what the decorating part asks for; true when it took the frame.
+    bool DecorTurn(snip::World& world);
+
     BotSkill skill;
     /// The salon rating's celebration and apron offer.
     BotRating rating;
@@ -193,6 +199,8 @@ class Bot {
     BotTools tools;
     /// The visits to the training centre.
     TrainingBot training;
+    /// Its purchases in the decoration view.
+    DecorBot decor;
     Plan plan = Plan::Clean;
     snip::Handle<Client> planFor;
     double nextLook = 0.5;
@@ -272,13 +280,16 @@ struct FinishedLevel {
 
 /// Watches the saved level index: when it moves on, the level before it has been claimed (or
 /// skipped at the reception). A move in the frame a client is loaded is the level order's repair
-/// of an entry that names no client, and is no level.
+/// of an entry that names no client, and is no level. A level's coins are what its claim's frame
+/// added to the balance, so purchases between claims are not taken off its pay. The decorations
+/// bought come as lines of their own (DecorWatch).
 class LevelWatch {
   public:
     /// Call after every frame.
     void Observe(snip::World& world);
     /// "level=3 client=Man_Beard verdict=liked coins=200 balance=600 xp=50/150 stars=0.67" for each
-    /// level finished since the last call, after the rating's lines of the same frames (RatingWatch).
+    /// level finished since the last call, after the lines of the training centre's visits, the
+    /// decorations bought ("meta=decor ...") and the rating's (RatingWatch) of the same frames.
     std::vector<std::string> Drain();
     const std::vector<FinishedLevel>& Levels() const { return levels; }
     /// The line of one finished level.
@@ -292,6 +303,8 @@ class LevelWatch {
     // The balance after the frame before: a level's coins are what its claim's frame added, so
     // purchases between claims are not taken off the pay.
     IdleCurrency frameBalance;
+    /// The decoration levels bought.
+    DecorWatch decor;
     snip::Handle<Client> client;
     std::string clientName;
     bool verdictKnown = false;

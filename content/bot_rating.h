@@ -40,6 +40,8 @@ class BotRating {
     void Tapped(const std::string& name);
     /// True for the claim buttons, whose video takes a moment to come up.
     static bool IsVideoButton(const std::string& name);
+    /// True while the celebration or the apron offer is open (it comes first, over any view).
+    bool IsOpen() const { return starOpen || apronOpen; }
 
   private:
     bool starOpen = false;

@@ -11,8 +11,10 @@
 #include "content/content_reader.h"
 #include "content/consent_texts.h"
 #include "content/content_root.h"
+#include "content/decorations_file.h"
 #include "content/game_data_file.h"
 #include "content/rating_data_file.h"
+#include "content/scenes/decor_view.h"
 #include "content/scenes/scenes.h"
 #include "content/tool_data_file.h"
 #include "content/training/training_data_file.h"
@@ -53,15 +55,6 @@ void RegisterSprites() {
     snip::SpriteRegistry::Register({kAppIconSprite, {256, 256}, "sdk/app_icon.png"});
     snip::SpriteRegistry::Register({kSwitchOnSprite, {240, 120}, "data/ui/switch_on.png"});
     snip::SpriteRegistry::Register({kSwitchOffSprite, {240, 120}, "data/ui/switch_off.png"});
-}
-
-void DefineDecorations() {
-    DataAssets::Define<DecorData>("BarberChair", [] {
-        DecorData d;
-        d.decorName = "Chair";
-        d.SAVE_KEY = "Decor_Chair";
-        return d;
-    });
 }
 
 const char* UnlockMode(int32_t unlockCash) {
@@ -137,14 +130,17 @@ void InstallGame(snip::World& world) {
         throw ContentError("content/sdk/settings.json", "", "the SDK settings cannot be used (see the log)");
     DefineGameData(root / "data" / "game_data.json",
                    ReadClientTemplates(root / "data" / "clients.json", "content/data/clients.json"));
-    DefineDecorations();
-    DefineRating(root / "data" / "rating.json", root,
-                 {DataAssets::Get<GameData>(GameData::kAssetName)->SAVE_KEY,
-                  DataAssets::Get<DecorData>("BarberChair")->SAVE_KEY});
-    // A tool variant's record may take none of the keys the rest of the game keeps its state under.
-    DefineToolData(root / "data" / "tools.json", root,
-                   {DataAssets::Get<GameData>(GameData::kAssetName)->SAVE_KEY, "DT", "TT", "ST",
-                    DataAssets::Get<DecorData>("BarberChair")->SAVE_KEY});
+    DefineDecorations(root / "data" / "decorations.json");
+    // The keys the progress record and the decorations keep their state under, which no feature's
+    // record may take.
+    std::vector<std::string> takenKeys = {DataAssets::Get<GameData>(GameData::kAssetName)->SAVE_KEY};
+    for (const DecorData& d : DataAssets::Get<DecorationLayout>(DecorationLayout::kAssetName)->assets)
+        takenKeys.push_back(d.SAVE_KEY);
+    DefineRating(root / "data" / "rating.json", root, takenKeys);
+    // A tool variant's record may also take none of the hints' keys.
+    std::vector<std::string> toolTaken = takenKeys;
+    toolTaken.insert(toolTaken.end(), {"DT", "TT", "ST"});
+    DefineToolData(root / "data" / "tools.json", root, toolTaken);
     DefineTrainingData(root / "data" / "training.json", root);
     // The home screen asks the training centre's economy whether an upgrade is affordable.
     world.Services().Set<ITrainingCentre>(
@@ -231,6 +227,7 @@ nlohmann::ordered_json DescribeGame(snip::World& world) {
                     if (const std::shared_ptr<snip::Material> m = r->sharedMaterial()) cape = m->name;
         j["aprons"]["client_cape"] = cape;
     }
+    j["decorations"] = DescribeDecorations(world);
     return j;
 }
 

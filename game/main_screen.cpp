@@ -349,6 +349,10 @@ void MainScreen::BtnDecorate() {
     }
 }
 
+void MainScreen::DecorViewClosed() {
+    OnDecorBtn.Raise(false);
+}
+
 void MainScreen::BtnTools() {
     if (!IsCanTap) return;
     StopSparkles();

@@ -81,7 +81,8 @@ class MainScreen : public snip::Behaviour {
     snip::Handle<snip::ParticleSystem> SparkleDecPS;
     /// The preloaded training-centre scene.
     snip::AsyncOperation trainingScene;
-    /// Raised by this screen with true when the decoration view opens; decorations subscribe.
+    /// Raised by this screen with true when the decoration view opens (BtnDecorate) and with
+    /// false when it closes (DecorViewClosed); decorations subscribe.
     static inline snip::OwnedEvent<MainScreen, bool> OnDecorBtn;
     /// The remote price groups.
     std::vector<std::string> DecorItemsCost;
@@ -111,6 +112,8 @@ class MainScreen : public snip::Behaviour {
     /// Skips the waiting client: no money, no XP.
     void btnSkipLevel();
     void BtnDecorate();
+    /// The decoration view has closed (its Back): raises OnDecorBtn with false.
+    void DecorViewClosed();
     void BtnTools();
     void BtnSetting();
     /// Lets the preloaded training-centre scene activate.

@@ -5,6 +5,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "game/game_manager.h"
+#include "game/ui_manager.h"
+#include "progression/decor_screen.h"
 #include "grooming/sound_manager.h"
 
 namespace snipwell {
@@ -61,6 +63,9 @@ void OnBoardScreen::ShowBarberAfterPurchase() {
         }
         snip::SetActive(gm->OnBoardCam, true);
     }
+    if (UIManager* ui = UIManager::Instance.Get())
+        if (DecorScreen* decor = ui->decorScreen.Get())
+            if (snip::Canvas* c = decor->canvas.Get()) c->SetEnabled(false);
     if (snip::Canvas* c = canvas.Get()) c->SetEnabled(true);
     snip::SetActive(Text3, true);
     StartRoutine(IeShowSure(3.0f));

@@ -42,7 +42,9 @@ void SalonRatingScreen::Awake() {
     SetUI();
     lastSt = Data->WholeStars();
     curCycle = Data->MyData.CurrentXpCycle;
-    gameObject()->world()->Services().Set<ISalonRating>(this);
+    // A rating already installed (a test's stand-in) keeps its place.
+    snip::ServiceLocator& services = gameObject()->world()->Services();
+    if (!services.Find<ISalonRating>()) services.Set<ISalonRating>(this);
 }
 
 void SalonRatingScreen::Start() {

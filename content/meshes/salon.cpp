@@ -22,6 +22,7 @@ namespace {
 const Color kChrome(0.78f, 0.8f, 0.84f, 1.0f);
 const Color kDarkMetal(0.25f, 0.25f, 0.28f, 1.0f);
 const Color kWood(0.55f, 0.36f, 0.22f, 1.0f);
+const Color kGold(0.85f, 0.68f, 0.32f, 1.0f);
 
 int Level(int level) {
     return std::clamp(level, 0, 2);
@@ -122,9 +123,12 @@ MirrorModel BuildMirror(float width, float height, int level) {
 
 std::shared_ptr<snip::Mesh> BuildBarberChair(ChairStyle style) {
     MeshBuilder b;
-    const bool modern = style == ChairStyle::New;
-    const Color leather = modern ? Color(0.12f, 0.12f, 0.13f, 1.0f) : Color(0.5f, 0.27f, 0.16f, 1.0f);
-    const Color metal = modern ? kChrome : kDarkMetal;
+    const bool deluxe = style == ChairStyle::Deluxe;
+    const bool modern = style == ChairStyle::New || deluxe;
+    const Color leather = deluxe   ? Color(0.93f, 0.86f, 0.74f, 1.0f)
+                          : modern ? Color(0.12f, 0.12f, 0.13f, 1.0f)
+                                   : Color(0.5f, 0.27f, 0.16f, 1.0f);
+    const Color metal = deluxe ? kGold : modern ? kChrome : kDarkMetal;
     // Base and column.
     if (modern) {
         const Vector2 base[] = {{0.0f, 0.0f},   {0.3f, 0.0f},   {0.3f, 0.02f},
@@ -149,7 +153,16 @@ std::shared_ptr<snip::Mesh> BuildBarberChair(ChairStyle style) {
     }
     AddBox(b, {0.36f, 0.03f, 0.16f}, metal, Place({0, 0.12f, 0.58f}));
     AddBox(b, {0.04f, 0.3f, 0.04f}, metal, Place({0, 0.25f, 0.36f}, {-40, 0, 0}));
-    return b.Build(modern ? "NewChair" : "OldChair");
+    if (deluxe) {
+        // Piping along the seat and the backrest, a wide footrest and a padded headrest band.
+        AddRoundedBox(b, {0.54f, 0.03f, 0.54f}, 0.012f, 2, Color(0.55f, 0.12f, 0.16f, 1.0f), Place({0, 0.355f, 0.02f}));
+        AddRoundedBox(b, {0.52f, 0.05f, 0.1f}, 0.02f, 2, Color(0.55f, 0.12f, 0.16f, 1.0f),
+                      Place({0, 1.12f, -0.245f}, {-8, 0, 0}));
+        AddRoundedBox(b, {0.46f, 0.05f, 0.2f}, 0.015f, 2, metal, Place({0, 0.14f, 0.62f}));
+        for (int side = 0; side < 2; ++side)
+            AddSphere(b, 0.035f, 10, 8, metal, Place({(side == 0 ? -1.0f : 1.0f) * 0.29f, 0.7f, 0.3f}));
+    }
+    return b.Build(deluxe ? "DeluxeChair" : modern ? "NewChair" : "OldChair");
 }
 
 std::shared_ptr<snip::Mesh> BuildReceptionDesk(int level) {
@@ -169,6 +182,25 @@ std::shared_ptr<snip::Mesh> BuildReceptionDesk(int level) {
     AddBox(b, {0.05f, 0.12f, 0.05f}, kDarkMetal, Place({-0.4f, 1.1f, -0.1f}));
     const Vector2 bell[] = {{0.0f, 0.0f}, {0.05f, 0.0f}, {0.045f, 0.03f}, {0.02f, 0.055f}, {0.0f, 0.06f}};
     AddLathe(b, bell, 16, Color(0.85f, 0.7f, 0.3f, 1.0f), Place({0.5f, 1.05f, 0.15f}));
+    if (lv >= 1) {
+        // A small plant in a pot on the counter's corner.
+        AddCylinder(b, 0.07f, 0.055f, 0.12f, 14, lv == 2 ? Color(0.95f, 0.95f, 0.93f, 1.0f) : Color(0.72f, 0.38f, 0.24f, 1.0f),
+                    Place({0.7f, 1.11f, 0.1f}));
+        for (int i = 0; i < 5; ++i)
+            AddSphere(b, 1.0f, 8, 6, Color(0.2f, 0.55f + 0.05f * static_cast<float>(i % 2), 0.22f, 1.0f),
+                      Place({0.7f, 1.2f, 0.1f}, {30, 72.0f * static_cast<float>(i), 0}) *
+                          Place({0, 0.06f, 0}, {0, 0, 0}, {0.025f, 0.08f, 0.012f}));
+    }
+    if (lv == 2) {
+        // Flowers in a tall vase and a lit sign along the front.
+        AddCylinder(b, 0.05f, 0.04f, 0.26f, 14, Color(0.25f, 0.45f, 0.75f, 1.0f), Place({-0.7f, 1.18f, 0.12f}));
+        const Color petals[] = {{0.95f, 0.35f, 0.5f, 1.0f}, {1.0f, 0.8f, 0.3f, 1.0f}, {0.95f, 0.95f, 0.95f, 1.0f}};
+        for (int i = 0; i < 6; ++i)
+            AddSphere(b, 0.04f, 10, 8, petals[i % 3],
+                      Place({-0.7f + 0.05f * std::cos(1.05f * static_cast<float>(i)), 1.38f + 0.03f * static_cast<float>(i % 2),
+                             0.12f + 0.05f * std::sin(1.05f * static_cast<float>(i))}));
+        AddRoundedBox(b, {1.1f, 0.18f, 0.02f}, 0.02f, 2, Color(1.0f, 0.93f, 0.7f, 1.0f), Place({0, 0.52f, 0.31f}));
+    }
     return b.Build("ReceptionDesk");
 }
 
@@ -189,8 +221,16 @@ std::shared_ptr<snip::Mesh> BuildSofa(int level) {
         const float x = (side == 0 ? -1.0f : 1.0f) * 0.92f;
         AddRoundedBox(b, {0.16f, 0.55f, 0.8f}, 0.06f, 3, Shade(fabric, 0.92f), Place({x, 0.36f, 0}));
         for (float z : {-0.32f, 0.32f})
-            AddCylinder(b, 0.025f, 0.02f, 0.1f, 10, lv == 0 ? kDarkMetal : kWood,
+            AddCylinder(b, 0.025f, 0.02f, 0.1f, 10, lv == 0 ? kDarkMetal : lv == 1 ? kWood : kGold,
                         Place({x * 0.95f, 0.05f, z}));
+    }
+    // Throw cushions leaning on the backrest: two at level 1, three at level 2.
+    const Color cushions[] = {{0.96f, 0.76f, 0.3f, 1.0f}, {0.92f, 0.92f, 0.88f, 1.0f}, {0.8f, 0.3f, 0.35f, 1.0f}};
+    const int count = lv == 0 ? 0 : lv == 1 ? 2 : 3;
+    for (int i = 0; i < count; ++i) {
+        const float x = count == 2 ? (i == 0 ? -0.62f : 0.62f) : -0.6f + 0.6f * static_cast<float>(i);
+        AddRoundedBox(b, {0.34f, 0.32f, 0.1f}, 0.05f, 3, cushions[(i + lv) % 3],
+                      Place({x, 0.66f, -0.16f}, {-14, (i % 2 == 0 ? 8.0f : -8.0f), 0}));
     }
     return b.Build("Sofa");
 }

@@ -37,11 +37,14 @@ struct MirrorModel {
 /// `level` 0 the old plain mirror, 1 and 2 the new one with a lit frame.
 MirrorModel BuildMirror(float width = 0.8f, float height = 1.0f, int level = 0);
 
-enum class ChairStyle { Old, New };
-/// The barber chair, facing +z.
+enum class ChairStyle { Old, New, Deluxe };
+/// The barber chair, facing +z: the old brown one, the new black and chrome one, and the deluxe
+/// one in cream leather with gold metal, a headrest and a thicker footrest.
 std::shared_ptr<snip::Mesh> BuildBarberChair(ChairStyle style = ChairStyle::Old);
 std::shared_ptr<snip::Mesh> BuildReceptionDesk(int level = 0);
-/// The waiting sofa (three seats wide).
+/// The waiting sofa (three seats wide): level 1 adds two throw cushions, level 2 is buttoned
+/// leather with three cushions. The desk gains a plant on its counter at level 1 and flowers and a
+/// lit sign at level 2.
 std::shared_ptr<snip::Mesh> BuildSofa(int level = 0);
 std::shared_ptr<snip::Mesh> BuildPottedPlant(int level = 0, int seed = 1);
 /// A wall shelf (its back at z = 0) with `bottles` bottles and jars on two boards.

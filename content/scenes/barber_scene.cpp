@@ -1,5 +1,6 @@
 #include "content/scenes/scenes.h"
 
+#include "content/scenes/decor_view.h"
 #include "content/scenes/gameplay_hud.h"
 #include "content/scenes/home_screens.h"
 #include "content/scenes/rating_screens.h"
@@ -23,6 +24,7 @@
 #include "game/data_assets.h"
 #include "game/game_manager.h"
 #include "game/gameplay_screen.h"
+#include "game/main_screen.h"
 #include "game/ui_manager.h"
 #include "grooming/chair_controller.h"
 #include "monetisation/real_ads_manager.h"
@@ -39,6 +41,7 @@
 #include "game/tips_screen.h"
 #include "grooming/ps_anim.h"
 #include "progression/decor_data.h"
+#include "progression/decor_items.h"
 
 namespace snipwell::content {
 namespace {
@@ -431,6 +434,12 @@ void BuildBarberScene(snip::World& w, snip::Scene&) {
     BuildOnboarding(w, *ui);
     BuildHomeScreens(w, *gm);
     BuildToolScreens(w, *ui);
+    // The decorations, their view and its camera; the home screen checks them and opens the view.
+    DecorView decor = BuildDecorView(w, room, *gm, *decorCam);
+    if (auto* home = gm->mainScreenCanvas ? gm->mainScreenCanvas->gameObject()->GetComponent<MainScreen>() : nullptr) {
+        for (DecorItems* item : decor.items) home->decorDatas.emplace_back(item);
+        home->decorD = decor.data;
+    }
     BuildSpaPanel(w, *gm);
     BuildSmallScreens(w, *ui);
     BuildRatingScreens(w, *ui, *gm);

@@ -153,6 +153,34 @@ INSERT INTO prefs VALUES('SaveData', 'string',
     EXPECT_EQ(out.find("Reward : VideoRewarded"), std::string::npos) << "closed early: no reward\n" << out;
 }
 
+// Decorating by mouse in a real window, on a first visit: Decorate opens the view, a click on the
+// sofa's price tag buys its next look (the first-time hint asks for it), and after the swipe hint
+// Continue leads back to the home screen.
+TEST_F(GameShellTest, DecorateByMouseBuysTheSofa) {
+    if (!HasCommand("xvfb-run") || !HasCommand("xdotool") || !HasCommand("timeout") || !HasCommand("sqlite3"))
+        GTEST_SKIP() << "needs xvfb-run, xdotool and sqlite3";
+    const std::filesystem::path data = dir / "data";
+    std::filesystem::create_directories(data);
+    std::ofstream(dir / "save.sql") << R"(CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL CHECK (kind IN ('string','int','float')), value);
+INSERT INTO prefs VALUES('SaveData', 'string',
+  '{"money":{"Value":5000.0,"Exp":0},"Sound":true,"Music":true,"Haptic":true,"Client":5,"IsOnBoard":true}');
+)";
+    Shell("sqlite3 '" + (data / "prefs.sqlite3").string() + "' < '" + (dir / "save.sql").string() + "'");
+    // Logical points (origin bottom left) in the 720 x 1280 window: Decorate (172, 576), the
+    // sofa's tag in the view's first sight (484, 950), Continue (540, 221).
+    auto at = [](float x, float y) {
+        return std::to_string(static_cast<int>(x * 720.0f / 1080.0f)) + " " +
+               std::to_string(static_cast<int>((1920.0f - y) * 720.0f / 1080.0f));
+    };
+    std::string out = Shell("timeout 200 xvfb-run -a -s '-screen 0 1280x1400x24' sh '" SNIPWELL_DECOR_SESSION "' '" +
+                            game + "' '" + data.string() + "' " + at(172, 576) + " " + at(484, 950) + " " +
+                            at(540, 221));
+    EXPECT_NE(out.find("session: the decoration view opened"), std::string::npos) << out;
+    EXPECT_NE(out.find("session: the sofa was bought"), std::string::npos) << out;
+    EXPECT_NE(out.find("session: back at the home screen"), std::string::npos) << out;
+    EXPECT_NE(out.find("meta=decor item=Sofa level=1 price=300 balance=4700"), std::string::npos) << out;
+}
+
 // The gate demonstration by mouse in a real window: through the settings with personalised ads
 // off, the game starts behind the gate, the rate-us view opens and five stars submit the store
 // link, which the URL opener records and, in the game, never hands to a shell.

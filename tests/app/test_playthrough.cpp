@@ -43,6 +43,15 @@ struct LevelLine {
     std::string stars;  // "0.67"
 };
 
+// "meta=decor item=Sofa level=1 price=300 balance=100"; a video step's price is "video".
+struct DecorLine {
+    std::string item;
+    int level = 0;
+    bool video = false;
+    double price = 0;
+    double balance = 0;
+};
+
 // "meta=star star=1 video reward=1500 balance=2300": the key=value words of a line.
 std::map<std::string, std::string> Fields(const std::string& line) {
     std::map<std::string, std::string> kv;
@@ -133,6 +142,20 @@ std::vector<std::map<std::string, std::string>> TrainingLines(const std::string&
     return lines;
 }
 
+std::vector<DecorLine> DecorLines(const std::string& out) {
+    std::vector<DecorLine> lines;
+    std::istringstream in(out);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("meta=decor ", 0) != 0) continue;
+        std::map<std::string, std::string> kv = Fields(line);
+        const bool video = kv["price"] == "video";
+        lines.push_back({kv["item"], std::stoi(kv["level"]), video, video ? 0.0 : std::stod(kv["price"]),
+                         std::stod(kv["balance"])});
+    }
+    return lines;
+}
+
 int ClientCount() {
     std::ifstream in(std::string(SNIPWELL_SOURCE_CONTENT_DIR) + "/data/clients.json");
     return static_cast<int>(nlohmann::json::parse(in)["clients"].size());
@@ -157,7 +180,22 @@ class PlaythroughTest : public ::testing::Test {
         return Shell(std::string(SNIPWELL_EXECUTABLE) + " --headless --bot --progress --quiet --seed 11 --bot-skill " + skill +
                      " --levels " + std::to_string(levels) +
                      // A stuck level ends the run instead of the test's time-out.
-                     " --seconds " + std::to_string(150 * levels) + " --data-dir " + data.string() + " --dump-state " + (dir / dump).string());
+                     " --seconds " + std::to_string(150 * levels) + " --data-dir " + data.string() + " --dump-state " +
+                     (dir / dump).string() + remoteFlag);
+    }
+
+    /// Later runs take these remote values (a JSON object of them).
+    void UseRemoteValues(const std::string& values) {
+        std::ofstream(dir / "remote.json") << values;
+        remoteFlag = " --remote-template " + (dir / "remote.json").string();
+    }
+
+    /// Remote values that price the decorations (and with `tools`, the tools too) out of the bot's
+    /// reach, for tests of one feature that the others' purchases and XP would blur.
+    static std::string OutOfReach(bool tools) {
+        std::string values = R"({"Decor_Items_Cost": "Sofa,99999,99999 Desk,99999,99999 Plant,99999,99999 Lamp,99999,99999 Chair,99999,99999 Mirror,99999,99999")";
+        if (tools) values += R"(, "Tool_unlock_coins": "99999")";
+        return values + "}";
     }
 
     /// The saved progress record, read from the preference store the game wrote.
@@ -189,16 +227,36 @@ class PlaythroughTest : public ::testing::Test {
         return counts;
     }
 
+    /// Decorations bought with money in analytics.jsonl, counted by name ("Decoration:Purchase:"
+    /// design events).
+    std::map<std::string, int> DecorationPurchases() {
+        std::map<std::string, int> counts;
+        std::ifstream in(data / "analytics.jsonl");
+        std::string line;
+        const std::string prefix = "Decoration:Purchase:";
+        while (std::getline(in, line)) {
+            nlohmann::json e = nlohmann::json::parse(line, nullptr, false);
+            if (e.is_discarded() || e.value("service", "") != "gameanalytics") continue;
+            const std::string name = e.value("name", "");
+            if (name.rfind(prefix, 0) == 0) ++counts[name.substr(prefix.size())];
+        }
+        return counts;
+    }
+
     /// Every level 1..n ended once, in order; the levels' pay, the star rewards and the training
-    /// centre's earnings less the tools and stations bought add up to each balance shown
-    /// (money = payouts - purchases); the level index wrapped to 0; the record and the analytics
-    /// agree.
+    /// centre's earnings less the tools, stations and decorations bought add up to each balance
+    /// shown (money = payouts - purchases), and each decoration bought has its analytics event;
+    /// the level index wrapped to 0; the record and the analytics agree.
     void CheckWholeGame(const std::vector<LevelLine>& lines, const std::string& out) {
         const int n = ClientCount();
         ASSERT_EQ(static_cast<int>(lines.size()), n) << out;
         for (int i = 0; i < n; ++i) EXPECT_EQ(lines[i].level, i + 1) << out;
         const double sum = CheckBalances(out);
         EXPECT_GT(ToolsBought(out), 0) << "the bot shops for tools between levels";
+        std::map<std::string, int> bought;
+        for (const DecorLine& d : DecorLines(out))
+            if (!d.video) ++bought[d.item];
+        EXPECT_EQ(bought, DecorationPurchases()) << "one analytics event per decoration bought with money";
         nlohmann::json record = SavedRecord();
         EXPECT_EQ(record.value("Client", -1), 0) << record.dump();
         EXPECT_TRUE(record.value("IsOnBoard", false)) << record.dump();
@@ -216,7 +274,7 @@ class PlaythroughTest : public ::testing::Test {
     }
 
     /// Walks the output in order from a balance of `start`: a level line adds its pay, a star's
-    /// reward line its reward, a tool bought takes its price, and a visit to the training centre
+    /// reward line its reward, a tool or decoration bought takes its price, and a visit to the training centre
     /// adds what its stations earned and the away cash and takes what was bought there. Each
     /// line's balance must be that running sum (lines print whole coins, the centre's pay has
     /// halves). Returns the sum.
@@ -229,7 +287,8 @@ class PlaythroughTest : public ::testing::Test {
             std::map<std::string, std::string> kv = Fields(line);
             const bool level = line.rfind("level=", 0) == 0;
             const bool star = line.rfind("meta=star ", 0) == 0 && kv.count("reward");
-            const bool buy = line.rfind("meta=tool buy ", 0) == 0;
+            const bool buy = line.rfind("meta=tool buy ", 0) == 0 ||
+                             (line.rfind("meta=decor ", 0) == 0 && kv["price"] != "video");
             if (level || star || buy) {
                 sum += level ? std::stod(kv["coins"]) : star ? std::stod(kv["reward"]) : -std::stod(kv["price"]);
                 EXPECT_NEAR(std::stod(kv["balance"]), sum, 0.5 + 1e-9 * sum) << line;
@@ -264,6 +323,7 @@ class PlaythroughTest : public ::testing::Test {
     }
 
     std::filesystem::path dir, data;
+    std::string remoteFlag;
 };
 
 // The first level through the real input path, from the first start: the onboarding, the
@@ -333,6 +393,8 @@ TEST_F(PlaythroughTest, RestartedGameResumesTheSavedLevel) {
 // apron offer and the star's celebration open over the level's end; the bot takes both by video,
 // the next face client wears the new apron, and a restarted game keeps stars, XP and apron.
 TEST_F(PlaythroughTest, BotEarnsAnApronAndAStarByVideoAndARestartKeepsThem) {
+    // The XP of levels alone (a decoration's would come between).
+    UseRemoteValues(OutOfReach(false));
     std::string out = Play(5, "perfect", "end.json");
     std::vector<LevelLine> lines = LevelLines(out);
     ASSERT_EQ(lines.size(), 5u) << out;
@@ -436,13 +498,13 @@ TEST_F(PlaythroughTest, AGameKilledRightAfterABuyKeepsTheMoneySpentAndTheTool) {
 
 // The training centre over two runs a day apart. In the first the bot reaches level index 3,
 // where the home screen's training button shows, opens the centre, places the free item, buys
-// another with the coins of its levels and goes back to the salon; at its next visit (level index
-// 7, the tools it bought in between leave too little for both upgrades at the first) it takes
-// both upgrades. The second
-// starts a day later by the wall clock: the centre shows the away cash, two clients for every
-// station and no more, and the bot collects it. Each line's balance and the saved records add up.
+// another with the coins of its levels, takes both upgrades and goes back to the salon (the tools
+// and decorations priced out of its reach, so the coins are there). The second starts a day later
+// by the wall clock: the centre shows the away cash, two clients for every station and no more,
+// and the bot collects it. Each line's balance and the saved records add up.
 TEST_F(PlaythroughTest, TheTrainingCentreEarnsWhileTheGameIsClosed) {
-    std::string a = Play(8, "perfect", "a.json");
+    UseRemoteValues(OutOfReach(true));
+    std::string a = Play(5, "perfect", "a.json");
     std::vector<std::map<std::string, std::string>> visit = TrainingLines(a);
     ASSERT_FALSE(visit.empty()) << a;
     EXPECT_EQ(visit[0]["what"], "enter");
@@ -488,7 +550,7 @@ TEST_F(PlaythroughTest, TheTrainingCentreEarnsWhileTheGameIsClosed) {
     std::string b =
         Shell(std::string(SNIPWELL_EXECUTABLE) +
               " --headless --bot --progress --quiet --seed 12 --levels 1 --seconds 400 --clock-start " +
-              dayLater.substr(0, dayLater.find('\n')) + " --data-dir " + data.string());
+              dayLater.substr(0, dayLater.find('\n')) + " --data-dir " + data.string() + remoteFlag);
     std::vector<std::map<std::string, std::string>> back = TrainingLines(b);
     ASSERT_GE(back.size(), 2u) << b;
     EXPECT_EQ(back[0]["what"], "enter") << b;
@@ -501,6 +563,33 @@ TEST_F(PlaythroughTest, TheTrainingCentreEarnsWhileTheGameIsClosed) {
     EXPECT_NEAR(
         SavedRecord()["money"].value("Value", 0.0) * std::pow(10.0, SavedRecord()["money"].value("Exp", 0)),
         afterB, 1e-6 * afterB);
+}
+
+// From a fresh start the bot follows the first decoration hint to the sofa, and later the hand to
+// whatever it can pay; the balances add up with the purchases. A new run shows every decoration
+// at the level bought, with that level's model in the salon.
+TEST_F(PlaythroughTest, BotDecoratesTheSofaFirstAndANewRunShowsTheModels) {
+    std::string a = Play(6, "perfect", "a.json");
+    const std::vector<DecorLine> bought = DecorLines(a);
+    ASSERT_GE(bought.size(), 2u) << a;
+    EXPECT_EQ(bought[0].item, "Sofa") << a;
+    EXPECT_EQ(bought[0].level, 1);
+    CheckBalances(a, 0.0);
+    std::map<std::string, int> levels;
+    for (const DecorLine& d : bought) levels[d.item] = d.level;
+
+    Shell(std::string(SNIPWELL_EXECUTABLE) + " --headless --quiet --seed 11 --seconds 20 --data-dir " + data.string() +
+          " --dump-state " + (dir / "b.json").string());
+    std::ifstream in(dir / "b.json");
+    nlohmann::json state = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(state.contains("decorations")) << state.dump(2);
+    ASSERT_EQ(state["decorations"].size(), 6u);
+    for (const nlohmann::json& d : state["decorations"]) {
+        const std::string name = d.value("name", "");
+        const int level = levels.count(name) ? levels[name] : 0;
+        EXPECT_EQ(d.value("level", -1), level) << name;
+        EXPECT_EQ(d.value("shown", ""), name + "_L" + std::to_string(level)) << name;
+    }
 }
 
 // Single levels started from their saved index, each played to its claim: a special client is

@@ -14,6 +14,7 @@
 #include "engine/ui/canvas.h"
 #include "game/client.h"
 #include "game/game_manager.h"
+#include "progression/decor_items.h"
 #include "tests/game/game_fixture.h"
 
 namespace snipwell::content {
@@ -254,6 +255,40 @@ TEST_F(BotTest, LevelWatchWritesAmountsPastTheDoubleRange) {
     const std::vector<std::string> lines = watch.Drain();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "level=2147483648 client=Man_Beard verdict=unknown coins=5ey balance=10ey");
+}
+
+// A decoration bought at the home screen is money spent, not the next level's pay: the level line
+// reports what the level paid, and the purchase has its own line with the price and the balance
+// left (a video step with "video").
+TEST_F(BotTest, LevelWatchTellsPurchasesFromPay) {
+    auto data = DataAssets::Get<GameData>(GameData::kAssetName);
+    data->MyData.Client = 3;
+    data->MyData.money = IdleCurrency(500);
+    auto* gm = Make("Managers")->AddComponent<GameManager>();
+    gm->currentClient = Make("Man_Beard")->AddComponent<Client>();
+    auto sofa = std::make_shared<DecorData>();
+    sofa->decorName = "Sofa";
+    sofa->SAVE_KEY = "Decor_Sofa";
+    sofa->BuyCost = {300, -1};
+    auto* item = Make("Decor_Sofa")->AddComponent<DecorItems>();
+    item->Data = sofa;
+    for (int k = 0; k < 3; ++k) item->UpgradeItems.emplace_back(Make("Sofa_L" + std::to_string(k)));
+    LevelWatch watch;
+    watch.Observe(*world);
+    Tick();  // the decoration loads its record
+    watch.Observe(*world);
+    sofa->MyData.Level = 1;
+    data->MyData.money = IdleCurrency(200);
+    watch.Observe(*world);
+    sofa->MyData.Level = 2;
+    watch.Observe(*world);
+    data->MyData.money = IdleCurrency(400);
+    data->MyData.Client = 4;
+    watch.Observe(*world);
+    EXPECT_EQ(watch.Drain(), (std::vector<std::string>{
+                                 "meta=decor item=Sofa level=1 price=300 balance=200",
+                                 "meta=decor item=Sofa level=2 price=video balance=200",
+                                 "level=4 client=Man_Beard verdict=unknown coins=200 balance=400"}));
 }
 
 TEST(BoxCountTest, CountsWhatATestOfEveryPointCounts) {

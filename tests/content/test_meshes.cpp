@@ -208,6 +208,8 @@ std::vector<Builder> AllBuilders() {
         {"mirror", [] { return BuildMirror(0.8f, 1.0f, 2).frame; }},
         {"old chair", [] { return BuildBarberChair(ChairStyle::Old); }},
         {"new chair", [] { return BuildBarberChair(ChairStyle::New); }},
+        {"deluxe chair", [] { return BuildBarberChair(ChairStyle::Deluxe); }},
+        {"sofa with cushions", [] { return BuildSofa(2); }},
         {"desk", [] { return BuildReceptionDesk(2); }},
         {"sofa", [] { return BuildSofa(1); }},
         {"plant", [] { return BuildPottedPlant(2, 4); }},

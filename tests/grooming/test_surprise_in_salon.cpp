@@ -167,29 +167,35 @@ TEST_F(SurpriseInSalonTest, PlayedByHandTrimSprayAColourThenFinish) {
 
 // Headless: the bot plays the shipped surprise levels from the home screen to the claim,
 // switching tools, picking a colour and pressing finish; each pays the surprise level's fixed
-// 100 times the multiplier (200 by default) and moves the level on.
+// 100 times the multiplier (200 by default) and moves the level on. (At this level the bot first
+// visits the training centre, so the salon it plays in is a new one.)
 TEST_F(SurpriseInSalonTest, TheBotPlaysASurpriseLevelToTheClaim) {
     Load("Surprise_Max");
     content::Bot bot;
+    content::LevelWatch watch;
     std::vector<std::string> said;
-    const IdleCurrency balance = data->MyData.money;
     ASSERT_TRUE(RunUntil(
         [&] {
+            watch.Observe(*world);
             bot.Step(*world);
             for (std::string& line : bot.Drain()) said.push_back(std::move(line));
             return data->MyData.Client != clientIndex;
         },
         150.0))
-        << "the level never ended: " << ::testing::PrintToString(said) << " timer " << screen->timer;
+        << "the level never ended: " << ::testing::PrintToString(said);
+    watch.Observe(*world);
     auto tapped = [&](const std::string& name) {
         return std::count(said.begin(), said.end(), "bot: tapped " + name);
     };
     EXPECT_EQ(tapped("SprayBtn"), 1);
     EXPECT_EQ(tapped("ColorPick1"), 1);
     EXPECT_EQ(tapped("FinishBtn"), 1);
+    screen = world->FindObjectOfType<SurpriseScreen>();
+    ASSERT_TRUE(screen);
     EXPECT_GT(screen->timer, SurpriseScreen::kWorkSeconds);
     EXPECT_EQ(screen->currentColorPick, 1);
-    EXPECT_EQ(data->MyData.money - balance, IdleCurrency(200));
+    ASSERT_EQ(watch.Levels().size(), 1u);
+    EXPECT_EQ(watch.Levels()[0].coins, IdleCurrency(200)) << "the claim paid the level";
     EXPECT_EQ(data->MyData.Client, clientIndex + 1);
 }
 
