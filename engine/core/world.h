@@ -161,6 +161,10 @@ public:
     void SendApplicationPause(bool paused);
     void SendApplicationFocus(bool focused);
     void SendApplicationQuit();
+    /// Asks the program to end after this frame, as closing its window does; the player's loop
+    /// and the headless runner read it (the game's own quit button).
+    void Quit() { quitRequested = true; }
+    bool QuitRequested() const { return quitRequested; }
 
     // ---- systems ----
     template <typename T>
@@ -181,6 +185,7 @@ public:
     }
 
 private:
+    bool quitRequested = false;
     friend class GameObject;
     friend class Behaviour;
     friend class Transform;
