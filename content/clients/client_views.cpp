@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/clients/look_behind.h"
 #include "content/meshes/hair.h"
 #include "content/scenes/scene_kit.h"
 #include "engine/anim/particle_system.h"
@@ -51,9 +52,11 @@ void TargetCopy(ClientBuild& build, const snip::SkinnedMeshRenderer& source, con
     r->SetSharedMaterial(SharedMaterial("Hair", snip::Color::White()));
 }
 
-/// A box about the head and its hair, a few centimetres wider, that the finger's ray stops on and
-/// the tools' tip rays pass: a stroke that runs just past the hair's edge keeps the tool on that
-/// edge instead of missing the client, which would turn the client under the finger.
+/// A thin board across the head through its middle, facing the camera (LookBehind turns it), a
+/// few centimetres wider than the head and its hair all round: the finger's ray stops on it, the
+/// tools' tip rays pass it. A ray that meets the hair or the face meets them before it; one that
+/// runs just past the hair's edge meets the board, so the stroke keeps the tool at the edge
+/// instead of missing the client, which would turn the client under the finger.
 void AddTouchCatch(ClientBuild& build) {
     constexpr float kMargin = 0.06f;
     snip::Bounds box;
@@ -69,9 +72,11 @@ void AddTouchCatch(ClientBuild& build) {
     if (!any) return;
     snip::GameObject* g = build.world.CreateGameObject("TouchCatch", build.neck);
     g->layer = kTouchOnlyLayer;
-    auto* collider = g->AddComponent<snip::BoxCollider>();
-    collider->center = box.center;
-    collider->size = box.size() + snip::Vector3(kMargin);
+    g->transform()->SetLocalPosition(box.center);
+    auto* board = g->AddComponent<snip::BoxCollider>();
+    const snip::Vector3 size = box.size();
+    board->size = {std::max(size.x, size.z) + kMargin, size.y + kMargin, 0.01f};
+    if (auto* behind = build.root->GetComponent<LookBehind>()) behind->board = g->transform();
 }
 
 }  // namespace

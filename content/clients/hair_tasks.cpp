@@ -196,7 +196,10 @@ void DressCutTask(ClientBuild& build, TaskDetails& td) {
     }
     AddCut(build, *hair, colour, false);
     // The hint glows over the hair still to cut; painting the hair itself would read as a colour.
-    td.ExtraSMesh = WorkShell(build, *hair, beard ? "BeardCutArea" : "HairCutArea", hair);
+    snip::SkinnedMeshRenderer* area = WorkShell(build, *hair, beard ? "BeardCutArea" : "HairCutArea", hair);
+    // The end of the cut hides what is left of the hair, as it hides the work area.
+    area->gameObject()->GetComponent<WorkGlow>()->hideWith = hair;
+    td.ExtraSMesh = area;
     build.client->StartColor = colour;
 
     // The target style under the hair: cutting into it counts against the player.

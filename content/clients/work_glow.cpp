@@ -24,6 +24,10 @@ void WorkGlow::LateUpdate() {
     const Client* painter = client.Get();
     std::shared_ptr<snip::Mesh> mesh = r ? r->sharedMesh() : nullptr;
     if (!mesh || !painter || mesh->vertexCount() == 0) return;
+    if (r->enabled() != shown) {
+        shown = r->enabled();
+        if (snip::Renderer* hair = hideWith.Get(); hair && !shown) hair->SetEnabled(false);
+    }
 
     mesh->GetColors(colours);
     const bool lit = !colours.empty() && SameColour(colours[0], painter->HightLightColor);

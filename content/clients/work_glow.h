@@ -6,6 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/render/renderer.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "game/client.h"
 
@@ -23,6 +24,9 @@ class WorkGlow : public snip::Behaviour {
     float strength = 0.6f;
     /// Seconds to fade in or out.
     float fade = 0.2f;
+    /// Hidden when the shell is: the hair a cut leaves when its task completes or is skipped
+    /// (the game hides a task's work area then, and the area of a cut is this shell). Optional.
+    snip::Handle<snip::Renderer> hideWith;
 
     void LateUpdate() override;
 
@@ -32,6 +36,7 @@ class WorkGlow : public snip::Behaviour {
     float level = -1.0f;
     uint64_t sourceVersion = 0;
     uint64_t written = 0;
+    bool shown = true;
 };
 
 }  // namespace snipwell::content

@@ -486,8 +486,10 @@ UIManager* BuildGameplayHud(snip::World& w, snip::GameObject& managers, GameMana
     ttc->gameObject()->SetActive(false);
     hud->TTCbtnGO = ttc->gameObject();
 
-    // A touch plane behind the client, for tasks where the client does not turn.
+    // A touch plane behind the client, for tasks where the client does not turn. Only the finger
+    // stops on it: a tool's tip must not seat on the backdrop behind the client.
     snip::GameObject* plane = MakeEmpty(w, nullptr, "DummyPlaneCollider", {-2.36f, 1.4f, 0.1f});
+    plane->layer = kTouchOnlyLayer;
     plane->AddComponent<snip::BoxCollider>()->size = {3.0f, 3.0f, 0.02f};
     plane->SetActive(false);
     hud->DummyPlaneCollider = plane;
