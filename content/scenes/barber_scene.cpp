@@ -157,9 +157,9 @@ SurpriseScreen* BuildSurpriseScreen(snip::World& w) {
     finish->gameObject()->SetActive(false);
     screen->NextBtn = finish->gameObject();
 
-    // Beside the target picture's slot at the top left, which a surprise level shows empty.
+    // At the top, where a surprise level shows no mood bars: clear of the client's head.
     snip::Image* bubble =
-        MakePanel(w, root, "SurpriseSpeechBubble", UiPlace::At({0.5f, 0.74f}, {640, 200}, {150, 0}),
+        MakePanel(w, root, "SurpriseSpeechBubble", UiPlace::At({0.5f, 1.0f}, {700, 200}, {90, -150}),
                   palette::kPanel, "shape:round:60");
     bubble->raycastTarget = false;
     auto* layout = bubble->gameObject()->AddComponent<snip::HorizontalLayoutGroup>();
