@@ -33,7 +33,8 @@ public:
     void AddCameras(snip::World& world, snip::desktop::DrawList& list);
     /// Appends only the stills asked for (a frame that is not shown still takes its pictures).
     void AddStills(snip::World& world, snip::desktop::DrawList& list);
-    /// The render textures that hold a still, by name, while they live.
+    /// The render texture named `name` that holds a still, while it lives; null otherwise. Valid
+    /// for this call.
     const snip::RenderTexture* StillTexture(const std::string& name) const;
     /// The render target a render texture draws into (made on first use, remade on resize).
     snip::desktop::RenderTargetId TargetOf(const snip::RenderTexture& texture);

@@ -185,7 +185,6 @@ public:
     }
 
 private:
-    bool quitRequested = false;
     friend class GameObject;
     friend class Behaviour;
     friend class Transform;
@@ -222,6 +221,7 @@ private:
     void ForEachLiveBehaviour(Fn fn);
 
     WorldOptions options;
+    bool quitRequested = false;
     World* previousCurrent = nullptr;
     int64_t frameCount = 0;
     double time = 0.0;

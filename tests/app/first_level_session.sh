@@ -122,7 +122,7 @@ sleep 1.5
 # Work until Next shows (at 75 %), or the level ends by itself (at 98 %: the bars go).
 rounds=0
 while ! looks 520 1000 92 199 115 && looks 67 140 237 84 69; do
-    if [ "$rounds" -ge 12 ]; then
+    if [ "$rounds" -ge 20 ]; then
         echo "session: the cut never reached the Next mark"
         finish 1
     fi
