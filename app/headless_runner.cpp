@@ -133,6 +133,7 @@ int RunHeadless(const RunnerOptions& o, const GameHooks& hooks, const std::funct
             if (any) std::fflush(stdout);
         }
         if (finished && finished(*world)) break;
+        if (world->QuitRequested()) break;
     }
 
     nlohmann::ordered_json state = DescribeWorld(*world, hooks);

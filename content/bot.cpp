@@ -1,5 +1,7 @@
 #include "content/bot.h"
 
+#include "content/scenes/scene_kit.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -713,9 +715,10 @@ bool Bot::Stamp(snip::World& world, Client& client, Tool& tool, const TaskDetail
         for (size_t c = 0; c < candidates.size(); c += step) {
             const Vector3 sp = candidates[c]->screen;
             snip::RaycastHit hit;
-            // The volume stands where the ray lands; the spot must lie well inside it there.
+            // The volume stands where the ray lands; the spot must lie well inside it there. The
+            // tool's tip seats on the client under the catch about the head, so the ray passes it.
             const bool lands = snip::Physics::Raycast(cam->ScreenPointToRay({sp.x, sp.y}), hit, 10.0f,
-                                                      ~tool.ignoreMain.value);
+                                                      ~(tool.ignoreMain.value | (1 << kTouchOnlyLayer)));
             // Where it lands the volume must reach some of the hair still to do (the stamp's
             // worth, below, counts how much).
             if (lands && hit.collider && hit.collider->transform()->IsChildOf(client.transform())) {

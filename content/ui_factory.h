@@ -39,7 +39,8 @@ struct UiPlace {
 /// The game's palette, so every screen speaks the same colours.
 namespace palette {
 inline constexpr snip::Color kInk{0.13f, 0.11f, 0.17f, 1.0f};
-inline constexpr snip::Color kPanel{1.0f, 0.97f, 0.93f, 0.96f};
+// Panels are opaque: the salon must not show through a card, a bubble or a bar.
+inline constexpr snip::Color kPanel{1.0f, 0.97f, 0.93f, 1.0f};
 inline constexpr snip::Color kAccent{0.96f, 0.42f, 0.45f, 1.0f};
 inline constexpr snip::Color kAccentDark{0.74f, 0.24f, 0.32f, 1.0f};
 inline constexpr snip::Color kGood{0.36f, 0.78f, 0.45f, 1.0f};

@@ -119,8 +119,14 @@ int RunDesktop(const app::RunnerOptions& o, const app::GameHooks& hooks) {
             std::fflush(stdout);
         }
 
-        // A screenshot run only needs its last frame drawn; the frames before it are simulated.
+        // A screenshot run only needs its last frame drawn; the frames before it are simulated,
+        // though a picture asked for then is taken then.
         const bool last = lastFrame > 0 && frame >= lastFrame;
+        if (fixedStep && !last) {
+            dk::DrawList stills;
+            sceneDraw.AddStills(*world, stills);
+            if (!stills.cameras.empty()) renderer->Render(stills, platform->Screen());
+        }
         if (!fixedStep || last) {
             dk::DrawList list;
             list.barColor = {0.08f, 0.07f, 0.09f, 1.0f};
@@ -136,6 +142,7 @@ int RunDesktop(const app::RunnerOptions& o, const app::GameHooks& hooks) {
             quit = true;
         }
         if (o.seconds && world->UnscaledTimeSeconds() >= *o.seconds) quit = true;
+        if (world->QuitRequested()) quit = true;
         platform->Present();
     }
     world->SendApplicationQuit();

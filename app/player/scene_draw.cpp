@@ -99,29 +99,19 @@ dk::TextureId SceneDraw::TextureOf(const snip::RenderTexture& texture) {
     return gl->RenderTargetTexture(TargetOf(texture));
 }
 
-void SceneDraw::AddCameras(snip::World& world, dk::DrawList& list) {
-    snip::RenderWorld& rw = world.GetSystem<snip::RenderWorld>();
-
-    std::vector<snip::Camera*>& cams = cameras;
-    cams.clear();
-    for (const auto& h : rw.Cameras())
-        if (snip::Camera* c = h.Get()) cams.push_back(c);
-    // Cameras drawing into textures go first; then the screen's, lowest depth first.
-    std::stable_sort(cams.begin(), cams.end(), [](const snip::Camera* a, const snip::Camera* b) {
-        bool at = a->targetTexture != nullptr, bt = b->targetTexture != nullptr;
-        if (at != bt) return at;
-        return a->depth < b->depth;
-    });
-
+dk::Lighting SceneDraw::GatherLighting(snip::World& world) const {
     dk::Lighting lighting;
-    for (const auto& h : rw.Lights()) {
+    for (const auto& h : world.GetSystem<snip::RenderWorld>().Lights()) {
         const snip::Light* l = h.Get();
         if (!l || l->type != snip::LightType::Directional) continue;
         lighting.direction = l->transform()->forward();
         lighting.color = {l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity, 1.0f};
         break;
     }
+    return lighting;
+}
 
+size_t SceneDraw::GatherParticles(snip::World& world) {
     // Every live particle system's particles in world space, shared by the cameras that see them.
     size_t systems = 0;
     particleLayers.clear();
@@ -142,53 +132,105 @@ void SceneDraw::AddCameras(snip::World& world, dk::DrawList& list) {
         }
         particleLayers.push_back(ps->gameObject()->layer & 31);
     }
+    return systems;
+}
 
-    bool screenCleared = false;
-    for (snip::Camera* cam : cams) {
-        dk::CameraPass pass;
-        pass.view = cam->WorldToCameraMatrix();
-        pass.projection = cam->ProjectionMatrix();
-        pass.clear = ClearOf(*cam);
-        pass.clearColor = cam->backgroundColor;
-        pass.clearColor.a = 1.0f;
-        pass.lighting = lighting;
-        if (cam->targetTexture) {
-            pass.target = TargetOf(*cam->targetTexture);
-        } else {
-            // The first screen camera always clears, so nothing of the last frame shows through.
-            if (!screenCleared && pass.clear != dk::ClearMode::ColorAndDepth) pass.clear = dk::ClearMode::ColorAndDepth;
-            screenCleared = true;
+void SceneDraw::AddPass(snip::World& world, snip::Camera& cam, const dk::Lighting& lighting, size_t systems,
+                        bool& screenCleared, dk::DrawList& list) {
+    snip::RenderWorld& rw = world.GetSystem<snip::RenderWorld>();
+    dk::CameraPass pass;
+    pass.view = cam.WorldToCameraMatrix();
+    pass.projection = cam.ProjectionMatrix();
+    pass.clear = ClearOf(cam);
+    pass.clearColor = cam.backgroundColor;
+    pass.clearColor.a = 1.0f;
+    pass.lighting = lighting;
+    if (cam.targetTexture) {
+        pass.target = TargetOf(*cam.targetTexture);
+    } else {
+        // The first screen camera always clears, so nothing of the last frame shows through.
+        if (!screenCleared && pass.clear != dk::ClearMode::ColorAndDepth) pass.clear = dk::ClearMode::ColorAndDepth;
+        screenCleared = true;
+    }
+    for (const auto& h : rw.Renderers()) {
+        snip::Renderer* r = h.Get();
+        if (!r) continue;
+        snip::GameObject* g = r->gameObject();
+        if ((cam.cullingMask & (1 << (g->layer & 31))) == 0) continue;
+        std::shared_ptr<snip::Mesh> mesh = r->DrawnMesh();
+        if (!mesh || mesh->vertexCount() == 0) continue;
+        const snip::Mesh* drawn = mesh.get();
+        uint64_t key = KeyOf(mesh->Id());
+        if (auto* skinned = dynamic_cast<snip::SkinnedMeshRenderer*>(r)) {
+            drawn = PoseOf(*skinned, *mesh);
+            if (drawn != mesh.get()) key = KeyOf(skinned->Id()) ^ 0x8000000000000000ull;
         }
-        for (const auto& h : rw.Renderers()) {
-            snip::Renderer* r = h.Get();
-            if (!r) continue;
-            snip::GameObject* g = r->gameObject();
-            if ((cam->cullingMask & (1 << (g->layer & 31))) == 0) continue;
-            std::shared_ptr<snip::Mesh> mesh = r->DrawnMesh();
-            if (!mesh || mesh->vertexCount() == 0) continue;
-            const snip::Mesh* drawn = mesh.get();
-            uint64_t key = KeyOf(mesh->Id());
-            if (auto* skinned = dynamic_cast<snip::SkinnedMeshRenderer*>(r)) {
-                drawn = PoseOf(*skinned, *mesh);
-                if (drawn != mesh.get()) key = KeyOf(skinned->Id()) ^ 0x8000000000000000ull;
-            }
-            dk::MeshDraw draw;
-            draw.mesh = ViewOf(*drawn, key);
-            draw.model = r->localToWorldMatrix();
-            if (auto m = r->sharedMaterial()) ApplyShader(*m, draw);
-            pass.meshes.push_back(draw);
+        dk::MeshDraw draw;
+        draw.mesh = ViewOf(*drawn, key);
+        draw.model = r->localToWorldMatrix();
+        if (auto m = r->sharedMaterial()) ApplyShader(*m, draw);
+        pass.meshes.push_back(draw);
+    }
+    for (size_t i = 0; i < systems; ++i)
+        if (cam.cullingMask & (1 << particleLayers[i])) {
+            dk::ParticleDraw pd;
+            pd.particles = particleFrames[i];
+            pass.particles.push_back(pd);
         }
-        for (size_t i = 0; i < systems; ++i)
-            if (cam->cullingMask & (1 << particleLayers[i])) {
-                dk::ParticleDraw pd;
-                pd.particles = particleFrames[i];
-                pass.particles.push_back(pd);
-            }
-        list.cameras.push_back(std::move(pass));
+    list.cameras.push_back(std::move(pass));
+}
+
+void SceneDraw::AddStillPasses(snip::World& world, const dk::Lighting& lighting, size_t systems,
+                               dk::DrawList& list) {
+    bool screenCleared = true;  // a still never draws on the screen
+    for (const snip::Handle<snip::Camera>& h : world.GetSystem<snip::RenderWorld>().TakeStills()) {
+        snip::Camera* cam = h.Get();
+        if (!cam || !cam->targetTexture) continue;
+        AddPass(world, *cam, lighting, systems, screenCleared, list);
+        // The picture stays in its target while the texture lives, drawn or not.
+        targets[KeyOf(cam->targetTexture->Id())].still = cam->targetTexture;
+        stillNames[cam->targetTexture->name] = cam->targetTexture;
     }
 }
 
+void SceneDraw::AddStills(snip::World& world, dk::DrawList& list) {
+    if (!world.GetSystem<snip::RenderWorld>().HasStills()) return;
+    const size_t systems = GatherParticles(world);
+    AddStillPasses(world, GatherLighting(world), systems, list);
+}
+
+void SceneDraw::AddCameras(snip::World& world, dk::DrawList& list) {
+    snip::RenderWorld& rw = world.GetSystem<snip::RenderWorld>();
+
+    std::vector<snip::Camera*>& cams = cameras;
+    cams.clear();
+    for (const auto& h : rw.Cameras())
+        if (snip::Camera* c = h.Get()) cams.push_back(c);
+    // Cameras drawing into textures go first; then the screen's, lowest depth first.
+    std::stable_sort(cams.begin(), cams.end(), [](const snip::Camera* a, const snip::Camera* b) {
+        bool at = a->targetTexture != nullptr, bt = b->targetTexture != nullptr;
+        if (at != bt) return at;
+        return a->depth < b->depth;
+    });
+
+    const dk::Lighting lighting = GatherLighting(world);
+    const size_t systems = GatherParticles(world);
+    AddStillPasses(world, lighting, systems, list);
+    bool screenCleared = false;
+    for (snip::Camera* cam : cams) AddPass(world, *cam, lighting, systems, screenCleared, list);
+}
+
+const snip::RenderTexture* SceneDraw::StillTexture(const std::string& name) const {
+    auto it = stillNames.find(name);
+    if (it == stillNames.end()) return nullptr;
+    return it->second.lock().get();
+}
+
 void SceneDraw::Collect() {
+    for (auto it = stillNames.begin(); it != stillNames.end();) {
+        if (it->second.expired()) it = stillNames.erase(it);
+        else ++it;
+    }
     for (auto it = posed.begin(); it != posed.end();) {
         if (!it->second.used) it = posed.erase(it);
         else {
@@ -197,7 +239,7 @@ void SceneDraw::Collect() {
         }
     }
     for (auto it = targets.begin(); it != targets.end();) {
-        if (!it->second.used) {
+        if (!it->second.used && it->second.still.expired()) {
             gl->DestroyRenderTarget(it->second.id);
             it = targets.erase(it);
         } else {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -27,8 +28,14 @@ class SceneDraw {
 public:
     explicit SceneDraw(snip::desktop::GlRenderer& renderer) : gl(&renderer) {}
 
-    /// Appends the camera passes of `world` to `list`.
+    /// Appends the camera passes of `world` to `list`: the stills asked for since the last drawn
+    /// frame first, then the live cameras.
     void AddCameras(snip::World& world, snip::desktop::DrawList& list);
+    /// Appends only the stills asked for (a frame that is not shown still takes its pictures).
+    void AddStills(snip::World& world, snip::desktop::DrawList& list);
+    /// The render texture named `name` that holds a still, while it lives; null otherwise. Valid
+    /// for this call.
+    const snip::RenderTexture* StillTexture(const std::string& name) const;
     /// The render target a render texture draws into (made on first use, remade on resize).
     snip::desktop::RenderTargetId TargetOf(const snip::RenderTexture& texture);
     /// The texture of a render texture's target, for 2D images that show it.
@@ -41,6 +48,8 @@ private:
         snip::desktop::RenderTargetId id;
         int width = 0, height = 0;
         bool used = false;
+        /// Set for a texture that holds a still: its target stays while the texture lives.
+        std::weak_ptr<snip::RenderTexture> still;
     };
     struct Posed {
         std::shared_ptr<snip::Mesh> mesh;
@@ -48,12 +57,21 @@ private:
         uint64_t weightsVersion = 0;
         bool used = false;
     };
+    /// One camera's pass into `list`; particles and lighting as gathered for the frame.
+    void AddPass(snip::World& world, snip::Camera& cam, const snip::desktop::Lighting& lighting, size_t systems,
+                 bool& screenCleared, snip::desktop::DrawList& list);
+    /// Gathers the frame's particles (returns the number of systems) and the light.
+    size_t GatherParticles(snip::World& world);
+    snip::desktop::Lighting GatherLighting(snip::World& world) const;
+    void AddStillPasses(snip::World& world, const snip::desktop::Lighting& lighting, size_t systems,
+                        snip::desktop::DrawList& list);
     snip::desktop::MeshView ViewOf(const snip::Mesh& mesh, uint64_t key) const;
     const snip::Mesh* PoseOf(const snip::SkinnedMeshRenderer& renderer, const snip::Mesh& source);
 
     snip::desktop::GlRenderer* gl;
     std::unordered_map<uint64_t, Target> targets;  // by render texture id
     std::unordered_map<uint64_t, Posed> posed;     // by renderer id
+    std::unordered_map<std::string, std::weak_ptr<snip::RenderTexture>> stillNames;
     // Per-frame lists, kept between frames so drawing does not allocate once they have grown.
     // Camera passes point into particleFrames until the frame is drawn.
     std::vector<std::vector<snip::desktop::Particle>> particleFrames;

@@ -133,8 +133,13 @@ void UiDraw::AddCanvases(snip::World& world, dk::DrawList& list) {
             q.rect = p.rect;
             q.rotation = p.rotation;
             q.color = colour;
+            // A live camera's picture, else a still one (a camera that took one picture and stopped).
             auto pic = pictures.find(raw->texture);
-            q.texture = pic != pictures.end() ? sceneDraw->TextureOf(*pic->second) : SpriteTexture(raw->texture);
+            const snip::RenderTexture* still =
+                pic == pictures.end() ? sceneDraw->StillTexture(raw->texture) : nullptr;
+            if (pic != pictures.end()) q.texture = sceneDraw->TextureOf(*pic->second);
+            else if (still) q.texture = sceneDraw->TextureOf(*still);
+            else q.texture = SpriteTexture(raw->texture);
             q.uv = ToDk(raw->uvRect);
             q.clipped = item.clipped;
             q.clip = ToDk(item.clipRect);

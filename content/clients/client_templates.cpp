@@ -7,6 +7,8 @@
 
 #include "content/clients/client_build.h"
 #include "content/clients/client_look_parts.h"
+#include "content/clients/client_views.h"
+#include "content/clients/look_behind.h"
 #include "content/clients/kid_female_template.h"
 #include "content/content_reader.h"
 #include "content/meshes/body.h"
@@ -135,11 +137,11 @@ ChairCamera UsualCamera(const ClientSpec& s) {
         c.fov = 45.0f;
     } else if (kid) {
         // Level with a kid's head (it sits higher, on its own seat).
-        c.y = -0.1f;
-        c.fov = 38.0f;
+        c.y = -0.06f;
+        c.fov = 64.0f;
     } else {
-        c.y = -0.2f;
-        c.fov = 38.0f;
+        c.y = -0.16f;
+        c.fov = 56.0f;
     }
     return c;
 }
@@ -233,8 +235,8 @@ ClientSpec ReadSpec(const ContentNode& n) {
         return t == TaskType::HairCut || t == TaskType::HairColor;
     });
     if (s.cut == CutType::Face && hangs && hairWork) {
-        if (!yGiven) s.camera.y = -0.3f;
-        if (!fovGiven) s.camera.fov = 52.0f;
+        if (!yGiven) s.camera.y = -0.28f;
+        if (!fovGiven) s.camera.fov = 64.0f;
     }
     if (s.surprise) {
         // The free styling cuts and colours one head of hair with the trimmer and the spray.
@@ -356,6 +358,14 @@ snip::GameObject* BuildClient(snip::World& w, snip::Transform* parent, const Cli
     client->faceSkin = face;
     client->Neck = neck->transform();
     client->LookMeTras = face->transform();
+    if (s.cut == CutType::Face) {
+        snip::GameObject* aim = w.CreateGameObject("LookMe", t);
+        aim->layer = kClientLayer;
+        auto* behind = root->AddComponent<LookBehind>();
+        behind->head = face->transform();
+        behind->aim = aim->transform();
+        client->LookMeTras = aim->transform();
+    }
     if (s.cut == CutType::Body) {
         // A body client's work is on the chest or the back: the tools aim at the middle of the
         // torso, so that their tip rays go into the skin under the finger rather than up to the face.
@@ -373,7 +383,8 @@ snip::GameObject* BuildClient(snip::World& w, snip::Transform* parent, const Cli
     client->CuttingRatio = s.cuttingRatio;
     client->NextBtnProgress = s.nextAt;
     client->AutoCompletePer = s.autoCompleteAt;
-    client->HightLightColor = {1.0f, 0.85f, 0.3f, 1};
+    // A hint colour no hair has, so the pulse never reads as a dye.
+    client->HightLightColor = {0.45f, 0.95f, 1.0f, 1};
     client->StartColor = snip::Color::White();
     client->CamXPos = s.camera.x;
     client->CamYPos = s.camera.y;
@@ -488,6 +499,7 @@ snip::GameObject* BuildClient(snip::World& w, snip::Transform* parent, const Cli
         }
     }
     AddClientLook(build);
+    AddClientViews(build);
     return root;
 }
 

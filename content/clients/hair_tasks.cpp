@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "content/clients/client_build.h"
+#include "content/clients/foam_settle.h"
+#include "content/clients/work_glow.h"
 #include "content/meshes/primitives.h"
 #include "content/scenes/scene_kit.h"
 #include "content/tools/tool_templates.h"
@@ -76,16 +78,23 @@ snip::SkinnedMeshRenderer* Skinned(ClientBuild& build, const std::string& name,
     return r;
 }
 
-/// A faint shell over `target` that the client blinks to show where to work; hidden when the task
-/// completes, so it is never the hair itself.
+/// A see-through shell over `target` that the client blinks to show where to work; it glows only
+/// in the highlight, over what is left of `left` (all of it when null), and is hidden when the
+/// task completes, so it is never the hair itself. No ray and no picture sees it.
 snip::SkinnedMeshRenderer* WorkShell(ClientBuild& build, const snip::SkinnedMeshRenderer& target,
-                                     const std::string& name) {
+                                     const std::string& name, snip::SkinnedMeshRenderer* left) {
     std::shared_ptr<snip::Mesh> shell = target.sharedMesh()->Clone();
-    std::vector<snip::Color> colours(static_cast<size_t>(shell->vertexCount()), snip::Color(1, 1, 1, 0.15f));
+    std::vector<snip::Color> colours(static_cast<size_t>(shell->vertexCount()), snip::Color(1, 1, 1, 0));
     shell->SetColors(colours);
     snip::SkinnedMeshRenderer* r =
         Skinned(build, name, shell, SharedMaterial("Transparent", snip::Color::White()));
+    r->gameObject()->layer = kIgnoreRaycastLayer;
+    r->transform()->SetLocalPosition(target.transform()->localPosition());
     r->transform()->SetLocalScale({1.02f, 1.02f, 1.02f});
+    auto* glow = r->gameObject()->AddComponent<WorkGlow>();
+    glow->shell = r;
+    glow->source = left;
+    glow->client = build.client;
     return r;
 }
 
@@ -115,7 +124,8 @@ snip::Prefab FoamBlob() {
             // No body of its own: the water tool's body meets the blobs, and a heap of blobs with
             // bodies would touch one another, hundreds of contacts every step.
             auto* look = blob->AddComponent<ShampooParticle>();
-            const float sizes[] = {0.016f, 0.021f, 0.026f};
+            blob->AddComponent<FoamSettle>();
+            const float sizes[] = {0.011f, 0.014f, 0.018f};
             for (int k = 0; k < 3; ++k) {
                 snip::GameObject* g =
                     MakeProp(w, blob->transform(), "Look" + std::to_string(k), BuildSphere(sizes[k], 16, 10),
@@ -184,7 +194,11 @@ void DressCutTask(ClientBuild& build, TaskDetails& td) {
         return;
     }
     AddCut(build, *hair, colour, false);
-    td.ExtraSMesh = hair;
+    // The hint glows over the hair still to cut; painting the hair itself would read as a colour.
+    snip::SkinnedMeshRenderer* area = WorkShell(build, *hair, beard ? "BeardCutArea" : "HairCutArea", hair);
+    // The end of the cut hides what is left of the hair, as it hides the work area.
+    area->gameObject()->GetComponent<WorkGlow>()->hideWith = hair;
+    td.ExtraSMesh = area;
     build.client->StartColor = colour;
 
     // The target style under the hair: cutting into it counts against the player.
@@ -268,7 +282,7 @@ void DressShampooTask(ClientBuild& build, TaskDetails& td) {
     bottle->AddComponent<ShampooBottle>();
     bottle->SetActive(false);
     SwitchOf(build)->shows.emplace_back(bottle);
-    td.ExtraSMesh = WorkShell(build, *lathered, "ShampooArea");
+    td.ExtraSMesh = WorkShell(build, *lathered, "ShampooArea", nullptr);
 }
 
 void DressColourTask(ClientBuild& build, TaskDetails& td) {
@@ -290,7 +304,7 @@ void DressColourTask(ClientBuild& build, TaskDetails& td) {
     colour->paintColor = build.plan.paint;
     SwitchWithTask(build, colour);
     build.client->PaintSMR = hair;
-    td.ExtraSMesh = WorkShell(build, *hair, beard ? "BeardColourArea" : "HairColourArea");
+    td.ExtraSMesh = WorkShell(build, *hair, beard ? "BeardColourArea" : "HairColourArea", hair);
 }
 
 }  // namespace snipwell::content

@@ -6,7 +6,7 @@ void DressTask(ClientBuild& build, size_t index, TaskDetails& td) {
     snip::GameObject* taskObject = build.world.CreateGameObject("Task" + std::to_string(index), build.root->transform());
     taskObject->SetActive(false);
     td.Task = taskObject;
-    td.IsNeckMovementNeed = build.plan.cut == CutType::Face;
+    td.IsNeckMovementNeed = false;
     switch (td.taskType) {
         case TaskType::HairCut:
         case TaskType::BeardCut: DressCutTask(build, td); break;

@@ -134,7 +134,9 @@ ToolModel BuildShampooBottle(const Color& bottleColor) {
     AddCylinder(b, 0.012f, 0.01f, 0.012f, 16, Color(0.95f, 0.95f, 0.95f, 1.0f), Place({0, -0.009f, 0}));
     AddCylinder(b, 0.003f, 0.002f, 0.004f, 10, Color(0.95f, 0.95f, 0.95f, 1.0f), Place({0, -0.001f, 0}));
     AddBox(b, {0.03f, 0.05f, 0.001f}, Color::White(), Place({0, -0.08f, 0.0285f}));
-    b.Transform(Place({0, 0, 0}, {90, 0, 0}));
+    // A travel bottle: held this close to the camera a full-size one would fill the view. Tipped
+    // well over, its body hangs below the opening rather than toward the player.
+    b.Transform(Place({0, 0, 0}, {60, 0, 0}, {0.6f, 0.6f, 0.6f}));
     return Finish(b, "ShampooBottle", {0, 0, 0.015f}, {0.05f, 0.05f, 0.05f});
 }
 

@@ -1,7 +1,9 @@
 #include "content/scenes/scenes.h"
 
+#include "content/scenes/chair_pictures.h"
 #include "content/scenes/decor_view.h"
 #include "content/scenes/gameplay_hud.h"
+#include "content/scenes/quit_dialog.h"
 #include "content/scenes/home_screens.h"
 #include "content/scenes/rating_screens.h"
 #include "content/scenes/salon_room.h"
@@ -63,7 +65,7 @@ snip::Camera* PictureCamera(snip::World& w, snip::Transform* parent, const std::
     cam->SetOrthographicSize(0.18f);
     cam->clearFlags = snip::CameraClearFlags::SolidColor;
     cam->backgroundColor = {0.93f, 0.93f, 0.96f, 1.0f};
-    cam->cullingMask = (1 << kClientLayer) | (1 << kDefaultLayer);
+    cam->cullingMask = (1 << kClientLayer) | (1 << kLiveLookLayer) | (1 << kDefaultLayer);
     cam->SetNearClipPlane(0.1f);
     cam->SetFarClipPlane(4.0f);
     cam->targetTexture = snip::RenderTexture::Create(512, 512, 24, picture);
@@ -159,9 +161,9 @@ SurpriseScreen* BuildSurpriseScreen(snip::World& w) {
     finish->gameObject()->SetActive(false);
     screen->NextBtn = finish->gameObject();
 
-    // Beside the target picture's slot at the top left, which a surprise level shows empty.
+    // At the top, where a surprise level shows no mood bars: clear of the client's head.
     snip::Image* bubble =
-        MakePanel(w, root, "SurpriseSpeechBubble", UiPlace::At({0.5f, 0.74f}, {640, 200}, {150, 0}),
+        MakePanel(w, root, "SurpriseSpeechBubble", UiPlace::At({0.5f, 1.0f}, {700, 200}, {90, -150}),
                   palette::kPanel, "shape:round:60");
     bubble->raycastTarget = false;
     auto* layout = bubble->gameObject()->AddComponent<snip::HorizontalLayoutGroup>();
@@ -323,6 +325,28 @@ PopupScreen* BuildPopupScreen(snip::World& w) {
     return screen;
 }
 
+/// "Quit the game?", asked by Escape on the home screen.
+void BuildQuitDialog(snip::World& w, GameManager& gm) {
+    snip::Canvas* canvas = MakeCanvas(w, "QuitCanvas", 50);
+    snip::Transform* root = canvas->transform();
+    auto* dialog = canvas->gameObject()->AddComponent<QuitDialog>();
+    dialog->canvas = canvas;
+    if (auto* home = dynamic_cast<snip::Canvas*>(gm.mainScreenCanvas.Get())) dialog->home = home;
+    Dim(w, root);
+    snip::Image* card =
+        MakePanel(w, root, "Card", UiPlace::At({0.5f, 0.5f}, {820, 480}), palette::kPanel, "shape:round:60");
+    snip::Transform* c = card->transform();
+    MakeLabel(w, c, "Title", UiPlace::At({0.5f, 0.72f}, {760, 110}), "<b>Quit the game?</b>", 66, palette::kInk);
+    MakeLabel(w, c, "Text", UiPlace::At({0.5f, 0.5f}, {760, 70}), "Your salon is saved.", 42, palette::kInk);
+    snip::Button* quit =
+        MakeButton(w, c, "QuitBtn", UiPlace::At({0.27f, 0.2f}, {320, 130}), "Quit", palette::kAccent);
+    OnClick(quit, dialog, &QuitDialog::BtnQuit);
+    snip::Button* stay =
+        MakeButton(w, c, "StayBtn", UiPlace::At({0.73f, 0.2f}, {320, 130}), "<b>Stay</b>", palette::kGood);
+    OnClick(stay, dialog, &QuitDialog::BtnStay);
+    canvas->SetEnabled(false);
+}
+
 /// The small screens, joined to the UI manager, through which the level flow opens them.
 void BuildSmallScreens(snip::World& w, UIManager& ui) {
     SurpriseScreen* surprise = BuildSurpriseScreen(w);
@@ -370,7 +394,7 @@ void BuildBarberScene(snip::World& w, snip::Scene&) {
     main->transform()->SetLocalPosition({0, 0, -kCameraBack});
     main->transform()->SetLocalEulerAngles({0, 0, 0});
     main->gameObject()->tag = "MainCamera";
-    main->cullingMask = ~(1 << kToolLayer);
+    main->cullingMask = ~((1 << kToolLayer) | (1 << kTargetLookLayer));
     // The finger orbits the main camera a little about the touched point; the client switches it off.
     auto* orbit = main->gameObject()->AddComponent<CameraLookAt>();
     orbit->SetPoint = MakeEmpty(w, nullptr, "SetPoint")->transform();
@@ -386,15 +410,21 @@ void BuildBarberScene(snip::World& w, snip::Scene&) {
     snip::GameObject* pictures =
         MakeEmpty(w, nullptr, "PictureRig", {kChairX, kPictureRigHeight, kChairZ + 1.2f}, {0, 180, 0});
     snip::Camera* afterCam = PictureCamera(w, pictures->transform(), "AfterCam", "AfterPicture");
+    afterCam->cullingMask = (1 << kClientLayer) | (1 << kTargetLookLayer) | (1 << kDefaultLayer);
     MakeEmpty(w, afterCam->transform(), "AfterFrame", {0, 0, 1.2f})->transform()->SetLocalScale({0.13f, 0.13f, 0.13f});
     snip::Camera* beforeCam = PictureCamera(w, pictures->transform(), "BeforeCam", "BeforePicture");
+    // One picture per client, taken at the chair; showing the camera shows that picture.
+    beforeCam->SetEnabled(false);
+    pictures->AddComponent<ChairPictures>()->before = beforeCam;
     snip::Camera* currentCam = PictureCamera(w, pictures->transform(), "CurrentCam", "CurrentPicture");
 
     snip::Camera* decorCam = MakeCamera(w, nullptr, "DecorCamera", {2.2f, 2.7f, 3.2f}, {-1.4f, 0.9f, -2.0f}, 55.0f);
     decorCam->depth = 2.0f;
+    decorCam->cullingMask = ~(1 << kTargetLookLayer);
     decorCam->gameObject()->SetActive(false);
     snip::Camera* onboardCam = MakeCamera(w, nullptr, "OnBoardCamera", {1.8f, 2.2f, 3.0f}, {-1.6f, 1.0f, -1.0f}, 55.0f);
     onboardCam->depth = 3.0f;
+    onboardCam->cullingMask = ~(1 << kTargetLookLayer);
     onboardCam->gameObject()->SetActive(false);
 
     snip::GameObject* probeObject = MakeEmpty(w, nullptr, "ReflectionProbe", {kChairX, 1.5f, kChairZ});
@@ -443,6 +473,7 @@ void BuildBarberScene(snip::World& w, snip::Scene&) {
     BuildSpaPanel(w, *gm);
     BuildSmallScreens(w, *ui);
     BuildRatingScreens(w, *ui, *gm);
+    BuildQuitDialog(w, *gm);
 }
 
 }  // namespace snipwell::content

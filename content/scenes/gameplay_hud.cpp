@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "content/scenes/drag_demo.h"
 #include "content/scenes/scene_kit.h"
+#include "content/scenes/target_slot.h"
 #include "content/ui_factory.h"
 #include "engine/anim/particle_system.h"
 #include "engine/core/game_object.h"
@@ -97,12 +99,18 @@ snip::ParticleSystem* Confetti(snip::World& w, snip::Transform* parent, const st
     return ps;
 }
 
-/// The mood bars with their faces, the target coin and the day, across the top.
+/// The top band: its backdrop (faded in at the chair), and on it the mood bars with their faces,
+/// the tick where Next shows and the coins the level pays at 100 %. Hiding the panel hides the
+/// backdrop with it, so a level without the bars shows the salon there.
 void BuildTopPanel(snip::World& w, snip::Transform* root, GameplayScreen& hud, UIManager& ui) {
-    snip::Image* top = MakePanel(w, root, "TopPanel", UiPlace::At({0.5f, 1.0f}, {1020, 230}, {0, -150}),
-                                 palette::kPanel, "shape:round:48");
+    snip::RectTransform* band = MakeRect(w, root, "TopPanel", UiPlace::At({0.5f, 1.0f}, {1080, 290}, {0, -145}));
+    hud.TopPanel = band->gameObject();
+    snip::Image* backdrop = MakePanel(w, band, "GPFadeImage", UiPlace::Fill(), {0.98f, 0.86f, 0.9f, 0.0f});
+    backdrop->raycastTarget = false;
+    ui.GPFadeImage = backdrop;
+    snip::Image* top = MakePanel(w, band, "Bars", UiPlace::At({0.5f, 0.5f}, {1020, 230}, {0, 5}), palette::kPanel,
+                                 "shape:round:48");
     top->raycastTarget = false;
-    hud.TopPanel = top->gameObject();
     snip::Transform* t = top->transform();
 
     snip::Image* happy = MakePanel(w, t, "HappySmile", UiPlace::At({0.0f, 0.72f}, {84, 84}, {70, 0}),
@@ -111,7 +119,7 @@ void BuildTopPanel(snip::World& w, snip::Transform* root, GameplayScreen& hud, U
     happy->SetEnabled(false);
     hud.HappySmile = happy;
     MakeLabel(w, happy->transform(), "Face", UiPlace::Fill(0), "<b>:)</b>", 40, Color::White());
-    hud.HappyProgressBar = MakeBar(w, t, "HappyProgressBar", UiPlace::At({0.5f, 0.72f}, {640, 52}, {-30, 0}),
+    hud.HappyProgressBar = MakeBar(w, t, "HappyProgressBar", UiPlace::At({0.5f, 0.72f}, {620, 52}, {-50, 0}),
                                    palette::kShadow, palette::kGood);
 
     snip::Image* angry = MakePanel(w, t, "AngrySmile", UiPlace::At({0.0f, 0.3f}, {84, 84}, {70, 0}),
@@ -119,19 +127,26 @@ void BuildTopPanel(snip::World& w, snip::Transform* root, GameplayScreen& hud, U
     angry->raycastTarget = false;
     hud.AngrySmile = angry;
     MakeLabel(w, angry->transform(), "Face", UiPlace::Fill(0), "<b>:(</b>", 40, Color::White());
-    hud.AngryProgressBar = MakeBar(w, t, "AngryProgressBar", UiPlace::At({0.5f, 0.3f}, {640, 40}, {-30, 0}),
+    hud.AngryProgressBar = MakeBar(w, t, "AngryProgressBar", UiPlace::At({0.5f, 0.3f}, {620, 40}, {-50, 0}),
                                    palette::kShadow, palette::kBad);
 
     // A tick at the share where Next shows.
-    hud.t75Money = MakeLabel(w, t, "t75Money", UiPlace::At({0.5f, 0.72f}, {120, 40}, {-30 + 640 * 0.25f, 48}),
+    hud.t75Money = MakeLabel(w, t, "t75Money", UiPlace::At({0.5f, 0.72f}, {120, 40}, {-50 + 620 * 0.25f, 48}),
                              "75%", 28, palette::kInk);
-    snip::Image* coin = MakePanel(w, t, "MoneyIcon100", UiPlace::At({1.0f, 0.72f}, {70, 70}, {-150, 0}),
-                                  palette::kGold, "shape:circle");
+    // What a full bar pays, on a gold tag at its end: the level's coins to win, not the balance.
+    snip::Image* prize = MakePanel(w, t, "Prize", UiPlace::At({1.0f, 0.72f}, {196, 76}, {-112, 0}), palette::kGold,
+                                   "shape:round:38");
+    prize->raycastTarget = false;
+    snip::Image* coin = MakePanel(w, prize->transform(), "MoneyIcon100", UiPlace::At({0.0f, 0.5f}, {52, 52}, {38, 0}),
+                                  {1.0f, 0.93f, 0.55f, 1.0f}, "shape:circle");
     coin->raycastTarget = false;
     ui.MoneyIcon100 = coin->transform();
-    hud.t95Money = MakeLabel(w, t, "t95Money", UiPlace::At({1.0f, 0.72f}, {130, 60}, {-60, 0}), "200", 44,
-                             palette::kInk);
-    hud.tDay = MakeLabel(w, t, "tDay", UiPlace::At({1.0f, 0.3f}, {220, 50}, {-120, 0}), "Today's client", 30,
+    MakeLabel(w, prize->transform(), "Plus", UiPlace::At({0.0f, 0.5f}, {26, 60}, {80, 2}), "<b>+</b>", 40,
+              palette::kInk);
+    hud.t95Money = MakeLabel(w, prize->transform(), "t95Money", UiPlace::At({0.0f, 0.5f}, {100, 60}, {145, 0}),
+                             "200", 42, palette::kInk);
+    hud.t95Money->alignment = snip::TextAnchor::MiddleLeft;
+    hud.tDay = MakeLabel(w, t, "tDay", UiPlace::At({1.0f, 0.3f}, {196, 44}, {-112, 0}), "at 100%", 28,
                          palette::kInk);
 }
 
@@ -141,12 +156,22 @@ void BuildMatchStyle(snip::World& w, snip::Transform* root, GameplayScreen& hud,
         MakePanel(w, root, "AfterImageRef", UiPlace::At({0.0f, 1.0f}, {300, 300}, {175, -440}),
                   Color::White(), "shape:round:30");
     slot->raycastTarget = false;
-    MakeRawImage(w, slot->transform(), "AfterPicture", UiPlace::Fill(10), picture);
+    snip::RawImage* shown = MakeRawImage(w, slot->transform(), "AfterPicture", UiPlace::Fill(10), picture);
     // On a dark tag: under the picture is the salon, often a light wall.
     snip::Image* tag = MakePanel(w, slot->transform(), "CaptionTag", UiPlace::At({0.5f, 0.0f}, {150, 46}, {0, -30}),
                                  kHintPanel, "shape:round:23");
     tag->raycastTarget = false;
     MakeLabel(w, tag->transform(), "Caption", UiPlace::Fill(0), "Target", 30, Color::White());
+    // A surprise level has no target to show.
+    snip::Image* any = MakePanel(w, slot->transform(), "AnyStyle", UiPlace::Fill(10), palette::kGold, "shape:round:24");
+    any->raycastTarget = false;
+    MakeLabel(w, any->transform(), "Text", UiPlace::Fill(10), "<size=120><b>?</b></size>\nAny style!", 44,
+              palette::kInk);
+    any->gameObject()->SetActive(false);
+    auto* choice = slot->gameObject()->AddComponent<TargetSlot>();
+    choice->picture = shown->gameObject();
+    choice->caption = tag->gameObject();
+    choice->anyStyle = any->gameObject();
     slot->gameObject()->SetActive(false);
     hud.AfterImageRef = slot->transform();
 
@@ -175,6 +200,39 @@ void BuildMatchStyle(snip::World& w, snip::Transform* root, GameplayScreen& hud,
     frame->gameObject()->SetActive(false);
 }
 
+/// The first level's pointing hand with its hold ring and what it says (DragDemo moves it).
+void BuildDragDemo(snip::World& w, snip::Transform* root) {
+    UiPlace at = UiPlace::At({0.0f, 0.0f}, {220, 320});
+    at.pivot = {0.5f, 1.0f};
+    snip::RectTransform* hand = MakeRect(w, root, "DragHand", at);
+    snip::Image* ring = MakePanel(w, hand, "HoldRing", UiPlace::At({0.5f, 1.0f}, {120, 120}), palette::kAccent,
+                                  "shape:circle");
+    ring->type = snip::Image::Type::Filled;
+    ring->fillMethod = snip::Image::FillMethod::Radial360;
+    ring->fillOrigin = 2;
+    ring->raycastTarget = false;
+    snip::Image* hole = MakePanel(w, ring->transform(), "Hole", UiPlace::At({0.5f, 0.5f}, {76, 76}),
+                                  {1, 1, 1, 0.85f}, "shape:circle");
+    hole->raycastTarget = false;
+    // The finger's tip is the top of the glyph; a shadow keeps it readable on light hair.
+    for (int k = 0; k < 2; ++k) {
+        snip::Text* glyph = MakeLabel(w, hand, k == 0 ? "Shadow" : "Hand",
+                                      UiPlace::At({0.5f, 1.0f}, {260, 260}, {k == 0 ? 6.0f : 0.0f, k == 0 ? -71.0f : -65.0f}),
+                                      "\xE2\x98\x9D", 240, k == 0 ? Color{0, 0, 0, 0.45f} : Color::White());
+        glyph->raycastTarget = false;
+    }
+    snip::Image* card = MakePanel(w, hand, "Card", UiPlace::At({0.5f, 1.0f}, {330, 70}, {0, -235}), kHintPanel,
+                                  "shape:round:35");
+    card->raycastTarget = false;
+    snip::Text* caption = MakeLabel(w, card->transform(), "Caption", UiPlace::Fill(0), "Press and hold", 36,
+                                    Color::White());
+    auto* demo = root->gameObject()->AddComponent<DragDemo>();
+    demo->hand = hand;
+    demo->ring = ring;
+    demo->caption = caption;
+    hand->gameObject()->SetActive(false);
+}
+
 /// The rotate slider along the bottom, with the hand that shows how to use it.
 void BuildSlider(snip::World& w, snip::Transform* root, GameplayScreen& hud) {
     snip::Slider* slider =
@@ -189,8 +247,9 @@ void BuildSlider(snip::World& w, snip::Transform* root, GameplayScreen& hud) {
     release->pointerUp.Add([keep](const snip::PointerEventData&) {
         if (GameplayScreen* s = keep.Get()) s->BtnSliderUp();
     });
-    MakeLabel(w, slider->transform(), "Caption", UiPlace::At({0.5f, 1.0f}, {800, 50}, {0, 40}),
-              "Turn the client", 34, Color::White());
+    // Over the slider's left end: a tool at rest hangs down the middle of the screen.
+    MakeLabel(w, slider->transform(), "Caption", UiPlace::At({0.0f, 1.0f}, {400, 50}, {230, 40}),
+              "\xE2\x9F\xB2 Turn the client", 34, Color::White(), snip::TextAnchor::MiddleLeft);
     slider->gameObject()->SetActive(false);
 
     snip::RectTransform* hint =
@@ -306,8 +365,8 @@ UIManager* BuildGameplayHud(snip::World& w, snip::GameObject& managers, GameMana
     // 12), which would otherwise have it over its before and after pictures; the card shows
     // the same line.
     snip::Transform* speech = MakeCanvas(w, "SpeechCanvas", 11)->transform();
-    ui->SucessSpeechBubble = Speech(w, speech, "SucessSpeechBubble", {0.9f, 1.0f, 0.9f, 0.97f}, ui->tSucess);
-    ui->FailSpeechBubble = Speech(w, speech, "FailSpeechBubble", {1.0f, 0.9f, 0.88f, 0.97f}, ui->tFail);
+    ui->SucessSpeechBubble = Speech(w, speech, "SucessSpeechBubble", {0.9f, 1.0f, 0.9f, 1.0f}, ui->tSucess);
+    ui->FailSpeechBubble = Speech(w, speech, "FailSpeechBubble", {1.0f, 0.9f, 0.88f, 1.0f}, ui->tFail);
     snip::Image* outline = MakePanel(w, troot, "OutlineRed", UiPlace::Fill(0), {0.93f, 0.2f, 0.2f, 0.35f});
     outline->raycastTarget = false;
     outline->gameObject()->SetActive(false);
@@ -336,13 +395,10 @@ UIManager* BuildGameplayHud(snip::World& w, snip::GameObject& managers, GameMana
     if (snip::Transform* pivot = gm.MainCamParent.Get())
         hud->BarberCamRot = pivot->gameObject()->GetComponent<Rotator>();
 
-    // The backdrops behind the HUD's bands, faded in at the chair; first, so drawn below the rest.
-    snip::Image* band = MakePanel(w, root, "GPFadeImage", UiPlace::At({0.5f, 1.0f}, {1080, 290}, {0, -145}),
-                                  {0.98f, 0.86f, 0.9f, 0.0f});
-    band->raycastTarget = false;
-    ui->GPFadeImage = band;
+    // The backdrop of the banner's strip at the bottom, faded in at the chair; first, so drawn
+    // below the rest. (The top band's is part of the top panel.)
     snip::Image* band1 = MakePanel(w, root, "GPFadeImage1", UiPlace::At({0.5f, 0.0f}, {1080, 150}, {0, 75}),
-                                   {0.86f, 0.9f, 0.98f, 0.0f});
+                                   {0.98f, 0.86f, 0.9f, 0.0f});
     band1->raycastTarget = false;
     ui->GPFadeImage1 = band1;
     ui->BackColors = {{0.93f, 0.87f, 0.8f, 1.0f},
@@ -369,7 +425,8 @@ UIManager* BuildGameplayHud(snip::World& w, snip::GameObject& managers, GameMana
     OnClick(closer, hud, &GameplayScreen::BtnCloseView);
 
     // The shampoo task's own bar and button; the shampoo tool fills one and listens to the other.
-    snip::Image* shampooBar = MakeBar(w, root, "ShampooBar", UiPlace::At({0.5f, 0.0f}, {700, 56}, {0, 330}),
+    // Under the top panel, between the target picture and Skip: clear of the slider and the tool.
+    snip::Image* shampooBar = MakeBar(w, root, "ShampooBar", UiPlace::At({0.5f, 1.0f}, {420, 48}, {0, -335}),
                                       palette::kShadow, palette::kSky);
     shampooBar->transform()->parent()->gameObject()->SetActive(false);
     ui->ShampooBarProgress = shampooBar;
@@ -401,6 +458,7 @@ UIManager* BuildGameplayHud(snip::World& w, snip::GameObject& managers, GameMana
     hud->CloseViewGO = view->gameObject();
 
     BuildMatchStyle(w, root, *hud, picture);
+    BuildDragDemo(w, root);
 
     BuildEmoji(w, root, "EmojiTrans", kBoyEmoji, hud->EmojiTrans, hud->iEmoji, hud->tEmojiText);
     BuildEmoji(w, root, "GEmojiTrans", kGirlEmoji, hud->GEmojiTrans, hud->GiEmoji, hud->GtEmojiText);
@@ -421,14 +479,17 @@ UIManager* BuildGameplayHud(snip::World& w, snip::GameObject& managers, GameMana
     ui->NagativePerList = {5, 15, 25};
 
     // Tap to continue lives on the UI manager's canvas: the HUD is closed when the verdict shows.
-    snip::Button* ttc = MakeButton(w, troot, "ContinueBtn", UiPlace::At({0.5f, 0.0f}, {700, 150}, {0, 300}),
+    // It stands under the client's speech bubble, clear of the client's face and gesture below.
+    snip::Button* ttc = MakeButton(w, troot, "ContinueBtn", UiPlace::At({0.5f, 0.0f}, {640, 140}, {0, 1130}),
                                    "Tap to continue");
     OnClick(ttc, hud, &GameplayScreen::btnTaptoContinue);
     ttc->gameObject()->SetActive(false);
     hud->TTCbtnGO = ttc->gameObject();
 
-    // A touch plane behind the client, for tasks where the client does not turn.
+    // A touch plane behind the client, for tasks where the client does not turn. Only the finger
+    // stops on it: a tool's tip must not seat on the backdrop behind the client.
     snip::GameObject* plane = MakeEmpty(w, nullptr, "DummyPlaneCollider", {-2.36f, 1.4f, 0.1f});
+    plane->layer = kTouchOnlyLayer;
     plane->AddComponent<snip::BoxCollider>()->size = {3.0f, 3.0f, 0.02f};
     plane->SetActive(false);
     hud->DummyPlaneCollider = plane;

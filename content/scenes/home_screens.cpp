@@ -138,7 +138,8 @@ void BuildMainScreen(snip::World& w, GameManager& gm, snip::Transform* effects) 
     training->gameObject()->SetActive(false);
     screen->TrainingBtn = training->gameObject();
 
-    snip::Button* settings = MakeButton(w, root, "SettingsBtn", UiPlace::At({0.91f, 0.96f}, {150, 110}),
+    // Top left: the balance shows at the top right once the first level has paid.
+    snip::Button* settings = MakeButton(w, root, "SettingsBtn", UiPlace::At({0.09f, 0.96f}, {150, 110}),
                                         "\xE2\x9A\x99", palette::kPanel, palette::kInk);
     OnClick(settings, screen, &MainScreen::BtnSetting);
 
@@ -162,34 +163,39 @@ void BuildMainScreen(snip::World& w, GameManager& gm, snip::Transform* effects) 
     canvas->SetEnabled(false);
 }
 
-/// The multiplier dial: four bands under a swinging arrow whose pivot is at the dial's foot.
+/// The multiplier dial: an arc of four bands over a swinging arrow whose pivot is the hub at the
+/// dial's foot. Each band spans exactly the arrow angles that give its multiplier.
 snip::Transform* BuildDial(snip::World& w, snip::Transform* parent) {
-    snip::RectTransform* dial = MakeRect(w, parent, "Dial", UiPlace::At({0.5f, 0.415f}, {800, 400}));
-    // Bands from the left (positive angles) to the right: the arrow's angle picks the multiplier.
+    snip::RectTransform* dial = MakeRect(w, parent, "Dial", UiPlace::At({0.5f, 0.262f}, {900, 460}, {0, 230}));
+    // From the left (positive angles) to the right; the arrow swings between 35 and -35 degrees.
     struct Band {
         const char* label;
-        float angle;
+        float from, to;
         snip::Color colour;
     };
-    const Band bands[] = {{"x3", 26.0f, palette::kSky},
-                          {"x4", 4.5f, palette::kGood},
-                          {"x5", -16.5f, palette::kGold},
-                          {"x6", -30.0f, palette::kAccent}};
+    const Band bands[] = {{"x3", 35.0f, 17.0f, palette::kSky},
+                          {"x4", 17.0f, -8.0f, palette::kGood},
+                          {"x5", -8.0f, -25.0f, palette::kGold},
+                          {"x6", -25.0f, -35.0f, palette::kAccent}};
+    constexpr float kRadius = 385.0f;
+    constexpr float kGap = 8.0f;
     for (const Band& b : bands) {
-        const float rad = b.angle * 3.14159265f / 180.0f;
-        const Vector2 at{-std::sin(rad) * 360.0f, std::cos(rad) * 360.0f - 200.0f};
-        snip::Image* chip = MakePanel(w, dial, std::string("Band ") + b.label,
-                                      UiPlace::At({0.5f, 0.5f}, {84, 64}, at), b.colour, "shape:round:30");
+        const float mid = 0.5f * (b.from + b.to);
+        const float rad = mid * 3.14159265f / 180.0f;
+        const float length = (b.from - b.to) * 3.14159265f / 180.0f * kRadius - kGap;
+        UiPlace at = UiPlace::At({0.5f, 0.0f}, {length, 66}, {-std::sin(rad) * kRadius, std::cos(rad) * kRadius});
+        snip::Image* chip = MakePanel(w, dial, std::string("Band ") + b.label, at, b.colour, "shape:round:14");
         chip->raycastTarget = false;
-        MakeLabel(w, chip->transform(), "Text", UiPlace::Fill(), std::string("<b>") + b.label + "</b>", 36,
+        chip->transform()->SetLocalEulerAngles({0, 0, mid});
+        // Upright on its band (labels are not turned with their rect).
+        MakeLabel(w, chip->transform(), "Text", UiPlace::Fill(), std::string("<b>") + b.label + "</b>", 32,
                   palette::kInk);
     }
-    UiPlace arrowPlace = UiPlace::At({0.5f, 0.0f}, {22, 300});
+    UiPlace arrowPlace = UiPlace::At({0.5f, 0.0f}, {20, 345});
     arrowPlace.pivot = {0.5f, 0.0f};
     snip::Image* arrow = MakePanel(w, dial, "Arrow", arrowPlace, palette::kInk, "shape:round:10");
     arrow->raycastTarget = false;
-    MakePanel(w, dial, "Hub", UiPlace::At({0.5f, 0.0f}, {56, 56}), palette::kInk, "shape:circle")
-        ->raycastTarget = false;
+    MakePanel(w, dial, "Hub", UiPlace::At({0.5f, 0.0f}, {60, 60}), palette::kInk, "shape:circle")->raycastTarget = false;
     return arrow->transform();
 }
 
@@ -205,78 +211,86 @@ void BuildGameCompleteScreen(snip::World& w, snip::Transform* effects) {
     MakePanel(w, root, "Dim", UiPlace::Fill(), {0.1f, 0.08f, 0.14f, 0.55f});
     // Opaque: the client's verdict bubble waits under it.
     snip::Image* card =
-        MakePanel(w, root, "Card", UiPlace::At({0.5f, 0.5f}, {980, 1700}),
-                  {palette::kPanel.r, palette::kPanel.g, palette::kPanel.b, 1.0f}, "shape:round:60");
+        MakePanel(w, root, "Card", UiPlace::At({0.5f, 0.5f}, {980, 1700}), palette::kPanel, "shape:round:60");
     snip::Transform* c = card->transform();
     MakeLabel(w, c, "Title", UiPlace::At({0.5f, 0.955f}, {900, 110}), "<b>Level complete!</b>", 76,
               palette::kAccentDark);
 
-    // Before and after pictures from the picture cameras.
+    // Before and after, framed: the picture taken at the chair and the client as it leaves.
     const char* pictures[][2] = {{"BeforePicture", "Before"}, {"CurrentPicture", "After"}};
     for (int k = 0; k < 2; ++k) {
-        const float x = k == 0 ? 0.27f : 0.73f;
-        snip::RectTransform* frame =
-            MakeRect(w, c, std::string(pictures[k][1]) + "Picture", UiPlace::At({x, 0.83f}, {300, 300}));
-        auto* raw = frame->gameObject()->AddComponent<snip::RawImage>();
+        const float x = k == 0 ? 0.26f : 0.74f;
+        snip::Image* frame = MakePanel(w, c, std::string(pictures[k][1]) + "Frame",
+                                       UiPlace::At({x, 0.815f}, {330, 330}), k == 0 ? palette::kShadow : palette::kGood,
+                                       "shape:round:30");
+        frame->raycastTarget = false;
+        snip::RectTransform* picture =
+            MakeRect(w, frame->transform(), std::string(pictures[k][1]) + "Picture", UiPlace::Fill(12));
+        auto* raw = picture->gameObject()->AddComponent<snip::RawImage>();
         raw->texture = pictures[k][0];
         raw->raycastTarget = false;
-        MakeLabel(w, c, std::string(pictures[k][1]) + "Label", UiPlace::At({x, 0.725f}, {300, 56}),
-                  pictures[k][1], 40, palette::kInk);
+        MakeLabel(w, c, std::string(pictures[k][1]) + "Label", UiPlace::At({x, 0.705f}, {300, 56}),
+                  std::string("<b>") + pictures[k][1] + "</b>", 42, palette::kInk);
     }
+    MakeLabel(w, c, "Arrow", UiPlace::At({0.5f, 0.815f}, {120, 120}), "\xE2\x9E\x9C", 90, palette::kAccentDark);
 
-    snip::Text* like = MakeLabel(w, c, "LikeHand", UiPlace::At({0.2f, 0.67f}, {160, 110}), "\xE2\x99\xA5",
-                                 100, palette::kAccent);
-    snip::Text* dislike = MakeLabel(w, c, "DislikeHand", UiPlace::At({0.2f, 0.67f}, {160, 110}),
-                                    "\xE2\x9C\x96", 90, palette::kBad);
+    // The verdict: a badge (a heart when liked, a sad face when not), the likes and the XP.
+    snip::Image* like = MakePanel(w, c, "LikeHand", UiPlace::At({0.2f, 0.652f}, {120, 120}), palette::kAccent,
+                                  "shape:circle");
+    MakeLabel(w, like->transform(), "Heart", UiPlace::Fill(), "\xE2\x99\xA5", 80, snip::Color::White());
+    snip::Image* dislike = MakePanel(w, c, "DislikeHand", UiPlace::At({0.2f, 0.652f}, {120, 120}),
+                                     {0.45f, 0.47f, 0.55f, 1.0f}, "shape:circle");
+    MakeLabel(w, dislike->transform(), "Face", UiPlace::Fill(), "\xE2\x98\xB9", 90, snip::Color::White());
     like->gameObject()->SetActive(false);
     dislike->gameObject()->SetActive(false);
     screen->LikeHand = like->gameObject();
     screen->DislikeHand = dislike->gameObject();
-    screen->tLikes = MakeLabel(w, c, "tLikes", UiPlace::At({0.55f, 0.68f}, {600, 70}), "", 52, palette::kInk);
-    screen->tXP = MakeLabel(w, c, "tXP", UiPlace::At({0.55f, 0.645f}, {600, 56}), "", 44, palette::kGood);
+    screen->tLikes = MakeLabel(w, c, "tLikes", UiPlace::At({0.57f, 0.668f}, {620, 70}), "", 56, palette::kInk);
+    screen->tXP = MakeLabel(w, c, "tXP", UiPlace::At({0.57f, 0.632f}, {620, 56}), "", 42, palette::kGood);
     snip::Text* line =
-        MakeLabel(w, c, "tSucessText", UiPlace::At({0.5f, 0.605f}, {880, 80}), "", 44, palette::kAccentDark);
+        MakeLabel(w, c, "tSucessText", UiPlace::At({0.5f, 0.593f}, {880, 70}), "", 44, palette::kAccentDark);
     line->enableWordWrapping = true;
     screen->tSucessText = line;
 
     screen->tMoney =
-        MakeLabel(w, c, "tMoney", UiPlace::At({0.5f, 0.56f}, {600, 90}), "0", 72, palette::kGold);
-    MakeLabel(w, c, "Coin", UiPlace::At({0.5f, 0.56f}, {90, 90}, {-150, 0}), "\xE2\x97\x8F", 72,
-              palette::kGold);
+        MakeLabel(w, c, "tMoney", UiPlace::At({0.5f, 0.545f}, {600, 100}, {40, 0}), "0", 84, palette::kGold);
+    MakePanel(w, c, "Coin", UiPlace::At({0.5f, 0.545f}, {76, 76}, {-120, 0}), palette::kGold, "shape:circle")
+        ->raycastTarget = false;
 
     screen->Arrow = BuildDial(w, c);
     screen->arrowCurve = snip::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
 
     // The video claim: the arrow's multiple of the coins after a rewarded video.
     snip::Button* video =
-        MakeButton(w, c, "ClaimBtn", UiPlace::At({0.5f, 0.22f}, {700, 190}), "", palette::kGood);
+        MakeButton(w, c, "ClaimBtn", UiPlace::At({0.5f, 0.185f}, {700, 190}), "", palette::kGood);
     if (snip::Transform* label = video->transform()->GetChild(0)) label->gameObject()->SetActive(false);
-    screen->tClaimx = MakeLabel(w, video->transform(), "tClaimx", UiPlace::At({0.5f, 0.68f}, {560, 80}),
+    screen->tClaimx = MakeLabel(w, video->transform(), "tClaimx", UiPlace::At({0.55f, 0.68f}, {560, 80}),
                                 "Get <color=yellow>3x", 60, snip::Color::White());
     screen->tClaimMoney = MakeLabel(w, video->transform(), "tClaimMoney",
-                                    UiPlace::At({0.5f, 0.3f}, {560, 70}), "0", 50, snip::Color::White());
-    snip::Text* icon = MakeLabel(w, video->transform(), "VideoIcon", UiPlace::At({0.1f, 0.5f}, {100, 100}),
+                                    UiPlace::At({0.55f, 0.3f}, {560, 70}), "0", 50, snip::Color::White());
+    snip::Text* icon = MakeLabel(w, video->transform(), "VideoIcon", UiPlace::At({0.12f, 0.5f}, {100, 100}),
                                  "\xE2\x96\xB6", 70, snip::Color::White());
     screen->VideoBtn = icon->transform();
     OnClick(video, screen, &GameCompleteScreen::BtnClaim5X);
     screen->ClaimBtn = video->gameObject();
 
-    // The plain claim: the coins as they are.
-    snip::Button* plain =
-        MakeButton(w, c, "NoThanksBtn", UiPlace::At({0.5f, 0.1f}, {440, 120}), "Claim", palette::kShadow);
+    // The plain claim: the coins as they are; a full button of its own, not a greyed one.
+    snip::Button* plain = MakeButton(w, c, "NoThanksBtn", UiPlace::At({0.5f, 0.083f}, {440, 120}), "<b>Claim</b>",
+                                     palette::kSky, palette::kInk);
     OnClick(plain, screen, &GameCompleteScreen::BtnNoThanks);
     screen->NoThanksBtn = plain->gameObject();
     video->transform()->SetLocalScale({0, 0, 0});
     plain->transform()->SetLocalScale({0, 0, 0});
 
-    // The salon's day bar and the meter towards the next tool.
-    snip::Image* sc = MakeBar(w, c, "SC", UiPlace::At({0.35f, 0.035f}, {420, 40}), {0.85f, 0.82f, 0.8f, 1.0f},
+    // The salon's day bar and the meter towards the next tool. The percentage is in one size
+    // throughout: the screen writes its "%" at 60.
+    snip::Image* sc = MakeBar(w, c, "SC", UiPlace::At({0.36f, 0.028f}, {360, 30}), {0.85f, 0.82f, 0.8f, 1.0f},
                               palette::kAccent);
     screen->SC = sc;
     screen->tPercentage =
-        MakeLabel(w, c, "tPercentage", UiPlace::At({0.62f, 0.035f}, {160, 60}), "0%", 40, palette::kInk);
-    snip::Image* base = MakePanel(w, c, "NextToolBase", UiPlace::At({0.86f, 0.12f}, {150, 150}),
-                                  {0.25f, 0.23f, 0.28f, 0.6f}, "shape:round:30");
+        MakeLabel(w, c, "tPercentage", UiPlace::At({0.62f, 0.028f}, {180, 70}), "0%", 60, palette::kInk);
+    snip::Image* base = MakePanel(w, c, "NextToolBase", UiPlace::At({0.87f, 0.11f}, {140, 140}),
+                                  {0.3f, 0.3f, 0.3f, 0.4f}, "shape:round:30");
     base->raycastTarget = false;
     // The base shows the next tool's picture darkened, the fill the same picture in its colours.
     snip::Image* fill = MakePanel(w, base->transform(), "NextToolProgress", UiPlace::Fill(), snip::Color::White(),
@@ -287,7 +301,7 @@ void BuildGameCompleteScreen(snip::World& w, snip::Transform* effects) {
     fill->raycastTarget = false;
     screen->NextToolBase = base;
     screen->NextToolProgress = fill;
-    screen->tNextToolProgress = MakeLabel(w, c, "tNextToolProgress", UiPlace::At({0.86f, 0.045f}, {200, 60}),
+    screen->tNextToolProgress = MakeLabel(w, c, "tNextToolProgress", UiPlace::At({0.87f, 0.04f}, {200, 60}),
                                           "0%", 40, palette::kInk);
     base->gameObject()->SetActive(false);
     screen->tNextToolProgress->gameObject()->SetActive(false);

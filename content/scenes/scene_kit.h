@@ -19,8 +19,15 @@ namespace snipwell::content {
 /// Layers the scenes use.
 inline constexpr int kDefaultLayer = 0;
 inline constexpr int kIgnoreRaycastLayer = 2;
+/// The finger's ray stops on it, the tools' tip rays pass it by.
+inline constexpr int kTouchOnlyLayer = 5;
 inline constexpr int kToolLayer = 8;
 inline constexpr int kClientLayer = 9;
+/// The parts of a client that the work changes: drawn by the main camera and the pictures of the
+/// client as it came in and as it is, not by the target picture.
+inline constexpr int kLiveLookLayer = 10;
+/// The client's target style: drawn by the target picture alone.
+inline constexpr int kTargetLookLayer = 11;
 
 /// Height of the barber scene's picture rig (the before, current and after cameras hang from
 /// it); a client frames its own pictures as an offset from it.

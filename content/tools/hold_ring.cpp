@@ -1,5 +1,7 @@
 #include "content/tools/hold_ring.h"
 
+#include <algorithm>
+
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
 
@@ -14,7 +16,14 @@ void HoldRing::LateUpdate() {
     const snip::Vector3 p = cam->WorldToScreenPoint(tool->position());
     // Behind the camera there is no place to show it beside.
     if (p.z <= 0.0f) return;
-    rect->SetPosition({p.x, p.y + kLift, 0.0f});
+    float x = p.x, y = p.y + kLift;
+    if (y > kHighest) {
+        // Beside the tip, toward the middle of the screen.
+        const float half = static_cast<float>(cam->pixelWidth()) * 0.5f;
+        x = p.x < half ? p.x + kLift : p.x - kLift;
+        y = std::min(p.y, kHighest);
+    }
+    rect->SetPosition({x, y, 0.0f});
 }
 
 }  // namespace snipwell::content

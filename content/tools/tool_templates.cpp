@@ -184,7 +184,7 @@ std::shared_ptr<const snip::AnimatorController> PressController(ToolType kind) {
 
 // The hold-to-start ring: a screen canvas under the tool, shown from the press until the tool
 // works, filling clockwise from the top.
-void HoldToStart(snip::World& w, snip::Transform* root, Tool& tool) {
+void HoldToStart(snip::World& w, snip::Transform* root, snip::Transform* tip, Tool& tool) {
     snip::GameObject* canvasObject = w.CreateGameObjectWith<snip::RectTransform>("HoldCanvas", root);
     canvasObject->AddComponent<snip::Canvas>()->sortingOrder = 40;
     snip::RectTransform* ring = MakeRect(w, canvasObject->transform(), "Ring", UiPlace::At({0.5f, 0.5f}, {150, 150}));
@@ -206,7 +206,7 @@ void HoldToStart(snip::World& w, snip::Transform* root, Tool& tool) {
     fill->SetFillAmount(0.0f);
     image("Hole", 96, {1.0f, 1.0f, 1.0f, 0.85f});
     auto* follow = canvasObject->AddComponent<HoldRing>();
-    follow->follow = root;
+    follow->follow = tip;
     follow->ring = ring;
     canvasObject->SetActive(false);
     tool.canvas = canvasObject;
@@ -284,7 +284,9 @@ snip::GameObject* BuildTool(snip::World& w, snip::Transform* parent, ToolType ki
         snip::MeshRenderer* r = Drawn(w, root->transform(), "DeformGO", BuildDisc(0.03f, 24, Color::White()), material);
         tool->DeformGO = r->gameObject();
     }
-    HoldToStart(w, root->transform(), *tool);
+    // The ring goes with the tip, which rides on the head (the pimple tool's head moves onto the
+    // pimple it squeezes, away from the finger).
+    HoldToStart(w, root->transform(), Child(w, head->transform(), "RingAnchor", modelAt)->transform(), *tool);
     return root;
 }
 

@@ -162,6 +162,10 @@ public:
     void SendApplicationPause(bool paused);
     void SendApplicationFocus(bool focused);
     void SendApplicationQuit();
+    /// Asks the program to end after this frame, as closing its window does; the player's loop
+    /// and the headless runner read it (the game's own quit button).
+    void Quit() { quitRequested = true; }
+    bool QuitRequested() const { return quitRequested; }
 
     // ---- features ----
     /// The typed slots where features are found (the rating, the tool unlocks, ...) and tests
@@ -224,6 +228,7 @@ private:
     void ForEachLiveBehaviour(Fn fn);
 
     WorldOptions options;
+    bool quitRequested = false;
     World* previousCurrent = nullptr;
     int64_t frameCount = 0;
     double time = 0.0;

@@ -58,6 +58,14 @@ void Camera::OnDisable() {
     if (RenderWorld* rw = RenderWorld::Of(*this)) rw->Remove(*this);
 }
 
+void Camera::Render() {
+    if (!targetTexture) {
+        Log::Warning("Camera '" + OwnerName(*this) + "': Render needs a targetTexture; nothing is drawn");
+        return;
+    }
+    if (RenderWorld* rw = RenderWorld::Of(*this)) rw->AddStill(*this);
+}
+
 // ---------------------------------------------------------------- settings
 
 void Camera::SetFieldOfView(float degrees) {

@@ -120,6 +120,12 @@ class Camera final : public Behaviour {
     Vector3 ScreenToViewportPoint(const Vector3& screenPoint) const;
     Vector3 ViewportToScreenPoint(const Vector3& viewportPoint) const;
 
+    /// Asks for one picture into targetTexture, taken with this camera's pose and settings at the
+    /// next frame the desktop draws, also while the camera is disabled or its object inactive (a
+    /// still): a disabled camera with a texture keeps showing that picture. Without a
+    /// targetTexture it does nothing (with a warning line); headless, nothing is drawn.
+    void Render();
+
     /// World to GL eye space (right-handed, looking down -z), ready for a GL renderer.
     Matrix4x4 WorldToCameraMatrix() const;
     /// GL projection (clip space with NDC z in -1..1) for the current aspect and planes.

@@ -51,6 +51,18 @@ void RenderWorld::Remove(ReflectionProbe& p) {
     RemoveAll(probes, p);
 }
 
+void RenderWorld::AddStill(Camera& c) {
+    AddOnce(stills, c);
+}
+
+std::vector<Handle<Camera>> RenderWorld::TakeStills() {
+    std::vector<Handle<Camera>> out;
+    for (const Handle<Camera>& h : stills)
+        if (h) out.push_back(h);
+    stills.clear();
+    return out;
+}
+
 RenderWorld* RenderWorld::Of(const Component& c) {
     GameObject* g = c.gameObject();
     World* w = g ? g->world() : nullptr;

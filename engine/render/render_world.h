@@ -33,10 +33,19 @@ class RenderWorld final : public WorldSystem {
     void Add(ReflectionProbe& p);
     void Remove(ReflectionProbe& p);
 
+    /// Stills: cameras asked for one picture into their texture (Camera::Render), in the order
+    /// asked, each once until taken. The drawer takes them at the next frame it draws; headless,
+    /// nothing takes them and the list holds at most one entry per camera.
+    void AddStill(Camera& c);
+    bool HasStills() const { return !stills.empty(); }
+    /// Hands out the stills asked for so far (live cameras only) and forgets them.
+    std::vector<Handle<Camera>> TakeStills();
+
     /// The render world of the component's world, made on first use; null without a world.
     static RenderWorld* Of(const Component& c);
 
   private:
+    std::vector<Handle<Camera>> stills;
     std::vector<Handle<Renderer>> renderers;
     std::vector<Handle<Camera>> cameras;
     std::vector<Handle<Light>> lights;

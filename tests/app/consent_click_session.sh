@@ -83,7 +83,7 @@ fi
 # The client walks to the reception; the home screen's buttons come with it.
 sleep 5
 shot salon
-click 983 1843     # the settings
+click 97 1843      # the settings (top left)
 shot settings
 click 540 685      # Privacy settings
 shot privacy

@@ -131,6 +131,21 @@ TEST_F(GameShellTest, ClickInTheWindowReachesTheOnboardingButton) {
     EXPECT_NE(out.find("session: client arrived"), std::string::npos) << out;
 }
 
+// A new player's first level in a real window, by mouse alone: "Let's go!", then press on the
+// hair, hold until the tool starts, drag it over the head side by side (turning the client with
+// the slider), press Next once it shows, tap to continue, claim, and the next client comes in.
+TEST_F(GameShellTest, MousePlaysTheFirstLevelToTheNextClient) {
+    if (!HasCommand("xvfb-run") || !HasCommand("xdotool") || !HasCommand("timeout") || !HasCommand("import"))
+        GTEST_SKIP() << "needs xvfb-run, xdotool and ImageMagick's import";
+    std::string out = Shell("timeout 360 xvfb-run -a -s '-screen 0 1280x1400x24' sh '" SNIPWELL_FIRST_LEVEL_SESSION "' '" +
+                            game + "' '" + (dir / "data").string() + "'");
+    for (const char* step : {"session: pressed Let's go", "session: worked side 0", "session: tapped to continue",
+                             "session: claimed", "session: the next client came"})
+        EXPECT_NE(out.find(step), std::string::npos) << step << "\n" << out;
+    // The level was paid and the level index moved on: the progress line of the first level.
+    EXPECT_NE(out.find("level=1 client=Boy_Trim verdict="), std::string::npos) << out;
+}
+
 // The video's card in a real window: the bot taps the special client's video button, and a real
 // click on the card's close button ends the video before its countdown, so no reward comes.
 TEST_F(GameShellTest, ClickOnTheAdCardsCloseButtonClosesTheVideo) {

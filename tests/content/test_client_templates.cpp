@@ -97,12 +97,12 @@ TEST_F(ClientTemplatesTest, TheChairCameraFindsWhatEachShippedLevelWorksOn) {
     ASSERT_NE(kid, nullptr);
     // The kid is walked to z 1.4 and the rig turns about z 1.14 at the chair: 0.26 back.
     EXPECT_NEAR(kid->Neck->localPosition().z, -0.26f, 0.02f);
-    EXPECT_FLOAT_EQ(kid->CamYPos, -0.1f);
+    EXPECT_FLOAT_EQ(kid->CamYPos, -0.06f);
 
-    EXPECT_FLOAT_EQ(plans[at.at("Gold_Bob")].camera.fov, 52.0f) << "long hair to cut";
-    EXPECT_FLOAT_EQ(plans[at.at("Gold_Bob")].camera.y, -0.3f);
-    EXPECT_FLOAT_EQ(plans[at.at("Girl_Shampoo")].camera.fov, 38.0f) << "a wash works on the head only";
-    EXPECT_FLOAT_EQ(plans[at.at("Boy_Trim")].camera.fov, 38.0f);
+    EXPECT_FLOAT_EQ(plans[at.at("Gold_Bob")].camera.fov, 64.0f) << "long hair to cut";
+    EXPECT_FLOAT_EQ(plans[at.at("Gold_Bob")].camera.y, -0.28f);
+    EXPECT_FLOAT_EQ(plans[at.at("Girl_Shampoo")].camera.fov, 56.0f) << "a wash works on the head only";
+    EXPECT_FLOAT_EQ(plans[at.at("Boy_Trim")].camera.fov, 56.0f);
 
     for (const char* name : {"Hairy_Chest", "Back_Spots", "Wax_And_Spots"}) {
         Client* c = Build(prefabs[at.at(name)]);

@@ -86,7 +86,7 @@ TEST_F(HairTasksTest, ShampooColourAndCutShareTheHairAndEachWorksOnlyInItsTask) 
         << "nothing works while the client walks in";
     EXPECT_EQ(c->PaintSMR.Get(), hair->GetComponent<snip::SkinnedMeshRenderer>());
     EXPECT_NE(c->Task[1].ExtraSMesh.Get(), c->PaintSMR.Get()) << "the colour's work area is not the hair";
-    EXPECT_EQ(c->Task[2].ExtraSMesh.Get(), c->PaintSMR.Get()) << "the cut hides the hair it leaves";
+    EXPECT_NE(c->Task[2].ExtraSMesh.Get(), c->PaintSMR.Get()) << "the cut's hint glows over the hair, not on it";
 
     ToWork();
     Tick();
@@ -166,7 +166,44 @@ TEST_F(HairTasksTest, ShampooAndBeardClientsGetTheirParts) {
     ASSERT_NE(afterCut, nullptr);
     EXPECT_TRUE(afterCut->IsAfterHair);
     EXPECT_NE(man->BeardSM->gameObject()->GetComponent<HairCut>(), nullptr);
-    EXPECT_EQ(man->Task[0].ExtraSMesh.Get(), man->BeardSM.Get());
+    EXPECT_NE(man->Task[0].ExtraSMesh.Get(), man->BeardSM.Get()) << "the hint glows over the beard";
+}
+
+// The cut's hint: a glow over the hair still to cut, only while the blink shows the highlight,
+// never over hair already cut; and the end of the cut (which hides the work area) hides what is
+// left of the hair, so the style under it shows.
+TEST_F(HairTasksTest, TheCutsHintGlowsOverWhatIsLeftAndItsEndHidesTheLeftovers) {
+    Client* c = Instantiate("Boy_Trim");
+    ASSERT_NE(c, nullptr);
+    snip::SkinnedMeshRenderer* shell = c->Task[0].ExtraSMesh.Get();
+    auto* hair = Child(c->gameObject(), "Hair")->GetComponent<snip::SkinnedMeshRenderer>();
+    ASSERT_TRUE(shell && hair);
+    std::shared_ptr<snip::Mesh> glow = shell->sharedMesh();
+    ASSERT_EQ(glow->vertexCount(), hair->sharedMesh()->vertexCount());
+    // Half the hair cut away; the shell painted as the blink paints it.
+    std::vector<snip::Color> hairColours = hair->sharedMesh()->colors();
+    for (size_t i = 0; i < hairColours.size(); i += 2) hairColours[i].a = 0.0f;
+    hair->sharedMesh()->SetColors(hairColours);
+    auto paint = [&](snip::Color colour) {
+        std::vector<snip::Color> cs = glow->colors();
+        for (snip::Color& k : cs) k = {colour.r, colour.g, colour.b, k.a};
+        glow->SetColors(cs);
+    };
+    paint(c->StartColor);
+    Tick(30);
+    for (const snip::Color& k : glow->colors()) ASSERT_EQ(k.a, 0.0f) << "clear outside the highlight";
+    paint(c->HightLightColor);
+    Tick(30);
+    const std::vector<snip::Color>& lit = glow->colors();
+    EXPECT_GT(lit[1].a, 0.3f) << "it glows over the hair still there";
+    EXPECT_EQ(lit[0].a, 0.0f) << "and not over hair already cut";
+    paint(c->StartColor);
+    Tick(30);
+    EXPECT_EQ(glow->colors()[1].a, 0.0f) << "it fades out with the highlight";
+
+    shell->SetEnabled(false);
+    Tick();
+    EXPECT_FALSE(hair->enabled()) << "the end of the cut hides the hair it leaves";
 }
 
 TEST_F(HairTasksTest, AWorkingTrimmerOverTheHairCompletesTheHaircut) {

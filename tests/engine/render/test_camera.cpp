@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "engine/render/camera.h"
+#include "engine/render/render_world.h"
+#include "engine/render/texture.h"
 #include "tests/support/world_fixture.h"
 
 namespace snip::test {
@@ -170,6 +172,35 @@ TEST_F(CameraTest, BadSettingsAreRefusedOrClampedWithAWarning) {
     const Matrix4x4 p = cam->ProjectionMatrix();
     for (int c = 0; c < 4; ++c)
         for (int r = 0; r < 4; ++r) EXPECT_TRUE(std::isfinite(p[c][r]));
+}
+
+// A still: Render asks for one picture, also from a disabled camera; asking twice before it is
+// taken asks once; taking hands the asked cameras out once and forgets them; a camera gone by
+// then, or one without a texture, gives none.
+TEST_F(CameraTest, RenderAsksForOneStillUntilItIsTaken) {
+    RenderWorld& rw = world->GetSystem<RenderWorld>();
+    auto camera = [&](const std::string& name, bool texture) {
+        auto* c = Make(name)->AddComponent<Camera>();
+        if (texture) c->targetTexture = RenderTexture::Create(64, 64, 24, name + "Picture");
+        return c;
+    };
+    Camera* before = camera("Before", true);
+    before->SetEnabled(false);
+    Camera* gone = camera("Gone", true);
+    Camera* screen = camera("Screen", false);
+    EXPECT_FALSE(rw.HasStills());
+    before->Render();
+    before->Render();
+    gone->Render();
+    screen->Render();
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Render needs a targetTexture"));
+    world->DestroyImmediate(gone->gameObject());
+    ASSERT_TRUE(rw.HasStills());
+    std::vector<Handle<Camera>> stills = rw.TakeStills();
+    ASSERT_EQ(stills.size(), 1u);
+    EXPECT_EQ(stills[0].Get(), before);
+    EXPECT_FALSE(rw.HasStills());
+    EXPECT_TRUE(rw.TakeStills().empty());
 }
 
 }  // namespace
