@@ -10,6 +10,10 @@ namespace {
 
 using Kind = snip::InputEvent::Kind;
 
+constexpr float kLongestDragSeconds = 3600.0f;
+// About 40 MB of steps, four hour-long drags' worth.
+constexpr size_t kMostSteps = 1000000;
+
 snip::InputEvent Pointer(Kind k, float x, float y, int id) {
     snip::InputEvent e;
     e.kind = k;
@@ -79,6 +83,10 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
         } else if (action == "drag") {
             float x2 = 0, y2 = 0, d = 0;
             if (!(ls >> x >> y >> x2 >> y2 >> d) || d < 0) return fail("drag needs X1 Y1 X2 Y2 SECONDS");
+            // A move per 1/60 s is stored ahead: a drag of days would take gigabytes.
+            if (d > kLongestDragSeconds)
+                return fail("a drag lasts at most " + std::to_string(static_cast<int>(kLongestDragSeconds)) +
+                            " seconds");
             steps.push_back({t, Pointer(Kind::PointerDown, x, y, 0)});
             // One move per 1/60 s, so the drag looks the same at any runner step.
             int n = std::max(1, static_cast<int>(std::ceil(d * 60.0)));
@@ -107,6 +115,8 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
         } else {
             return fail("unknown action '" + action + "'");
         }
+        if (steps.size() > kMostSteps)
+            return fail("the script makes more than " + std::to_string(kMostSteps) + " steps");
     }
     std::stable_sort(steps.begin(), steps.end(), [](const ScriptStep& a, const ScriptStep& b) { return a.time < b.time; });
     return true;

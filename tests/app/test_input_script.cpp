@@ -11,6 +11,9 @@ TEST(InputScriptTest, RejectsBadLinesWithTheirNumber) {
         const char* text;
         const char* error;
     };
+    // Five hour-long drags are over a million moves made ahead; four are not.
+    std::string fiveLongDrags;
+    for (int i = 0; i < 5; ++i) fiveLongDrags += "1 drag 0 0 1 1 3600\n";
     const Case cases[] = {
         {"0.5 down 1", "line 1: down needs X Y"},
         {"# ok\n\nabc tap 1 2", "line 3: bad time 'abc'"},
@@ -19,6 +22,10 @@ TEST(InputScriptTest, RejectsBadLinesWithTheirNumber) {
         {"1 key banana", "line 1: unknown key"},
         {"1 down 1 2 12", "line 1: pointer id must be 0..9"},
         {"1 drag 0 0 1 1", "line 1: drag needs X1 Y1 X2 Y2 SECONDS"},
+        {"1 drag 0 0 1 1 3601", "line 1: a drag lasts at most 3600 seconds"},
+        {"1 drag 0 0 1 1 700705", "line 1: a drag lasts at most 3600 seconds"},
+        {"1 drag 0 0 1 1 3e38", "line 1: a drag lasts at most 3600 seconds"},
+        {fiveLongDrags.c_str(), "line 5: the script makes more than 1000000 steps"},
     };
     for (const auto& c : cases) {
         InputScript s;
