@@ -10,8 +10,8 @@ namespace {
 
 using Kind = snip::InputEvent::Kind;
 
-constexpr float kLongestDragSeconds = 3600.0f;
-// About 40 MB of steps, four hour-long drags' worth.
+constexpr int kMaxDragSeconds = 3600;
+// About 40 MB of steps made ahead, four hour-long drags' worth.
 constexpr size_t kMostSteps = 1000000;
 
 snip::InputEvent Pointer(Kind k, float x, float y, int id) {
@@ -82,11 +82,10 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
             }
         } else if (action == "drag") {
             float x2 = 0, y2 = 0, d = 0;
-            if (!(ls >> x >> y >> x2 >> y2 >> d) || d < 0) return fail("drag needs X1 Y1 X2 Y2 SECONDS");
-            // A move per 1/60 s is stored ahead: a drag of days would take gigabytes.
-            if (d > kLongestDragSeconds)
-                return fail("a drag lasts at most " + std::to_string(static_cast<int>(kLongestDragSeconds)) +
-                            " seconds");
+            if (!(ls >> x >> y >> x2 >> y2 >> d) || !(d >= 0)) return fail("drag needs X1 Y1 X2 Y2 SECONDS");
+            // One move per frame: a longer drag would be millions of steps (and past the int range).
+            if (d > kMaxDragSeconds)
+                return fail("a drag lasts at most " + std::to_string(kMaxDragSeconds) + " s");
             steps.push_back({t, Pointer(Kind::PointerDown, x, y, 0)});
             // One move per 1/60 s, so the drag looks the same at any runner step.
             int n = std::max(1, static_cast<int>(std::ceil(d * 60.0)));

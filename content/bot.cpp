@@ -748,7 +748,8 @@ bool Bot::Stamp(snip::World& world, Client& client, Tool& tool, const TaskDetail
         for (size_t i = 0; i < cut->vert.size(); ++i)
             kept.push_back({snip::math::MultiplyPoint(toWorld, cut->vert[i]),
                             it != afterWear.end() && i < it->second.size() ? it->second[i] : 0});
-        keptLimit = std::min(keptLimit, cut->HoldCount * (cut->PaintVerticesLoops + 1));
+        keptLimit = static_cast<int>(
+            std::min<int64_t>(keptLimit, int64_t{cut->HoldCount} * (int64_t{cut->PaintVerticesLoops} + 1)));
     }
     // A stamp stands about this long on what it covers, the approach included.
     const int stand = static_cast<int>(static_cast<float>(need) * kStampMargin) + need;
@@ -1331,12 +1332,23 @@ std::vector<std::string> Bot::Drain() {
 
 std::string LevelWatch::Line(const FinishedLevel& l) {
     char buf[256];
-    std::snprintf(buf, sizeof buf, "level=%d client=%s verdict=%s coins=%.0f balance=%.0f", l.level,
-                  l.client.c_str(),
+    // Whole coins while they stay readable; past that (and past the double range, where a plain
+    // number would throw) the game's short form.
+    auto amount = [](const IdleCurrency& a) {
+        if (const double real = a.RealValue(); std::fabs(real) < 1e21) {
+            char number[64];
+            std::snprintf(number, sizeof number, "%.0f", real);
+            return std::string(number);
+        }
+        IdleCurrency shown = a;
+        return shown.ToShortString("#.##");
+    };
+    std::snprintf(buf, sizeof buf, "level=%lld client=%s verdict=%s coins=%s balance=%s",
+                  static_cast<long long>(l.level), l.client.c_str(),
                   !l.verdictKnown ? "unknown"
                   : l.liked       ? "liked"
                                   : "disliked",
-                  static_cast<double>(l.coins), static_cast<double>(l.balance));
+                  amount(l.coins).c_str(), amount(l.balance).c_str());
     return buf;
 }
 
@@ -1365,7 +1377,7 @@ void LevelWatch::Observe(snip::World& world) {
         }
     if (save.Client != lastIndex) {
         FinishedLevel f;
-        f.level = lastIndex + 1;
+        f.level = int64_t{lastIndex} + 1;
         f.client = clientName;
         f.verdictKnown = verdictKnown;
         f.liked = liked;

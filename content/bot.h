@@ -242,7 +242,7 @@ class Bot {
 
 /// One finished level as the saved progress and the level in play show it.
 struct FinishedLevel {
-    int level = 0;       // 1-based level number
+    int64_t level = 0;   // 1-based level number (an index at the top of int32 still gets one)
     std::string client;  // the client template's name
     bool verdictKnown = false;
     bool liked = false;

@@ -4,7 +4,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <sstream>
+
+#include "engine/storage/checked_number.h"
+#include "engine/storage/json_text.h"
 
 namespace snipwell::content {
 namespace {
@@ -77,11 +81,18 @@ double ContentNode::Number() const {
     return d;
 }
 
+float ContentNode::Float() const {
+    Number();  // a value of another type fails here, with its own message
+    const std::optional<float> f = snip::JsonNumber<float>(*value);
+    if (!f) Fail("number beyond the range of a float");
+    return *f;
+}
+
 int ContentNode::Int() const {
     if (!value->is_number_integer()) Fail(std::string("expected a whole number, found ") + TypeName(*value));
-    auto v = value->get<long long>();
-    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) Fail("whole number out of range");
-    return static_cast<int>(v);
+    const std::optional<int> v = snip::JsonNumber<int>(*value);
+    if (!v) Fail("whole number out of range");
+    return *v;
 }
 
 bool ContentNode::Bool() const {
@@ -172,11 +183,11 @@ ContentFile ContentFile::Load(const std::filesystem::path& path, const std::stri
 ContentFile ContentFile::Parse(const std::string& text, const std::string& displayName) {
     ContentFile f;
     f.name = std::make_shared<const std::string>(displayName);
-    try {
-        f.json = std::make_shared<nlohmann::json>(nlohmann::json::parse(text));
-    } catch (const nlohmann::json::parse_error& e) {
-        throw ContentError(displayName, "", std::string("not valid JSON: ") + e.what());
-    }
+    auto json = std::make_shared<nlohmann::json>();
+    snip::JsonTextError why;
+    if (!snip::ParseJsonText(text, *json, &why))
+        throw ContentError(displayName, "", "not valid JSON: " + why.what);
+    f.json = std::move(json);
     return f;
 }
 

@@ -52,7 +52,8 @@ public:
 
     std::string String() const;
     double Number() const;
-    float Float() const { return static_cast<float>(Number()); }
+    /// A number within the float range.
+    float Float() const;
     /// A whole number within int32.
     int Int() const;
     bool Bool() const;
@@ -67,7 +68,9 @@ public:
     /// type still fails).
     std::string String(const std::string& key, const std::string& fallback) const;
     double Number(const std::string& key, double fallback) const;
-    float Float(const std::string& key, float fallback) const { return static_cast<float>(Number(key, fallback)); }
+    float Float(const std::string& key, float fallback) const {
+        return Has(key) ? (*this)[key].Float() : fallback;
+    }
     int Int(const std::string& key, int fallback) const;
     bool Bool(const std::string& key, bool fallback) const;
     snip::Vector3 Vec3(const std::string& key, snip::Vector3 fallback) const;

@@ -1,6 +1,9 @@
 #include "game/game_complete_screen.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "engine/anim/particle_system.h"
@@ -94,7 +97,13 @@ void GameCompleteScreen::GameComplete(int32_t eMoney) {
     LevelAnalytics::LevelClear(levelIndex);
 
     const Client* client = gm ? gm->currentClient.Get() : nullptr;
-    EMoney = eMoney + (client && client->IsSpecialClient ? 500 : 0);
+    // Summed in 64 bits and held at the 32-bit top: the base amount comes from remote values.
+    const int64_t base = int64_t{eMoney} + (client && client->IsSpecialClient ? 500 : 0);
+    EMoney = static_cast<int32_t>(std::clamp<int64_t>(base, 0, std::numeric_limits<int32_t>::max()));
+    if (EMoney != base)
+        snip::Log::Warning("GameCompleteScreen: a level pay of " + std::to_string(base) + " is outside 0.." +
+                           std::to_string(std::numeric_limits<int32_t>::max()) + "; it pays " +
+                           std::to_string(EMoney));
     claimed = false;
 
     if (snip::Canvas* c = canvas.Get()) c->SetEnabled(true);
@@ -154,8 +163,10 @@ void GameCompleteScreen::GameComplete(int32_t eMoney) {
 }
 
 bool GameCompleteScreen::IsInterstitialLevel(int32_t levelIndex) {
-    return levelIndex + 1 == FirebaseRemoteParameters::FirstLevelAd ||
-           levelIndex >= FirebaseRemoteParameters::SecondLevelAd - 1;
+    // In 64 bits: the remote level numbers may lie at either end of the 32-bit range.
+    const int64_t level = int64_t{levelIndex} + 1;
+    return level == FirebaseRemoteParameters::FirstLevelAd ||
+           level >= FirebaseRemoteParameters::SecondLevelAd;
 }
 
 int32_t GameCompleteScreen::ArrowMultiplier(float z, int32_t previous) {
@@ -175,7 +186,7 @@ void GameCompleteScreen::OnArrowUpdate() {
     // band's edge on that edge.
     z = std::round(z * 1000.0f) / 1000.0f;
     arrowClaim = ArrowMultiplier(z, arrowClaim);
-    SetText(tClaimMoney, std::to_string(arrowClaim * EMoney));
+    SetText(tClaimMoney, std::to_string(int64_t{arrowClaim} * EMoney));
     SetText(tClaimx, "Get <color=yellow>" + std::to_string(arrowClaim) + "x");
 }
 
@@ -285,7 +296,7 @@ void GameCompleteScreen::BtnClaim5X() {
     if (snip::Transform* video = VideoBtn.Get()) snip::Tweens::Kill(video);
     if (snip::Transform* arrow = Arrow.Get()) snip::Tweens::Kill(arrow);
     OnArrowUpdate();
-    SetText(tClaimMoney, std::to_string(arrowClaim * EMoney));
+    SetText(tClaimMoney, std::to_string(int64_t{arrowClaim} * EMoney));
     RealAdsManager* ads = RealAdsManager::Instance.Get();
     if (!ads) {
         snip::Log::Warning("GameCompleteScreen: no ad facade in the scene; the video claim is given back");
@@ -303,15 +314,15 @@ void GameCompleteScreen::OnClaimVideo(bool granted) {
         SetButtonsScale(1.0f);
         return;
     }
-    Claim(arrowClaim * EMoney);
+    Claim(int64_t{arrowClaim} * EMoney);
     GameAnalyticsDesignEvents::GameCompleteVideoReward();
     FireBaseAnalyticsIntegration::RewardVideoEvent_Firebase(kPlacement);
     FacebookAnalyticsIntegration::RewardVideoEvent_Facebook(kPlacement);
 }
 
-void GameCompleteScreen::AddMoney(int32_t amount) {
+void GameCompleteScreen::AddMoney(int64_t amount) {
     if (UIManager* ui = UIManager::Instance.Get()) {
-        ui->UpdateMoney(amount);
+        ui->UpdateMoney(IdleCurrency(amount));
         return;
     }
     // Without a UI manager the pay still reaches the balance; only its label is missing.
@@ -320,7 +331,7 @@ void GameCompleteScreen::AddMoney(int32_t amount) {
     if (Data) Data->MyData.money = Data->MyData.money + IdleCurrency(amount);
 }
 
-void GameCompleteScreen::Claim(int32_t amount) {
+void GameCompleteScreen::Claim(int64_t amount) {
     // One payout per opened screen: a late video answer after a plain claim pays nothing more.
     if (claimed) {
         snip::Log::Warning("GameCompleteScreen: the level was already claimed; " + std::to_string(amount) +
@@ -333,9 +344,7 @@ void GameCompleteScreen::Claim(int32_t amount) {
     if (PSAnim* coins = MoneyPS.Get()) coins->Play();
     AddMoney(amount);
     if (Data) {
-        const int32_t clients = static_cast<int32_t>(Data->Clients.size());
-        Data->MyData.Client += 1;
-        if (Data->MyData.Client >= clients) Data->MyData.Client = 0;
+        Data->MyData.Client = Data->NextLevelIndex(Data->MyData.Client);
         Data->SaveData();
     }
     Invoke(&GameCompleteScreen::StartNewDay, 2.0f);

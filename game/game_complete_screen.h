@@ -150,12 +150,13 @@ class GameCompleteScreen : public snip::Behaviour {
 
   private:
     /// Pays `amount`, moves the level index on, saves, and sends the client away 2 s later.
-    void Claim(int32_t amount);
+    /// 64 bits: the video's multiple of a large base amount need not fit 32.
+    void Claim(int64_t amount);
     /// The claim buttons grow in, the video icon pulses.
     void RevealButtons();
     void SetButtonsScale(float scale);
     void ShowMeter(bool shown);
-    void AddMoney(int32_t amount);
+    void AddMoney(int64_t amount);
 
     /// A claim was made for the open screen; a second one pays nothing.
     bool claimed = false;

@@ -16,6 +16,13 @@ snipwell::SaveData GameData::NewPlayerRecord() {
 
 void GameData::LoadData() {
     MyData = LoadRecord(SAVE_KEY, DefaultData);
+    const int32_t n = static_cast<int32_t>(Clients.size());
+    if (MyData.Client < 0 || (n > 0 && MyData.Client >= n)) {
+        snip::Log::Warning("The saved level index " + std::to_string(MyData.Client) +
+                           " names no level of 0.." + std::to_string(n - 1) +
+                           "; play goes on from level index 0");
+        MyData.Client = 0;
+    }
 }
 
 void GameData::SaveData() const {
@@ -84,6 +91,11 @@ int32_t GameData::ClientIndexAt(int32_t levelIndex) const {
 const snip::Prefab* GameData::ClientAt(int32_t levelIndex) const {
     const int32_t index = ClientIndexAt(levelIndex);
     return index < 0 ? nullptr : &Clients[static_cast<size_t>(index)];
+}
+
+int32_t GameData::NextLevelIndex(int32_t levelIndex) const {
+    const int64_t next = int64_t{levelIndex} + 1;
+    return next >= static_cast<int64_t>(Clients.size()) || next < 0 ? 0 : static_cast<int32_t>(next);
 }
 
 }  // namespace snipwell

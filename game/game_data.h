@@ -40,7 +40,9 @@ class GameData {
     /// The items of the last remote level order that was applied.
     std::vector<std::string> levelCounts;
 
-    /// Replaces MyData from the preference store (a copy of DefaultData for a new player).
+    /// Replaces MyData from the preference store (a copy of DefaultData for a new player). A
+    /// stored level index that names no level (below 0, or N and above when there are clients)
+    /// becomes 0, with a warning.
     void LoadData();
     /// Writes MyData under SAVE_KEY at once.
     void SaveData() const;
@@ -60,6 +62,9 @@ class GameData {
     int32_t ClientIndexAt(int32_t levelIndex) const;
     /// The client template of the level at `levelIndex` (ClientIndexAt); null when there are no clients.
     const snip::Prefab* ClientAt(int32_t levelIndex) const;
+    /// The level index after `levelIndex`: one more, or 0 once that reaches N (or leaves 0..N-1,
+    /// so a stored index at the top of the int32 range moves back to the start instead of past it).
+    int32_t NextLevelIndex(int32_t levelIndex) const;
 
     /// The designer's starting record: sound, music and haptics on, level index 0, no balance,
     /// onboarding not done.

@@ -93,8 +93,7 @@ void GameManager::LoadClient() {
     const int32_t n = static_cast<int32_t>(Data->Clients.size());
     if (!Data->NamesClient(record.Client)) {
         const int32_t from = record.Client;
-        const int32_t next = from + 1;
-        record.Client = (next >= n || next < 0) ? 0 : next;
+        record.Client = Data->NextLevelIndex(from);
         const std::string entry = from >= 0 && static_cast<size_t>(from) < Data->LevelSequence.size()
                                       ? std::to_string(Data->LevelSequence[static_cast<size_t>(from)])
                                       : std::string("missing");
@@ -188,11 +187,13 @@ void GameManager::SetToolLoop() {
     const std::vector<std::string> items = SplitText(text, ',');
     int32_t lengths[3] = {0, 0, 0};
     bool usable = items.size() == 3;
-    for (size_t k = 0; usable && k < 3; ++k) usable = ParseInt32(items[k], lengths[k]) && lengths[k] > 0;
+    for (size_t k = 0; usable && k < 3; ++k)
+        usable = ParseInt32(items[k], lengths[k]) && lengths[k] >= kMinToolLoop;
     if (!usable) {
-        // A length of 0 or below would stall every hair sweep; the built-in lengths always work.
-        snip::Log::Warning("Tool_Loop_Controls \"" + text +
-                           "\" is not three whole numbers above 0; the loop lengths are 500, 800, 1100");
+        // A short slice makes a sweep of a dense mesh take so many frames that the tool hardly
+        // cuts (at 1 a level never ends); the built-in lengths always work.
+        snip::Log::Warning("Tool_Loop_Controls \"" + text + "\" is not three whole numbers of at least " +
+                           std::to_string(kMinToolLoop) + "; the loop lengths are 500, 800, 1100");
         lengths[0] = kDefaultToolLoop1;
         lengths[1] = kDefaultToolLoop2;
         lengths[2] = kDefaultToolLoop3;

@@ -130,8 +130,10 @@ class GameManager : public snip::Behaviour {
     void LoadTool();
 
     // ---- loop lengths ----
+    /// Shortest remote loop length the game can play: a fifth of the designed shortest.
+    static constexpr int32_t kMinToolLoop = 100;
     /// Reads ToolLoop1..3 from the remote "Tool_Loop_Controls"; 500, 800, 1100 unless it is
-    /// exactly three whole numbers above 0.
+    /// exactly three whole numbers of at least kMinToolLoop.
     void SetToolLoop();
     /// Applies the trimmer size picked on the gameplay screen: 0 takes 20 % off each remote
     /// length, 1 takes 10 %, any other size none; then the haircut sizes its sweep again.

@@ -1,5 +1,8 @@
 #include "game/gameplay_screen.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "engine/core/log.h"
@@ -85,7 +88,7 @@ void GameplayScreen::ShowMatchStyle() {
     if (snip::Image* bar = AngryProgressBar.Get()) bar->SetFillAmount(0.0f);
     SetSliderShown(false);
     if (snip::Text* t = t95Money.Get())
-        t->text = std::to_string(FirebaseRemoteParameters::EarnMultiplier * 100);
+        t->text = std::to_string(int64_t{FirebaseRemoteParameters::EarnMultiplier} * 100);
     snip::SetActive(NextBtnGO, false);
 
     const Client* client = CurrentClient();
@@ -347,7 +350,9 @@ void GameplayScreen::btnTaptoContinue() {
         const float fill = HappyProgressBar ? HappyProgressBar->fillAmount() : 0.0f;
         percent = static_cast<int32_t>(fill * 100.0f);
     }
-    const int32_t earned = FirebaseRemoteParameters::EarnMultiplier * percent;
+    // In 64 bits, held at the 32-bit top: the multiplier is a remote value.
+    const int32_t earned = static_cast<int32_t>(std::clamp<int64_t>(
+        int64_t{FirebaseRemoteParameters::EarnMultiplier} * percent, 0, std::numeric_limits<int32_t>::max()));
     if (UIManager::OpenGameCompleteScreen) {
         UIManager::OpenGameCompleteScreen(earned);
     } else {

@@ -317,9 +317,7 @@ void MainScreen::btnSkipLevel() {
     if (snip::Canvas* c = canvas.Get()) c->SetEnabled(false);
     snip::SetActive(SpecialClientBadge, false);
     if (Data) {
-        const int32_t clients = static_cast<int32_t>(Data->Clients.size());
-        Data->MyData.Client += 1;
-        if (Data->MyData.Client >= clients) Data->MyData.Client = 0;
+        Data->MyData.Client = Data->NextLevelIndex(Data->MyData.Client);
         Data->SaveData();
     }
     GameManager* gm = GameManager::Instance.Get();

@@ -1,51 +1,23 @@
 #include "game/number_text.h"
 
-#include <cctype>
-#include <charconv>
-#include <cmath>
-#include <limits>
-#include <system_error>
+#include <optional>
+
+#include "engine/storage/checked_number.h"
 
 namespace snipwell {
-namespace {
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-    return s;
-}
-
-}  // namespace
 
 bool ParseInt32(std::string_view text, int32_t& out) {
-    std::string_view t = Trim(text);
-    // from_chars takes a '-' but no '+'; a server may well send "+3".
-    if (!t.empty() && t.front() == '+') {
-        t.remove_prefix(1);
-        if (!t.empty() && (t.front() == '-' || t.front() == '+')) return false;
-    }
-    if (t.empty()) return false;
-    int32_t value = 0;
-    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value, 10);
-    if (ec != std::errc() || end != t.data() + t.size()) return false;
-    out = value;
+    const std::optional<int32_t> v = snip::TextNumber<int32_t>(text);
+    if (!v) return false;
+    out = *v;
     return true;
 }
 
 bool ParseFloat(std::string_view text, float& out) {
-    std::string_view t = Trim(text);
-    if (!t.empty() && t.front() == '+') {
-        t.remove_prefix(1);
-        if (!t.empty() && (t.front() == '-' || t.front() == '+')) return false;
-    }
-    if (t.empty()) return false;
-    double value = 0.0;
-    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value, std::chars_format::general);
-    if (ec != std::errc() || end != t.data() + t.size()) return false;
     // "inf", "nan" and numbers past the float range would poison every product they enter.
-    if (!std::isfinite(value) || std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max()))
-        return false;
-    out = static_cast<float>(value);
+    const std::optional<float> v = snip::TextNumber<float>(text);
+    if (!v) return false;
+    out = *v;
     return true;
 }
 

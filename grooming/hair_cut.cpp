@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "engine/anim/particle_system.h"
@@ -58,9 +60,13 @@ void HairCut::Start() {
         snip::Log::Warning("HairCut on '" + g->name +
                            "' finds no client on its root; cutting uses the defaults");
     const int32_t holdCut = client ? client->HoldCutCount : 0;
-    // Truncated toward zero, as the remote multiplier may be fractional.
-    HoldCount =
-        static_cast<int32_t>(std::trunc(FirebaseRemoteParameters::Cut_Count * static_cast<float>(holdCut)));
+    // Truncated toward zero, as the remote multiplier may be fractional; worked in double and held
+    // inside 0..int32 max, since a float product of a large multiplier has no int32 value.
+    const double holds = std::trunc(static_cast<double>(FirebaseRemoteParameters::Cut_Count) * holdCut);
+    HoldCount = std::isfinite(holds)
+                    ? static_cast<int32_t>(std::clamp<double>(
+                          holds, 0.0, static_cast<double>(std::numeric_limits<int32_t>::max())))
+                    : 0;
     PaintWhite();
     ReadColors();
     if (client) mi = client->CuttingRatio;

@@ -1,6 +1,7 @@
 #include "monetisation/firebase_remote.h"
 
 #include <charconv>
+#include <limits>
 #include <utility>
 #include <variant>
 
@@ -8,6 +9,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/storage/checked_number.h"
 #include "game/number_text.h"
 #include "monetisation/firebase_analytics_integration.h"
 #include "monetisation/firebase_remote_parameters.h"
@@ -24,37 +26,54 @@ std::string TimeText(double seconds) {
     return std::string(buffer, result.ptr);
 }
 
-// Where a remote value goes and how its text is read: text verbatim, int32, float, or a flag
-// written as an integer (1 = on).
+// Where a remote value goes and how its text is read: text verbatim, a number within the range the
+// game can play (with the compiled default it falls back to), or a flag written as an integer
+// (1 = on).
+struct Whole {
+    int32_t* field;
+    int32_t lo = std::numeric_limits<int32_t>::min();
+    int32_t hi = std::numeric_limits<int32_t>::max();
+    int32_t designed = 0;
+};
+struct Decimal {
+    float* field;
+    float lo;
+    float hi;
+    float designed;
+};
 struct Flag {
     bool* field;
 };
-using Target = std::variant<std::string*, int32_t*, float*, Flag>;
+using Target = std::variant<std::string*, Whole, Decimal, Flag>;
 
 struct Reading {
     const char* key;
     Target target;
 };
 
-// The order matters: a value that cannot be read stops the reading there.
+constexpr int32_t kMaxInt = std::numeric_limits<int32_t>::max();
+
+// The order matters: a value that cannot be read stops the reading there. A number the game
+// cannot play (a negative pay multiplier would take money at every level end, a huge one overflow
+// the pay) is refused with a warning and the compiled default takes its place.
 const Reading kReadings[] = {
-    {"Interstial_ads_level_count_int", &P::AdsCount},
+    {"Interstial_ads_level_count_int", Whole{&P::AdsCount}},
     {"Level_Sequence", &P::Level_Sequence},
-    {"Level_Earn_Multiplier", &P::EarnMultiplier},
-    {"Level_Claim_Multiplier", &P::ClaimXMultiplier},
-    {"Tool_unlock_coins", &P::ToolUnlockCost},
+    {"Level_Earn_Multiplier", Whole{&P::EarnMultiplier, 0, P::kMaxEarnMultiplier, 2}},
+    {"Level_Claim_Multiplier", Whole{&P::ClaimXMultiplier}},
+    {"Tool_unlock_coins", Whole{&P::ToolUnlockCost, 0, kMaxInt, 100}},
     {"IsSpecialClientEnabled", Flag{&P::IsSpecialClientEnabled}},
     {"Special_Client_Sequence", &P::Special_Client_Sequence},
     {"InterstitialAds_Level_Position", &P::InterstitialAds_Position},
     {"Tool_Loop_Controls", &P::Tool_Loop_Controls},
     {"Decor_Items_Cost", &P::Decor_Items_Cost},
-    {"Training_start_price", &P::TrainingStartPrice},
-    {"Cut_Count", &P::Cut_Count},
-    {"Fail_Percentage", &P::Fail_Percentage},
+    {"Training_start_price", Whole{&P::TrainingStartPrice, 0, kMaxInt, 200}},
+    {"Cut_Count", Decimal{&P::Cut_Count, 0.0f, P::kMaxCutCount, 1.0f}},
+    {"Fail_Percentage", Whole{&P::Fail_Percentage, 0, 100, 30}},
     {"ab_test_variant", &P::ab_test_variant},
     {"Camera_ZoomInOut", Flag{&P::Camera_ZoomInOut}},
     {"Deform_OnOff", Flag{&P::Deform_OnOff}},
-    {"Deform_Multiplier", &P::Deform_Multiplier},
+    {"Deform_Multiplier", Decimal{&P::Deform_Multiplier, -100.0f, 10000.0f, 1.0f}},
 };
 
 template <class... F>
@@ -64,19 +83,40 @@ struct Overloaded : F... {
 template <class... F>
 Overloaded(F...) -> Overloaded<F...>;
 
+// A number outside the playable range: the field takes its compiled default, with a warning.
+template <typename T>
+void RefuseRange(const char* key, const std::string& text, T lo, T hi, T designed, T* field) {
+    snip::Log::Warning(std::string("Remote value \"") + key + "\" is " + text + ", not " +
+                       snip::RangeText(lo, hi) + " the game can play; it stays at " +
+                       snip::NumberText(designed));
+    *field = designed;
+}
+
 // Applies `text` to the target; false, with the field untouched, when it cannot be read.
-bool Apply(const Target& target, const std::string& text, const char*& expected) {
+bool Apply(const char* key, const Target& target, const std::string& text, const char*& expected) {
     return std::visit(Overloaded{[&](std::string* field) {
                                      *field = text;
                                      return true;
                                  },
-                                 [&](int32_t* field) {
+                                 [&](const Whole& w) {
                                      expected = "a whole number";
-                                     return ParseInt32(text, *field);
+                                     int32_t value = 0;
+                                     if (!ParseInt32(text, value)) return false;
+                                     if (value < w.lo || value > w.hi)
+                                         RefuseRange(key, text, w.lo, w.hi, w.designed, w.field);
+                                     else
+                                         *w.field = value;
+                                     return true;
                                  },
-                                 [&](float* field) {
+                                 [&](const Decimal& d) {
                                      expected = "a number";
-                                     return ParseFloat(text, *field);
+                                     float value = 0.0f;
+                                     if (!ParseFloat(text, value)) return false;
+                                     if (value < d.lo || value > d.hi)
+                                         RefuseRange(key, text, d.lo, d.hi, d.designed, d.field);
+                                     else
+                                         *d.field = value;
+                                     return true;
                                  },
                                  [&](Flag flag) {
                                      expected = "a whole number (1 = on)";
@@ -193,7 +233,7 @@ bool FirebaseRemote::DisplayData() {
     for (const Reading& reading : kReadings) {
         const std::string text = service.GetValue(reading.key).StringValue();
         const char* expected = "";
-        if (!Apply(reading.target, text, expected)) {
+        if (!Apply(reading.key, reading.target, text, expected)) {
             snip::Log::Error(std::string("Remote value \"") + reading.key + "\" is \"" + text + "\", not " +
                              expected + "; it and the values after it keep their previous values");
             return false;

@@ -18,6 +18,14 @@ bool FirebaseRemoteParameters::SetLevelAdPosition() {
                          std::to_string(FirstLevelAd) + " and " + std::to_string(SecondLevelAd));
         return false;
     }
+    if (first < 0 || second < 0) {
+        // A level number below 0 plays like no other; and the level-end rule subtracts from it.
+        snip::Log::Warning("InterstitialAds_Level_Position \"" + InterstitialAds_Position +
+                           "\" holds a level number below 0; interstitials stay after levels 3 and 5");
+        FirstLevelAd = 3;
+        SecondLevelAd = 5;
+        return true;
+    }
     FirstLevelAd = first;
     SecondLevelAd = second;
     snip::Log::Info(std::to_string(FirstLevelAd) + "," + std::to_string(SecondLevelAd));

@@ -11,6 +11,13 @@ namespace snipwell {
 
 class FirebaseRemoteParameters {
   public:
+    /// Largest "Level_Earn_Multiplier" the loader takes: the best level (100 %, a special
+    /// client, the 6x video) then pays 600 million, well inside a 32-bit amount.
+    static constexpr int32_t kMaxEarnMultiplier = 1'000'000;
+    /// Largest "Cut_Count" the loader takes; times the largest hold-cut count of a client it
+    /// stays a small whole number.
+    static constexpr float kMaxCutCount = 1000.0f;
+
     /// Play order of the client levels ("Level_Sequence").
     static inline std::string Level_Sequence =
         "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,31,32,33,34,35,"
@@ -54,7 +61,8 @@ class FirebaseRemoteParameters {
 
     /// Splits InterstitialAds_Position at ',' into FirstLevelAd and SecondLevelAd and logs the two
     /// values joined by ','. Fewer than two items or an item that is no whole number: both keep
-    /// their values, an error is logged and false returned.
+    /// their values, an error is logged and false returned. A level number below 0: both take
+    /// their compiled defaults (3, 5), with a warning.
     static bool SetLevelAdPosition();
 
     /// Every field back to its compiled default; test fixtures call it between cases.

@@ -5,10 +5,14 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/storage/checked_number.h"
 #include "sdk/remote_config_values.h"
 
 namespace Qorvel {
 namespace {
+
+// Longest interstitial grace or cool-down the SDK takes from the remote values.
+constexpr double kMaxPacingSeconds = 86400.0;
 
 std::string TimeText(double seconds) {
     char buffer[64];
@@ -116,11 +120,19 @@ void SdkRemoteConfigLoader::OnActivated() {
     const snip::RemoteConfigService& service = Service();
     snip::Log::Info("Remote data loaded and ready (last fetch time " + TimeText(service.Info().fetchTime) +
                     ").");
-    RemoteConfigValues::int_grace_time = service.GetValue("int_grace_time").DoubleValue();
+    // The pacing timer counts these down: below 0 means nothing, past a day only "never".
+    auto seconds = [&service](const char* key) {
+        const double v = service.GetValue(key).DoubleValue();
+        if (v >= 0.0 && v <= kMaxPacingSeconds) return v;
+        snip::Log::Warning(std::string("Remote value \"") + key + "\" is " + snip::NumberText(v) + ", not " +
+                           snip::RangeText(0.0, kMaxPacingSeconds) + " seconds; it stays at 0");
+        return 0.0;
+    };
+    RemoteConfigValues::int_grace_time = seconds("int_grace_time");
     RemoteConfigValues::int_grace_level = service.GetValue("int_grace_level").LongValue();
     RemoteConfigValues::int_sessions_grace = service.GetValue("int_sessions_grace").DoubleValue();
-    RemoteConfigValues::cooldown_between_INTs = service.GetValue("cooldown_between_INTs").DoubleValue();
-    RemoteConfigValues::cooldown_after_RVs = service.GetValue("cooldown_after_RVs").DoubleValue();
+    RemoteConfigValues::cooldown_between_INTs = seconds("cooldown_between_INTs");
+    RemoteConfigValues::cooldown_after_RVs = seconds("cooldown_after_RVs");
     RemoteConfigValues::show_int_if_fail = service.GetValue("show_int_if_fail").BooleanValue();
     RemoteConfigValues::int_in_stage = service.GetValue("int_in_stage").BooleanValue();
     OnRemoteConfigValuesReceived.Fire();

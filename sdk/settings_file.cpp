@@ -1,6 +1,7 @@
 #include "sdk/settings_file.h"
 
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -11,6 +12,8 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/resources.h"
+#include "engine/storage/checked_number.h"
+#include "engine/storage/json_text.h"
 
 namespace Qorvel {
 namespace {
@@ -179,23 +182,25 @@ CustomRemoteConfigModel ReadCustomRemoteConfig(const json& v, const std::string&
                 Refuse(Join(itemPath, "valueName"), "repeats an earlier value name");
             const json& d = item.at("defaultValue");
             Expect(isKind(d), d, Join(itemPath, "defaultValue"), kind);
-            add(name, d);
+            add(name, d, Join(itemPath, "defaultValue"));
         }
     };
     each(
         "stringValues", "a text", [](const json& d) { return d.is_string(); },
-        [&](const std::string& n, const json& d) {
+        [&](const std::string& n, const json& d, const std::string&) {
             model.stringValues.push_back({n, d.get<std::string>()});
         });
     each(
         "booleanValues", "a switch", [](const json& d) { return d.is_boolean(); },
-        [&](const std::string& n, const json& d) {
+        [&](const std::string& n, const json& d, const std::string&) {
             model.booleanValues.push_back({n, d.get<bool>()});
         });
     each(
         "numberValues", "a number", [](const json& d) { return d.is_number(); },
-        [&](const std::string& n, const json& d) {
-            model.numberValues.push_back({n, d.get<float>()});
+        [&](const std::string& n, const json& d, const std::string& at) {
+            const std::optional<float> f = snip::JsonNumber<float>(d);
+            if (!f) Refuse(at, "a number beyond the range of a float");
+            model.numberValues.push_back({n, *f});
         });
     return model;
 }
@@ -290,11 +295,10 @@ std::shared_ptr<QorvelSDKSettings> ReadSettings(const json& root) {
 SettingsFileResult ParseSettingsText(const std::string& text, const std::string& fileName) {
     SettingsFileResult result;
     json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        // Only the position: the parser's own message quotes the text it stopped at, which may be a key.
-        result.error = fileName + ": (top): not JSON (stops at byte " + std::to_string(e.byte) + ")";
+    snip::JsonTextError why;
+    if (!snip::ParseJsonText(text, root, &why)) {
+        // Only the brief reason: the parser's own message quotes the text it stopped at, which may be a key.
+        result.error = fileName + ": (top): " + why.brief;
         return result;
     }
     try {

@@ -125,25 +125,27 @@ void CloudMessaging::Receive(CloudMessage message) {
         ++nextMessage;
         message.receivedAt = Now();
         received.push_back(message);
-        Persist();
+        AppendMessage(received.back());
         const CloudMessage copy = received.back();  // a handler may make more arrive
         MessageReceived.Raise(copy);
     });
 }
 
 void CloudMessaging::Persist() {
-    nlohmann::json messages = nlohmann::json::array();
-    for (const CloudMessage& m : received)
-        messages.push_back({{"messageId", m.messageId},
-                            {"from", m.from},
-                            {"title", m.title},
-                            {"body", m.body},
-                            {"data", m.data},
-                            {"receivedAt", m.receivedAt}});
-    WriteJsonStateFile("messaging.json", {{"initialized", initialized},
-                                          {"tokenDelivered", tokenDelivered},
-                                          {"topics", topics},
-                                          {"messages", messages}});
+    WriteJsonStateFile(
+        "messaging.json",
+        {{"initialized", initialized}, {"tokenDelivered", tokenDelivered}, {"topics", topics}});
+}
+
+void CloudMessaging::AppendMessage(const CloudMessage& m) {
+    // One line per message: rewriting every message so far at each arrival made a long session
+    // quadratic (10,000 messages took minutes).
+    messageLog.Append({{"messageId", m.messageId},
+                       {"from", m.from},
+                       {"title", m.title},
+                       {"body", m.body},
+                       {"data", m.data},
+                       {"receivedAt", m.receivedAt}});
 }
 
 }  // namespace snip

@@ -2,7 +2,8 @@
 // The cloud-messaging service as the game sees it: after Initialize the registration token arrives
 // (once, on the main thread), messages arrive as notifications, and topics can be subscribed to.
 // The token and the scripted messages come from the "messaging" settings; the token is never
-// logged or written to disk. State is kept in memory and in messaging.json in the data folder.
+// logged or written to disk. State is kept in memory and in messaging.json in the data folder; the
+// received messages are appended to messaging.jsonl, one per line.
 
 #include <cstdint>
 #include <functional>
@@ -13,6 +14,7 @@
 
 #include "engine/core/event.h"
 #include "engine/core/world.h"
+#include "engine/services/service_record.h"
 #include "engine/services/service_task.h"
 
 namespace snip {
@@ -59,8 +61,13 @@ class CloudMessaging final : public WorldSystem {
     const std::vector<CloudMessage>& Received() const { return received; }
 
   private:
+    /// Replaces messaging.json with the state (not the messages).
     void Persist();
+    /// Adds one received message to messaging.jsonl.
+    void AppendMessage(const CloudMessage& m);
     double Now() const;
+
+    JsonLinesFile messageLog{"messaging.jsonl"};
 
     bool initialized = false;
     bool tokenDelivered = false;

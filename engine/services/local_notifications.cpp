@@ -4,10 +4,13 @@
 #include <cassert>
 #include <cmath>
 #include <filesystem>
+#include <limits>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/core/log.h"
 #include "engine/services/service_settings.h"
+#include "engine/storage/checked_number.h"
 #include "engine/storage/data_folder.h"
 
 namespace snip {
@@ -33,7 +36,8 @@ LocalNotification ContentFrom(const nlohmann::json& j) {
     n.largeIcon = j.value("largeIcon", "");
     if (auto c = j.find("color"); c != j.end() && c->is_array() && c->size() == 4) {
         float v[4];
-        for (size_t i = 0; i < 4; ++i) v[i] = (*c)[i].is_number() ? (*c)[i].get<float>() / 255.0f : 1.0f;
+        for (size_t i = 0; i < 4; ++i)
+            v[i] = JsonNumber<float>((*c)[i], 0.0f, 255.0f).value_or(255.0f) / 255.0f;
         n.color = Color(v[0], v[1], v[2], v[3]);
     }
     return n;
@@ -70,7 +74,7 @@ int LocalNotifications::ScheduleNotification(const LocalNotification& content, i
         delayMilliseconds = 0;
     }
     ScheduledNotification n;
-    n.id = nextId++;
+    n.id = TakeId();
     n.content = content;
     n.delayMilliseconds = delayMilliseconds;
     n.scheduledAt = Now();
@@ -79,6 +83,19 @@ int LocalNotifications::ScheduleNotification(const LocalNotification& content, i
     Record("scheduled", n.id);
     Persist();
     return n.id;
+}
+
+int LocalNotifications::TakeId() {
+    auto listed = [this](int id) {
+        return std::any_of(pending.begin(), pending.end(), [id](const auto& n) { return n.id == id; }) ||
+               std::any_of(shown.begin(), shown.end(), [id](const auto& n) { return n.id == id; });
+    };
+    // Ids stay positive: past the largest int they start again at 1, skipping any still listed.
+    auto after = [](int id) { return id >= std::numeric_limits<int>::max() ? 1 : id + 1; };
+    int id = nextId;
+    for (size_t tries = 0; listed(id) && tries <= pending.size() + shown.size(); ++tries) id = after(id);
+    nextId = after(id);
+    return id;
 }
 
 void LocalNotifications::CancelAllNotifications() {
@@ -156,14 +173,24 @@ void LocalNotifications::Load() {
 }
 
 void LocalNotifications::LoadState(const nlohmann::json& state) {
+    constexpr int kMaxId = std::numeric_limits<int>::max();
+    // A number that is not what this file writes makes the whole file damage (see Load).
+    auto number = [](const nlohmann::json& j, const char* key, auto lo, auto hi, auto fallback) {
+        auto it = j.find(key);
+        if (it == j.end()) return fallback;
+        auto v = JsonNumber<decltype(fallback)>(*it, lo, hi);
+        if (!v) throw std::runtime_error(std::string(key) + " is not " + RangeText(lo, hi));
+        return *v;
+    };
     int highest = 0;
     if (auto p = state.find("pending"); p != state.end() && p->is_array())
         for (const nlohmann::json& j : *p) {
             if (!j.is_object()) continue;
             ScheduledNotification n;
-            n.id = j.value("id", 0);
+            n.id = number(j, "id", 1, kMaxId, 0);
             n.content = ContentFrom(j);
-            n.delayMilliseconds = j.value("delayMilliseconds", int64_t{0});
+            n.delayMilliseconds =
+                number(j, "delayMilliseconds", int64_t{0}, std::numeric_limits<int64_t>::max(), int64_t{0});
             n.scheduledAt = -1.0;
             n.dueAt = -1.0;
             n.fromPreviousRun = true;
@@ -173,11 +200,13 @@ void LocalNotifications::LoadState(const nlohmann::json& state) {
     if (auto s = state.find("shown"); s != state.end() && s->is_array())
         for (const nlohmann::json& j : *s) {
             if (!j.is_object()) continue;
-            ShownNotification n{j.value("id", 0), ContentFrom(j), -1.0};
+            ShownNotification n{number(j, "id", 1, kMaxId, 0), ContentFrom(j), -1.0};
             highest = std::max(highest, n.id);
             shown.push_back(std::move(n));
         }
-    nextId = std::max(highest + 1, state.value("nextId", 1));
+    const int stored = number(state, "nextId", 1, kMaxId, 1);
+    // After the largest id the count starts again at 1 (TakeId skips the listed ones).
+    nextId = highest >= kMaxId ? 1 : std::max(highest + 1, stored);
 }
 
 }  // namespace snip

@@ -27,7 +27,8 @@ struct LocalNotification {
 };
 
 struct ScheduledNotification {
-    /// Positive, unique across runs.
+    /// Positive and unique among the listed notifications, across runs (0 for one read back
+    /// without a usable id).
     int id = 0;
     LocalNotification content;
     int64_t delayMilliseconds = 0;
@@ -77,6 +78,8 @@ class LocalNotifications final : public WorldSystem {
 
   private:
     double Now() const;
+    /// The next free id, from nextId on; ids wrap to 1 after the largest int.
+    int TakeId();
     void Record(const std::string& what, int id);
     void Persist();
     void Load();

@@ -17,6 +17,7 @@
 #include "engine/services/main_thread_dispatcher.h"
 #include "engine/services/service_settings.h"
 #include "engine/storage/data_folder.h"
+#include "engine/storage/json_text.h"
 
 namespace snip {
 namespace {
@@ -276,10 +277,13 @@ bool RemoteConfigService::ReadTemplate(const Fetch& fetch, std::map<std::string,
             Log::Warning("The remote template request failed: " + fetch.request->error());
             return false;
         }
-        try {
-            if (ValuesFromJson(nlohmann::json::parse(fetch.request->text()), out)) return true;
-        } catch (const nlohmann::json::parse_error&) {
+        nlohmann::json answer;
+        JsonTextError why;
+        if (!ParseJsonText(fetch.request->text(), answer, &why)) {
+            Log::Warning("The remote template answer does not parse (" + why.brief + "); the fetch fails");
+            return false;
         }
+        if (ValuesFromJson(answer, out)) return true;
         Log::Warning("The remote template answer is not a JSON object; the fetch fails");
         return false;
     }
@@ -295,10 +299,14 @@ bool RemoteConfigService::ReadTemplate(const Fetch& fetch, std::map<std::string,
     }
     std::stringstream text;
     text << in.rdbuf();
-    try {
-        if (ValuesFromJson(nlohmann::json::parse(text.str()), out)) return true;
-    } catch (const nlohmann::json::parse_error&) {
+    nlohmann::json parsed;
+    JsonTextError why;
+    if (!ParseJsonText(text.str(), parsed, &why)) {
+        Log::Warning("The remote template file " + path + " does not parse (" + why.brief +
+                     "); the fetch fails");
+        return false;
     }
+    if (ValuesFromJson(parsed, out)) return true;
     Log::Warning("The remote template file " + path + " is not a JSON object; the fetch fails");
     return false;
 }

@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/storage/data_folder.h"
+#include "engine/storage/json_text.h"
 
 namespace snip {
 
@@ -73,17 +74,16 @@ nlohmann::json ReadJsonStateFile(const std::string& fileName) {
     std::stringstream text;
     text << in.rdbuf();
     in.close();
-    try {
-        return nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error&) {
-        std::filesystem::path aside = source;
-        aside += ".damaged";
-        std::error_code ec;
-        std::filesystem::rename(source, aside, ec);
-        Log::Warning(source.string() + " does not parse; kept aside as " + aside.filename().string() +
-                     " and started empty");
-        return nullptr;
-    }
+    nlohmann::json state;
+    JsonTextError why;
+    if (ParseJsonText(text.str(), state, &why)) return state;
+    std::filesystem::path aside = source;
+    aside += ".damaged";
+    std::error_code ec;
+    std::filesystem::rename(source, aside, ec);
+    Log::Warning(source.string() + " does not parse (" + why.brief + "); kept aside as " +
+                 aside.filename().string() + " and started empty");
+    return nullptr;
 }
 
 }  // namespace snip

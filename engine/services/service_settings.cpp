@@ -2,10 +2,12 @@
 
 #include <fstream>
 #include <mutex>
+#include <set>
 #include <sstream>
 
 #include "engine/core/log.h"
 #include "engine/storage/data_folder.h"
+#include "engine/storage/json_text.h"
 
 namespace snip {
 namespace {
@@ -14,6 +16,7 @@ struct State {
     std::mutex mutex;
     nlohmann::json file = nlohmann::json::object();
     nlohmann::json overrides = nlohmann::json::object();
+    std::set<std::string> warned;
 };
 
 State& S() {
@@ -31,20 +34,33 @@ void ServiceSettings::LoadFrom(const std::filesystem::path& path) {
     if (in) {
         std::stringstream text;
         text << in.rdbuf();
-        try {
-            parsed = nlohmann::json::parse(text.str());
-            if (!parsed.is_object()) {
-                Log::Warning("Service settings " + path.string() + " are not a JSON object; using defaults");
-                parsed = nlohmann::json::object();
-            }
-        } catch (const nlohmann::json::parse_error& e) {
-            Log::Warning("Service settings " + path.string() + " do not parse (" + e.what() + "); using defaults");
+        JsonTextError why;
+        if (!ParseJsonText(text.str(), parsed, &why)) {
+            // Keys and tokens live in this file: name the place, never quote the text.
+            Log::Warning("Service settings " + path.string() + " do not parse (" + why.brief +
+                         "); using defaults");
+            parsed = nlohmann::json::object();
+        } else if (!parsed.is_object()) {
+            Log::Warning("Service settings " + path.string() + " are not a JSON object; using defaults");
             parsed = nlohmann::json::object();
         }
     }
     State& s = S();
     std::lock_guard lock(s.mutex);
     s.file = std::move(parsed);
+    s.warned.clear();
+}
+
+void ServiceSettings::WarnOutOfRange(const std::string& service, const std::string& key,
+                                     const std::string& found, const std::string& expected,
+                                     const std::string& fallback) {
+    {
+        State& s = S();
+        std::lock_guard lock(s.mutex);
+        // Settings are read at every call; one line per key and value is enough.
+        if (!s.warned.insert(service + "." + key + "=" + found).second) return;
+    }
+    Log::Warning(service + "." + key + " is " + found + ", not " + expected + "; using " + fallback);
 }
 
 nlohmann::json ServiceSettings::Section(const std::string& service) {
@@ -68,6 +84,7 @@ void ServiceSettings::Reset() {
     std::lock_guard lock(s.mutex);
     s.file = nlohmann::json::object();
     s.overrides = nlohmann::json::object();
+    s.warned.clear();
 }
 
 }  // namespace snip

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <mutex>
 
 #include "engine/core/log.h"
@@ -76,7 +77,12 @@ void Run(std::shared_ptr<WebRequest::Shared> shared) {
         Finish(s, WebRequestResult::ConnectionError, "Cannot start a transfer");
         return;
     }
-    const long timeoutMs = std::max(1L, static_cast<long>(s.options.timeoutSeconds * 1000.0));
+    // Options made in code skip the settings' range check; the bound holds here too.
+    const double seconds =
+        std::isfinite(s.options.timeoutSeconds)
+            ? std::clamp(s.options.timeoutSeconds, 0.001, WebRequestOptions::kMaxTimeoutSeconds)
+            : WebRequestOptions::kMaxTimeoutSeconds;
+    const long timeoutMs = std::max(1L, static_cast<long>(seconds * 1000.0));
     curl_easy_setopt(easy, CURLOPT_URL, s.url.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -156,18 +162,10 @@ void Run(std::shared_ptr<WebRequest::Shared> shared) {
 
 WebRequestOptions WebRequestOptions::FromSettings() {
     WebRequestOptions o;
-    o.timeoutSeconds = ServiceSettings::Get<double>("web_request", "timeout_seconds", o.timeoutSeconds);
-    if (!(o.timeoutSeconds > 0.0)) {
-        Log::Warning("web_request.timeout_seconds must be above 0; using 10");
-        o.timeoutSeconds = 10.0;
-    }
-    const int64_t limit =
-        ServiceSettings::Get<int64_t>("web_request", "max_body_bytes", static_cast<int64_t>(o.maxBodyBytes));
-    if (limit <= 0) {
-        Log::Warning("web_request.max_body_bytes must be above 0; using 1048576");
-    } else {
-        o.maxBodyBytes = static_cast<size_t>(limit);
-    }
+    o.timeoutSeconds = ServiceSettings::Number<double>("web_request", "timeout_seconds", o.timeoutSeconds,
+                                                       0.001, kMaxTimeoutSeconds);
+    o.maxBodyBytes = static_cast<size_t>(ServiceSettings::Number<int64_t>(
+        "web_request", "max_body_bytes", static_cast<int64_t>(o.maxBodyBytes), 1, kMaxBodyBytes));
     o.userAgent = ServiceSettings::Get<std::string>("web_request", "user_agent", o.userAgent);
     return o;
 }

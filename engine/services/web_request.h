@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <thread>
@@ -25,7 +26,13 @@ enum class WebRequestResult {
 };
 
 struct WebRequestOptions {
-    /// Whole-request bound in real seconds (connect, wait, download); at least 1 ms.
+    /// Longest whole-request bound: a day. Longer would only mean "never", and 1e300 s once came
+    /// out as 1 ms on its way into curl's millisecond count.
+    static constexpr double kMaxTimeoutSeconds = 86400.0;
+    /// Largest body limit (256 MiB): the body is held in memory.
+    static constexpr int64_t kMaxBodyBytes = int64_t{1} << 28;
+
+    /// Whole-request bound in real seconds (connect, wait, download); 1 ms to kMaxTimeoutSeconds.
     double timeoutSeconds = 10.0;
     /// Bodies larger than this are refused and the transfer is aborted.
     size_t maxBodyBytes = size_t{1} << 20;

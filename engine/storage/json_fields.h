@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -37,6 +38,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/storage/checked_number.h"
 #include "engine/storage/ordered_map.h"
 
 namespace snip {
@@ -186,29 +188,12 @@ inline double ShortestFloat(float f) {
 
 template <Integer I>
 bool ReadInteger(const Json& j, I& out) {
-    if (j.is_number_unsigned()) {
-        auto u = j.get<std::uint64_t>();
-        if (!std::in_range<I>(u)) return false;
-        out = static_cast<I>(u);
-        return true;
-    }
-    if (j.is_number_integer()) {
-        auto s = j.get<std::int64_t>();
-        if (!std::in_range<I>(s)) return false;
-        out = static_cast<I>(s);
-        return true;
-    }
-    if (j.is_number_float()) {
-        // A whole number written with a point (3.0) still counts; a fraction does not.
-        double d = j.get<double>();
-        if (!std::isfinite(d) || std::trunc(d) != d) return false;
-        if (d < static_cast<double>(std::numeric_limits<I>::min()) ||
-            d >= static_cast<double>(std::numeric_limits<I>::max()) + 1.0)
-            return false;
-        out = static_cast<I>(d);
-        return true;
-    }
-    return false;
+    // A whole number written with a point (3.0) still counts; a fraction or a number out of
+    // range does not.
+    const std::optional<I> v = JsonNumber<I>(j);
+    if (!v) return false;
+    out = *v;
+    return true;
 }
 
 template <MapKey K>
@@ -316,14 +301,9 @@ struct JsonCodec {
         } else if constexpr (Integer<T>) {
             return ReadInteger(j, v);
         } else if constexpr (std::is_floating_point_v<T>) {
-            if (!j.is_number()) return false;
-            double d = j.get<double>();
-            if constexpr (std::same_as<T, float>) {
-                // Beyond this a float would round to infinity: the number is out of range.
-                const double limit = std::ldexp(1.0, 128) - std::ldexp(1.0, 103);
-                if (std::fabs(d) >= limit) return false;
-            }
-            v = static_cast<T>(d);
+            const std::optional<T> d = JsonNumber<T>(j);
+            if (!d) return false;
+            v = *d;
             return true;
         } else if constexpr (std::is_enum_v<T>) {
             std::underlying_type_t<T> raw{};

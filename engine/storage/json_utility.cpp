@@ -1,6 +1,7 @@
 #include "engine/storage/json_utility.h"
 
 #include "engine/core/log.h"
+#include "engine/storage/json_text.h"
 
 namespace snip {
 
@@ -23,10 +24,9 @@ Json JsonCodec::NonFinite() {
 namespace json_detail {
 
 bool ParseObject(std::string_view text, Json& out, std::string& error, bool allowNull) {
-    try {
-        out = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
-        error = e.what();
+    JsonTextError why;
+    if (!ParseJsonText(text, out, &why)) {
+        error = why.what;
         return false;
     }
     if (out.is_object() || (allowNull && out.is_null())) return true;

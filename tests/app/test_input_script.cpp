@@ -22,9 +22,9 @@ TEST(InputScriptTest, RejectsBadLinesWithTheirNumber) {
         {"1 key banana", "line 1: unknown key"},
         {"1 down 1 2 12", "line 1: pointer id must be 0..9"},
         {"1 drag 0 0 1 1", "line 1: drag needs X1 Y1 X2 Y2 SECONDS"},
-        {"1 drag 0 0 1 1 3601", "line 1: a drag lasts at most 3600 seconds"},
-        {"1 drag 0 0 1 1 700705", "line 1: a drag lasts at most 3600 seconds"},
-        {"1 drag 0 0 1 1 3e38", "line 1: a drag lasts at most 3600 seconds"},
+        // One step per frame: so long a drag once cast a count past the int range.
+        {"1 drag 0 0 1 1 1e30", "line 1: a drag lasts at most 3600 s"},
+        {"1 drag 0 0 1 1 3600.5", "line 1: a drag lasts at most 3600 s"},
         {fiveLongDrags.c_str(), "line 5: the script makes more than 1000000 steps"},
     };
     for (const auto& c : cases) {

@@ -208,6 +208,26 @@ TEST_F(BotTest, LevelWatchWritesOneLinePerClaim) {
     EXPECT_TRUE(watch.Drain().empty());
 }
 
+// A balance past the double range (a stored exponent of 308 or more) is a valid amount; its line
+// is written in the short form instead of throwing, and the level number of an index at the top
+// of the range does not wrap.
+TEST_F(BotTest, LevelWatchWritesAmountsPastTheDoubleRange) {
+    auto data = DataAssets::Get<GameData>(GameData::kAssetName);
+    data->MyData.Client = 2147483647;
+    data->MyData.money = IdleCurrency(0.5, 400);
+    auto* gm = Make("Managers")->AddComponent<GameManager>();
+    gm->currentClient = Make("Man_Beard")->AddComponent<Client>();
+    LevelWatch watch;
+    watch.Observe(*world);
+    data->MyData.money = data->MyData.money + IdleCurrency(200);
+    data->MyData.money = data->MyData.money * IdleCurrency(2);
+    data->MyData.Client = 0;
+    watch.Observe(*world);
+    const std::vector<std::string> lines = watch.Drain();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "level=2147483648 client=Man_Beard verdict=unknown coins=5ey balance=10ey");
+}
+
 TEST(BoxCountTest, CountsWhatATestOfEveryPointCounts) {
     // Points on a grid (many exactly on a box's faces), a few scattered and a few not finite;
     // boxes of several sizes, one empty and one with a negative extent.

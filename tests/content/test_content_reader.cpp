@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "content/content_reader.h"
 
 namespace snipwell::content {
@@ -11,7 +14,9 @@ const char* kSample = R"({
     {"name": "Girl01", "tasks": "Shampoo", "colour": [0.2, 0.4, 1.5]}
   ],
   "count": 2.5,
-  "flag": "yes"
+  "flag": "yes",
+  "far": 1e300,
+  "wide": 18446744073709551615
 })";
 
 // Each bad read names the file and the exact field.
@@ -32,6 +37,9 @@ TEST(ContentReaderTest, ErrorsNameFileAndField) {
         {[&] { root["Clients"][0]["tasks"][0].OneOf({"Wax", "Spa"}); },
          "content/data/sample.json: Clients[0].tasks[0]: unknown value \"HairCut\" (expected one of Wax, Spa)"},
         {[&] { root["Clients"][0].OnlyKeys({"name", "tasks", "colour"}); }, "content/data/sample.json: Clients[0].scale: unknown field"},
+        // Numbers outside the target type are refused, never cast.
+        {[&] { root["far"].Float(); }, "content/data/sample.json: far: number beyond the range of a float"},
+        {[&] { root["wide"].Int(); }, "content/data/sample.json: wide: whole number out of range"},
     };
     for (const auto& c : cases) {
         try {
@@ -56,7 +64,16 @@ TEST(ContentReaderTest, ReadsValuesAndFallbacks) {
 }
 
 TEST(ContentReaderTest, BadJsonAndMissingFile) {
-    EXPECT_THROW(ContentFile::Parse("{\"a\": ", "broken.json"), ContentError);
+    const std::string texts[] = {"{\"a\": ", "{\"a\": 1e400}",
+                                 std::string(200000, '[') + std::string(200000, ']')};
+    for (const std::string& text : texts) {
+        try {
+            ContentFile::Parse(text, "broken.json");
+            ADD_FAILURE() << "no error for " << text.substr(0, 20);
+        } catch (const ContentError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("broken.json: (top): not valid JSON: ", 0), 0u) << e.what();
+        }
+    }
     try {
         ContentFile::Load("/nonexistent/x.json", "x.json");
         FAIL();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 
 #include "engine/services/remote_config_service.h"
 #include "engine/services/service_settings.h"
+#include "engine/storage/data_folder.h"
 #include "monetisation/firebase_analytics_integration.h"
 #include "monetisation/firebase_remote.h"
 #include "monetisation/firebase_remote_parameters.h"
@@ -161,6 +164,84 @@ TEST_F(FirebaseRemoteTest, BadInterstitialPositionsKeepThePreviousPair) {
     EXPECT_TRUE(log.Contains(snip::LogLevel::Error, "InterstitialAds_Level_Position \"7\""));
     EXPECT_FALSE(log.Contains("REMOTE CONFIG: Current Keys:"));
     EXPECT_EQ(restarts, 0);
+}
+
+struct UnplayableValue {
+    const char* name;
+    const char* key;
+    const char* text;
+    bool (*atDefault)();
+};
+
+void PrintTo(const UnplayableValue& v, std::ostream* os) {
+    *os << v.key << " = " << v.text;
+}
+
+class FirebaseRemoteRangeTest : public FirebaseRemoteTest,
+                                public ::testing::WithParamInterface<UnplayableValue> {};
+
+TEST_P(FirebaseRemoteRangeTest, TakesTheCompiledDefaultAndTheReadingGoesOn) {
+    const UnplayableValue& v = GetParam();
+    // Other values first, so a refusal that leaves the field alone is caught.
+    P::EarnMultiplier = P::ToolUnlockCost = P::TrainingStartPrice = P::Fail_Percentage = 7;
+    P::Cut_Count = P::Deform_Multiplier = 7.0f;
+    P::FirstLevelAd = P::SecondLevelAd = 7;
+    SetTemplate({{v.key, v.text}, {"ab_test_variant", "later"}});
+    MakeLoader();
+    Tick(5);
+    EXPECT_TRUE(v.atDefault());
+    EXPECT_TRUE(log.Contains(snip::LogLevel::Warning, v.key)) << log.Text();
+    EXPECT_EQ(P::ab_test_variant, "later") << "a refused number does not stop the reading";
+    EXPECT_EQ(restarts, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Remote, FirebaseRemoteRangeTest,
+    ::testing::Values(
+        // A negative multiplier took money at every level end; past the top the pay overflowed.
+        UnplayableValue{"NegativeEarnMultiplier", "Level_Earn_Multiplier", "-300",
+                        [] { return P::EarnMultiplier == 2; }},
+        UnplayableValue{"OverflowingEarnMultiplier", "Level_Earn_Multiplier", "21474837",
+                        [] { return P::EarnMultiplier == 2; }},
+        UnplayableValue{"NegativeToolPrice", "Tool_unlock_coins", "-5",
+                        [] { return P::ToolUnlockCost == 100; }},
+        UnplayableValue{"NegativeTrainingPrice", "Training_start_price", "-1",
+                        [] { return P::TrainingStartPrice == 200; }},
+        UnplayableValue{"CutCountPastEveryInteger", "Cut_Count", "3e38", [] { return P::Cut_Count == 1.0f; }},
+        UnplayableValue{"NegativeCutCount", "Cut_Count", "-2", [] { return P::Cut_Count == 1.0f; }},
+        UnplayableValue{"FailPastAHundredPercent", "Fail_Percentage", "150",
+                        [] { return P::Fail_Percentage == 30; }},
+        UnplayableValue{"HugeDeform", "Deform_Multiplier", "1e30",
+                        [] { return P::Deform_Multiplier == 1.0f; }},
+        UnplayableValue{"AdPositionAtTheBottomOfTheRange", "InterstitialAds_Level_Position", "-2147483648,5",
+                        [] { return P::FirstLevelAd == 3 && P::SecondLevelAd == 5; }}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(FirebaseRemoteTest, NumbersAtTheEdgesOfTheirRangesArePlayedAsTheyAre) {
+    SetTemplate({{"Level_Earn_Multiplier", "1000000"},
+                 {"Cut_Count", "0"},
+                 {"Fail_Percentage", "100"},
+                 {"InterstitialAds_Level_Position", "0,2147483647"}});
+    MakeLoader();
+    Tick(5);
+    EXPECT_EQ(P::EarnMultiplier, 1000000);
+    EXPECT_EQ(P::Cut_Count, 0.0f);
+    EXPECT_EQ(P::Fail_Percentage, 100);
+    EXPECT_EQ(P::FirstLevelAd, 0);
+    EXPECT_EQ(P::SecondLevelAd, 2147483647);
+    EXPECT_FALSE(log.Contains(snip::LogLevel::Warning, "Remote value"));
+}
+
+TEST_F(FirebaseRemoteTest, AnAnswerWithANumberPastTheDoubleRangeFailsTheFetch) {
+    std::filesystem::create_directories(snip::DataFolder::Path());
+    std::ofstream(snip::DataFolder::File("remote.json")) << R"({"Level_Earn_Multiplier":1e400})";
+    snip::ServiceSettings::Set("remote_config", "template", "remote.json");
+    MakeLoader();
+    Tick(5);
+    EXPECT_TRUE(log.Contains(snip::LogLevel::Warning, "beyond the range of a double")) << log.Text();
+    EXPECT_TRUE(log.Contains("Fetch failed for unknown reason"));
+    EXPECT_EQ(P::EarnMultiplier, 2);
+    EXPECT_EQ(restarts, 1) << "the splash goes on as after any failed fetch";
 }
 
 struct FailedFetch {

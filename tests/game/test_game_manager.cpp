@@ -391,22 +391,49 @@ TEST_P(LevelIndexRepairTest, LoadsTheNamedClientAndSavesTheIndex) {
 
 INSTANTIATE_TEST_SUITE_P(
     GameManager, LevelIndexRepairTest,
-    ::testing::Values(RepairCase{"LastOfTheIdentityOrder", 47, Sequence(47), 46, 46, "Client 47"},
-                      RepairCase{"EntryAboveNAtTheLastIndexWrapsToEntryZero", 47, Sequence(47, 46, 48), 46, 0,
-                                 "Client 1"},
-                      RepairCase{"EntryAboveNMovesOnOnce", 5, "5,9,2,3,4", 1, 2, "Client 2"},
-                      RepairCase{"EntryZeroMovesOnOnce", 4, "2,3,0,1", 2, 3, "Client 1"},
-                      RepairCase{"NegativeEntryMovesOnOnce", 3, "-1,3,2", 0, 1, "Client 3"},
-                      // The index after a bad entry is not tested again; the plain order stands in for it.
-                      RepairCase{"TwoBadEntriesInARowPlayThePlainOrder", 4, "2,9,9,1", 1, 2, "Client 3"},
-                      RepairCase{"IndexPastTheOrderRestarts", 3, Sequence(3), 10, 0, "Client 1"},
-                      RepairCase{"NegativeIndexRestarts", 3, Sequence(3), -5, 0, "Client 1"},
-                      RepairCase{"NoClientsLoadNothing", 0, "", 0, 0, nullptr}),
+    ::testing::Values(
+        RepairCase{"LastOfTheIdentityOrder", 47, Sequence(47), 46, 46, "Client 47"},
+        RepairCase{"EntryAboveNAtTheLastIndexWrapsToEntryZero", 47, Sequence(47, 46, 48), 46, 0, "Client 1"},
+        RepairCase{"EntryAboveNMovesOnOnce", 5, "5,9,2,3,4", 1, 2, "Client 2"},
+        RepairCase{"EntryZeroMovesOnOnce", 4, "2,3,0,1", 2, 3, "Client 1"},
+        RepairCase{"NegativeEntryMovesOnOnce", 3, "-1,3,2", 0, 1, "Client 3"},
+        // The index after a bad entry is not tested again; the plain order stands in for it.
+        RepairCase{"TwoBadEntriesInARowPlayThePlainOrder", 4, "2,9,9,1", 1, 2, "Client 3"},
+        RepairCase{"IndexPastTheOrderRestarts", 3, Sequence(3), 10, 0, "Client 1"},
+        RepairCase{"NegativeIndexRestarts", 3, Sequence(3), -5, 0, "Client 1"},
+        RepairCase{"IndexAtTheTopOfTheRangeRestarts", 3, Sequence(3), 2147483647, 0, "Client 1"},
+        RepairCase{"NoClientsLoadNothing", 0, "", 0, 0, nullptr}),
     [](const ::testing::TestParamInfo<RepairCase>& param) { return std::string(param.param.what); });
+
+TEST_F(GameManagerTest, AStoredLevelIndexThatNamesNoLevelIsRefusedWhereItIsRead) {
+    DefineGame(NumberedClients(3));
+    struct Case {
+        int32_t stored;
+        int32_t loaded;
+    };
+    const Case cases[] = {{2147483647, 0}, {3, 0}, {-1, 0}, {-2147483648, 0}, {2, 2}, {0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        log.Clear();
+        StoreRecord(true, c.stored);
+        const auto data = DataAssets::Get<GameData>(GameData::kAssetName);
+        data->LoadData();
+        EXPECT_EQ(data->MyData.Client, c.loaded);
+        EXPECT_EQ(log.Contains(LogLevel::Warning, "names no level"), c.stored != c.loaded);
+    }
+}
+
+TEST_F(GameManagerTest, TheNextLevelIndexNeverStepsPastTheRange) {
+    DefineGame(NumberedClients(3));
+    const auto data = DataAssets::Get<GameData>(GameData::kAssetName);
+    const std::pair<int32_t, int32_t> steps[] = {{0, 1},          {1, 2},           {2, 0},
+                                                 {2147483647, 0}, {-2147483648, 0}, {-1, 0}};
+    for (const auto& [from, to] : steps) EXPECT_EQ(data->NextLevelIndex(from), to) << from;
+}
 
 // ---- loop lengths ----
 
-TEST_F(GameManagerTest, ToolLoopControlsFallBackUnlessThreeWholeNumbersAboveZero) {
+TEST_F(GameManagerTest, ToolLoopControlsFallBackUnlessThreePlayableWholeNumbers) {
     struct Case {
         const char* remote;
         int32_t loop1, loop2, loop3;
@@ -415,7 +442,11 @@ TEST_F(GameManagerTest, ToolLoopControlsFallBackUnlessThreeWholeNumbersAboveZero
     const Case cases[] = {
         {"500,800,1100", 500, 800, 1100, true},
         {"300,600,900", 300, 600, 900, true},
-        {" 7 , 8 ,+9 ", 7, 8, 9, true},
+        {" 107 , 108 ,+109 ", 107, 108, 109, true},
+        {"100,100,100", 100, 100, 100, true},
+        // So short a slice that a level would hardly move, or never end at 1.
+        {"1,1,1", 500, 800, 1100, false},
+        {"300,99,900", 500, 800, 1100, false},
         {"300,600", 500, 800, 1100, false},
         {"300,600,900,1200", 500, 800, 1100, false},
         {"a,b,c", 500, 800, 1100, false},
@@ -479,11 +510,11 @@ TEST_F(GameManagerTest, TrimmerSizesStartFromTheRemoteLengthsEachTime) {
     EXPECT_TRUE(hidden->seen.empty()) << "hair on an inactive object is not asked";
 
     // Truncation toward zero in single precision, from whatever the remote lengths are.
-    FirebaseRemoteParameters::Tool_Loop_Controls = "1001,2999,7";
+    FirebaseRemoteParameters::Tool_Loop_Controls = "1001,2999,107";
     s.manager->SetLoopCount(0);
-    EXPECT_EQ(InfoLines().back(), "1.801,2.2400,3.6");
+    EXPECT_EQ(InfoLines().back(), "1.801,2.2400,3.86");
     s.manager->SetLoopCount(1);
-    EXPECT_EQ(InfoLines().back(), "1.901,2.2700,3.7");
+    EXPECT_EQ(InfoLines().back(), "1.901,2.2700,3.97");
 }
 
 // ---- framing of the render cameras ----

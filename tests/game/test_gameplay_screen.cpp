@@ -296,6 +296,7 @@ struct EarnCase {
     bool surprise;
     float good;
     int32_t earned;
+    int32_t multiplier = 2;
 };
 
 void PrintTo(const EarnCase& c, std::ostream* os) {
@@ -307,6 +308,7 @@ class TapToContinueTest : public HudTest, public ::testing::WithParamInterface<E
 TEST_P(TapToContinueTest, EarnsTheMultiplierTimesTheGoodBar) {
     const EarnCase& c = GetParam();
     LoadHud({HudRecipe({TaskType::HairCut}, Gender::Boy, c.surprise)});
+    FirebaseRemoteParameters::EarnMultiplier = c.multiplier;
     std::vector<int32_t> earned;
     UIManager::OpenGameCompleteScreen = [&](int32_t e) { earned.push_back(e); };
     ToTask();
@@ -321,7 +323,11 @@ TEST_P(TapToContinueTest, EarnsTheMultiplierTimesTheGoodBar) {
 INSTANTIATE_TEST_SUITE_P(Levels, TapToContinueTest,
                          ::testing::Values(EarnCase{"half a bar", false, 0.5f, 100},
                                            EarnCase{"a bar truncated", false, 0.876f, 174},
-                                           EarnCase{"surprise pays the full bar", true, 0.2f, 200}));
+                                           EarnCase{"surprise pays the full bar", true, 0.2f, 200},
+                                           // Worked in 64 bits: held at the top, never wrapped or negative.
+                                           EarnCase{"a multiplier past the top", true, 1.0f, 2147483647,
+                                                    21474837},
+                                           EarnCase{"a negative multiplier", true, 1.0f, 0, -300}));
 
 // ---- the salon as the game builds it ----
 

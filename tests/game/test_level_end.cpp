@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -152,6 +154,28 @@ TEST_F(LevelEndTest, TheVideosAnswerPaysTheArrowsMultipleOrGivesTheButtonsBack) 
     EXPECT_FLOAT_EQ(Scale(end->ClaimBtn), 0.0f);
 }
 
+TEST_F(LevelEndTest, APayAtTheTopOfTheRangeIsPaidWholeAndTheLevelIndexWrapsFromThere) {
+    constexpr int32_t kTop = std::numeric_limits<int32_t>::max();
+    LoadWithScreens({Plain("Special", true), Plain("Next")}, 0);
+    PlayToVerdict();
+    end->GameComplete(kTop);
+    EXPECT_EQ(end->EMoney, kTop) << "500 more for the special client is held at the top, not wrapped";
+    EXPECT_TRUE(log.Contains(snip::LogLevel::Warning, "level pay of 2147484147"));
+    AdvanceSeconds(2.6);
+    snip::Tweens::Kill(end->Arrow.Get());
+    end->Arrow->SetLocalEulerAngles({0, 0, -30});
+    end->OnArrowUpdate();
+    ASSERT_EQ(end->arrowClaim, 6);
+    EXPECT_EQ(end->tClaimMoney->text, "12884901882");
+
+    // As if the level index had reached the top by some other way than a save.
+    data->MyData.Client = kTop;
+    end->OnClaimVideo(true);
+    EXPECT_EQ(data->MyData.money, IdleCurrency(int64_t{6} * kTop)) << "the video's multiple in full";
+    EXPECT_EQ(data->MyData.Client, 0);
+    EXPECT_EQ(StoredLevelIndex(), 0);
+}
+
 TEST_F(LevelEndTest, AnArrowOnABandsEdgeKeepsTheMultiplierOfTheStepBefore) {
     LoadWithScreens({Plain("Only")}, 0);
     PlayToVerdict();
@@ -230,6 +254,17 @@ TEST(LevelEndRules, InterstitialsFollowTheThirdLevelAndEveryLevelFromTheFifth) {
     for (int32_t number = 1; number <= 9; ++number)
         EXPECT_EQ(GameCompleteScreen::IsInterstitialLevel(number - 1), expected[number - 1])
             << "level " << number;
+
+    // Level numbers at the ends of the 32-bit range are compared, never stepped past them.
+    FirebaseRemoteParameters::FirstLevelAd = std::numeric_limits<int32_t>::min();
+    FirebaseRemoteParameters::SecondLevelAd = std::numeric_limits<int32_t>::min();
+    EXPECT_TRUE(GameCompleteScreen::IsInterstitialLevel(0)) << "every level from a number that low";
+    FirebaseRemoteParameters::FirstLevelAd = std::numeric_limits<int32_t>::max();
+    FirebaseRemoteParameters::SecondLevelAd = std::numeric_limits<int32_t>::max();
+    EXPECT_FALSE(GameCompleteScreen::IsInterstitialLevel(std::numeric_limits<int32_t>::max() - 2));
+    EXPECT_TRUE(GameCompleteScreen::IsInterstitialLevel(std::numeric_limits<int32_t>::max() - 1));
+    EXPECT_TRUE(GameCompleteScreen::IsInterstitialLevel(std::numeric_limits<int32_t>::max()));
+    FirebaseRemoteParameters::ResetToDefaults();
 }
 
 TEST_F(LevelEndTest, TheReviewPromptOpensAfterTheSixthLevelOnly) {

@@ -151,9 +151,13 @@ TEST_F(SaveRecordTest, GameDataFirstRunAndLaterRun) {
 }
 
 TEST_F(SaveRecordTest, UnreadableTextIsKeptAsideOnceThenDefaultsAreUsed) {
-    const char* damaged[] = {"{\"Level\":4,", "[1,2]", "null", "   ", "\"Level\"", "{\"Level\":4}}"};
-    for (const char* text : damaged) {
-        SCOPED_TRACE(text);
+    const std::string damaged[] = {
+        "{\"Level\":4,", "[1,2]", "null", "   ", "\"Level\"", "{\"Level\":4}}",
+        // A range error of the JSON library, which once ended the game.
+        "{\"Level\":4,\"Unlocked\":[1e400]}",
+        "{\"Unlocked\":" + std::string(200000, '[') + std::string(200000, ']') + "}"};
+    for (const std::string& text : damaged) {
+        SCOPED_TRACE(text.substr(0, 40));
         log.Clear();
         PlayerPrefs::SetString("ListData", text);
         ListData asset;

@@ -116,7 +116,9 @@ TEST_F(HairCutTest, HoldCountIsTheRemoteMultipleOfTheClientsHoldsTruncated) {
         int holdCutCount;
         int holdCount;
     };
-    for (const Case& c : {Case{1.0f, 3, 3}, Case{1.5f, 3, 4}, Case{0.3f, 3, 0}, Case{2.0f, 0, 0}}) {
+    // A holder value past every integer (set in code; the loader refuses it) is held at the top.
+    for (const Case& c : {Case{1.0f, 3, 3}, Case{1.5f, 3, 4}, Case{0.3f, 3, 0}, Case{2.0f, 0, 0},
+                          Case{3e38f, 3, 2147483647}, Case{-2.0f, 3, 0}}) {
         FirebaseRemoteParameters::Cut_Count = c.cutCount;
         client->HoldCutCount = c.holdCutCount;
         HairCut* h = Cut(4, true);

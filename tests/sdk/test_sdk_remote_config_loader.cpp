@@ -103,6 +103,20 @@ TEST_F(SdkRemoteConfigLoaderTest, FreshValuesArriveOnceAndLateSubscribersAreNeve
         log.Contains(snip::LogLevel::Warning, "OnRemoteConfigValuesReceived has already been raised"));
 }
 
+TEST_F(SdkRemoteConfigLoaderTest, PacingTimesOutsideADayOrBelowZeroStayAtZero) {
+    SetTemplate(
+        {{"int_grace_time", "-30"}, {"cooldown_between_INTs", "1e300"}, {"cooldown_after_RVs", "86400"}});
+    SdkRemoteConfigLoader loader(*world);
+    loader.Start(std::nullopt);
+    Tick(5);
+    EXPECT_EQ(RemoteConfigValues::int_grace_time, 0.0);
+    EXPECT_EQ(RemoteConfigValues::cooldown_between_INTs, 0.0);
+    EXPECT_EQ(RemoteConfigValues::cooldown_after_RVs, 86400.0) << "a day is still a time the SDK can count";
+    EXPECT_TRUE(log.Contains(snip::LogLevel::Warning, "\"int_grace_time\" is -30"));
+    EXPECT_TRUE(log.Contains(snip::LogLevel::Warning, "\"cooldown_between_INTs\" is 1e+300"));
+    EXPECT_FALSE(log.Contains(snip::LogLevel::Warning, "cooldown_after_RVs"));
+}
+
 TEST_F(SdkRemoteConfigLoaderTest, StartFromAWorkerThreadTouchesNothingUntilTheMainThreadRuns) {
     SdkRemoteConfigLoader loader(*world);
     CustomRemoteConfigModel custom;

@@ -129,7 +129,10 @@ INSTANTIATE_TEST_SUITE_P(
             "customRemoteConfig.booleanValues[0].valueName: the SDK registers this key itself"},
         BadFile{"CustomDefaultOfTheWrongKind",
                 R"({"customRemoteConfig": {"numberValues": [{"valueName": "n", "defaultValue": "1"}]}})",
-                "customRemoteConfig.numberValues[0].defaultValue: expected a number, found a text"}),
+                "customRemoteConfig.numberValues[0].defaultValue: expected a number, found a text"},
+        BadFile{"CustomDefaultPastTheFloatRange",
+                R"({"customRemoteConfig": {"numberValues": [{"valueName": "n", "defaultValue": 1e300}]}})",
+                "customRemoteConfig.numberValues[0].defaultValue: a number beyond the range of a float"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 #undef SEGMENT
@@ -141,6 +144,14 @@ TEST(SettingsFile, TextThatIsNotJsonNamesOnlyThePosition) {
     EXPECT_EQ(r.error.find("secret-9"), std::string::npos);
     EXPECT_EQ(ParseSettingsText("[1, 2]", "list.json").error,
               "list.json: (top): expected an object, found an array");
+
+    // What the JSON library throws for other reasons, or what would recurse when copied, is
+    // refused the same way.
+    EXPECT_EQ(ParseSettingsText(R"({"adjustToken": "secret-9", "n": 1e400})", "huge.json").error,
+              "huge.json: (top): holds a number beyond the range of a double");
+    const SettingsFileResult deep =
+        ParseSettingsText(std::string(200000, '[') + std::string(200000, ']'), "deep.json");
+    EXPECT_EQ(deep.error.rfind("deep.json: (top): nested deeper than 256 levels", 0), 0u) << deep.error;
 }
 
 TEST(SegmentationLogs, LinesOfEachSegment) {

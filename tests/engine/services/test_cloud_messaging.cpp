@@ -73,7 +73,10 @@ TEST_F(MessagingTest, MessagesArriveOnTheMainThreadAndAreKept) {
     EXPECT_EQ(got[1].data.at("k"), "v");
     EXPECT_EQ(got[1].data.at("n"), "3");
     EXPECT_EQ(Messaging().Received().size(), 2u);
-    EXPECT_EQ(ReadJson("messaging.json")["messages"][1]["title"], "Hi");
+    const std::vector<nlohmann::json> kept = ReadJsonLines("messaging.jsonl");
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[1]["title"], "Hi");
+    EXPECT_FALSE(ReadJson("messaging.json").contains("messages")) << "the state file stays small";
 }
 
 TEST_F(MessagingTest, TopicSubscriptions) {

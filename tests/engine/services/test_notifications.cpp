@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <optional>
+#include <string>
 
 #include "engine/services/local_notifications.h"
 #include "tests/engine/services/service_fixture.h"
@@ -113,11 +114,48 @@ TEST_F(NotificationsTest, PendingNotificationsOutliveTheRunOnDisk) {
 }
 
 TEST_F(NotificationsTest, ADamagedRecordIsKeptAside) {
+    const std::string damaged[] = {
+        R"({"pending": [{"id": "seven"}]})",
+        // The JSON library's range error, and numbers this file never writes.
+        R"({"pending": [{"id": 1e400}]})",
+        R"({"pending": [{"id": 1e300}]})",
+        R"({"shown": [{"id": -4}]})",
+        R"({"pending": [{"id": 3, "delayMilliseconds": 2.5}]})",
+        R"({"nextId": 2147483648})",
+    };
+    for (const std::string& text : damaged) {
+        SCOPED_TRACE(text);
+        log.Clear();
+        std::filesystem::create_directories(dataDir);
+        std::filesystem::remove(dataDir / "notifications.json.damaged");
+        std::ofstream(dataDir / "notifications.json") << text;
+        world = std::make_unique<World>();
+        EXPECT_TRUE(Notifications().Pending().empty());
+        EXPECT_TRUE(Notifications().Shown().empty());
+        EXPECT_TRUE(std::filesystem::exists(dataDir / "notifications.json.damaged"));
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "kept aside as notifications.json.damaged"));
+        EXPECT_EQ(Notifications().ScheduleNotification(Reminder(), 10), 1);
+    }
+}
+
+TEST_F(NotificationsTest, IdsAtTheTopOfTheRangeStartAgainAtOneSkippingListedOnes) {
     std::filesystem::create_directories(dataDir);
-    std::ofstream(dataDir / "notifications.json") << R"({"pending": [{"id": "seven"}]})";
-    EXPECT_TRUE(Notifications().Pending().empty());
-    EXPECT_TRUE(std::filesystem::exists(dataDir / "notifications.json.damaged"));
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "kept aside as notifications.json.damaged"));
+    std::ofstream(dataDir / "notifications.json")
+        << R"({"nextId": 2147483647, "pending": [{"id": 2147483647, "title": "old"}], "shown": [{"id": 1}]})";
+    world = std::make_unique<World>();
+    ASSERT_EQ(Notifications().Pending().size(), 1u);
+    EXPECT_EQ(Notifications().ScheduleNotification(Reminder(), 10), 2)
+        << "past the top, and 1 is still listed";
+    EXPECT_EQ(Notifications().ScheduleNotification(Reminder(), 10), 3);
+
+    Notifications().CancelAllNotifications();
+    Notifications().ClearShownNotifications();
+    std::ofstream(dataDir / "notifications.json") << R"({"nextId": 2147483646})";
+    world = std::make_unique<World>();
+    EXPECT_EQ(Notifications().ScheduleNotification(Reminder(), 10), 2147483646);
+    EXPECT_EQ(Notifications().ScheduleNotification(Reminder(), 10), 2147483647);
+    EXPECT_EQ(Notifications().ScheduleNotification(Reminder(), 10), 1);
+    EXPECT_EQ(ReadJson("notifications.json")["nextId"], 2);
 }
 
 }  // namespace

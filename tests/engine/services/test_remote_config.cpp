@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <optional>
+#include <string>
 
 #include "engine/services/main_thread_dispatcher.h"
 #include "engine/services/remote_config_service.h"
@@ -253,6 +254,9 @@ TEST_F(RemoteConfigTest, TemplatesFromFiles) {
     std::ofstream(dataDir / "published.json")
         << R"({"parameters": {"Tool_Loop_Controls": {"defaultValue": {"value": "400,700,900"}}, "odd": {}}})";
     std::ofstream(dataDir / "damaged.json") << R"({"Level_Sequence": )";
+    std::ofstream(dataDir / "huge.json") << R"({"Level_Earn_Multiplier": 1e400})";
+    std::ofstream(dataDir / "deep.json")
+        << "{\"a\":" + std::string(200000, '[') + std::string(200000, ']') + "}";
 
     ServiceSettings::Set("remote_config", "template", "flat.json");
     Fetch(0.0);
@@ -273,7 +277,7 @@ TEST_F(RemoteConfigTest, TemplatesFromFiles) {
     EXPECT_EQ(Service().GetValue("Level_Sequence").Source(), ValueSource::StaticValue)
         << "a new template replaces the old";
 
-    for (const char* bad : {"damaged.json", "absent.json"}) {
+    for (const char* bad : {"damaged.json", "absent.json", "huge.json", "deep.json"}) {
         SCOPED_TRACE(bad);
         ServiceSettings::Set("remote_config", "template", bad);
         Fetch(0.0);
@@ -296,6 +300,16 @@ TEST_F(RemoteConfigTest, TemplatesFromTheWeb) {
     EXPECT_EQ(server.Hits("/template"), 1);
     Service().ActivateAsync();
     EXPECT_EQ(Service().GetValue("Level_Earn_Multiplier").LongValue(), 3);
+
+    // A number past the double range once ended the game from inside the JSON library.
+    server.Add("/huge", {200, R"({"Level_Earn_Multiplier":1e400})"});
+    ServiceSettings::Set("remote_config", "template", server.Url("/huge"));
+    Fetch(0.0);
+    ASSERT_TRUE(TickUntil([&] { return result.has_value(); }));
+    EXPECT_TRUE(result->IsFaulted());
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Warning, "The remote template answer does not parse (holds a number beyond"));
+    EXPECT_EQ(Service().GetValue("Level_Earn_Multiplier").LongValue(), 3) << "the values fetched before stay";
 
     ServiceSettings::Set("remote_config", "template", server.Url("/gone"));
     Fetch(0.0);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/storage/json_utility.h"
@@ -234,27 +235,22 @@ TEST(JsonUtility, BadElementsAndKeysKeepTheRestOfTheCollection) {
 }
 
 TEST(JsonUtility, TextThatIsNoRecordTouchesNothing) {
-    const char* texts[] = {"",
-                           "   ",
-                           "{",
-                           "not json",
-                           "{\"Client\":3,}",
-                           "[1,2]",
-                           "null",
-                           "5",
-                           "\"text\"",
-                           "{\"Client\":3} trailing",
-                           "{\"a\":\"\xff\"}"};
-    for (const char* text : texts) {
+    const std::string texts[] = {"", "   ", "{", "not json", "{\"Client\":3,}", "[1,2]", "null", "5",
+                                 "\"text\"", "{\"Client\":3} trailing", "{\"a\":\"\xff\"}",
+                                 // The library throws a range error here, not a syntax error.
+                                 "{\"Client\":3,\"money\":{\"Value\":1e400,\"Exp\":0}}",
+                                 "{\"Client\":" + std::string(200000, '[') + std::string(200000, ']') + "}"};
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 60));
         LogCapture log;
         Progress record;
         record.Client = 99;
         std::string error;
-        EXPECT_FALSE(JsonUtility::FromJsonOverwrite(text, record, &error)) << text;
-        EXPECT_EQ(record.Client, 99) << text;
-        EXPECT_FALSE(error.empty()) << text;
-        EXPECT_FALSE(JsonUtility::FromJson<Progress>(text).has_value()) << text;
-        EXPECT_TRUE(log.Contains(LogLevel::Warning, "JsonUtility: text is not a JSON record")) << text;
+        EXPECT_FALSE(JsonUtility::FromJsonOverwrite(text, record, &error));
+        EXPECT_EQ(record.Client, 99);
+        EXPECT_FALSE(error.empty());
+        EXPECT_FALSE(JsonUtility::FromJson<Progress>(text).has_value());
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "JsonUtility: text is not a JSON record"));
     }
 }
 

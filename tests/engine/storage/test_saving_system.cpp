@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/storage/saving_system.h"
@@ -90,17 +91,24 @@ TEST_F(SavingSystemTest, NoFileOrNullGivesANewRecord) {
 }
 
 TEST_F(SavingSystemTest, FileThatHoldsNoRecordIsKeptAside) {
-    const char* contents[] = {"", "{\"cmpId\": 5,", "garbage", "[1, 2]", "\"text\""};
-    for (const char* content : contents) {
+    const std::string contents[] = {"",
+                                    "{\"cmpId\": 5,",
+                                    "garbage",
+                                    "[1, 2]",
+                                    "\"text\"",
+                                    "{\"cmpId\": 1e400}",
+                                    std::string(200000, '[') + std::string(200000, ']')};
+    for (const std::string& content : contents) {
+        SCOPED_TRACE(content.substr(0, 40));
         TempDataFolder local;
         log.Clear();
         WriteText(Store::savePath(), content);
 
         TCData r = Store::LoadJsonData();
-        EXPECT_EQ(r.cmpId, 421) << content;
-        EXPECT_FALSE(std::filesystem::exists(Store::savePath())) << content;
+        EXPECT_EQ(r.cmpId, 421);
+        EXPECT_FALSE(std::filesystem::exists(Store::savePath()));
         std::vector<std::string> aside = local.Matching("Qorvel.CMP.TCData.damaged-");
-        ASSERT_EQ(aside.size(), 1u) << content;
+        ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(aside[0].size(), std::string("Qorvel.CMP.TCData.damaged-20261222T231500").size())
             << aside[0];
         EXPECT_EQ(ReadText(local.File(aside[0])), content) << "the damaged text is kept byte for byte";
