@@ -6,8 +6,12 @@
 #include <memory>
 
 #include "app/input_script.h"
+#include "content/content_root.h"
 #include "engine/core/log.h"
+#include "engine/core/wall_clock.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/services/clock_settings.h"
+#include "engine/services/web_request.h"
 #include "engine/services/service_settings.h"
 #include "engine/storage/data_folder.h"
 
@@ -15,6 +19,9 @@ namespace snipwell::app {
 namespace {
 
 std::unique_ptr<snip::FileSink> gLogFile;
+
+// Each request ends by its own time-out; this only guards against waiting for ever.
+constexpr double kLongestNetworkWait = 600.0;
 
 }  // namespace
 
@@ -37,10 +44,29 @@ bool PrepareRun(const RunnerOptions& o) {
         }
         snip::Log::AddSink(gLogFile.get());
     }
+    // The game's data is found once, before anything reads it; without it nothing can start.
+    const content::ContentSearch found = content::FindContentRoot(content::ContentPlacesOfProcess(o.contentDir));
+    if (found.root.empty()) {
+        std::fprintf(stderr, "snipwell: %s\n", found.error.c_str());
+        return false;
+    }
+    content::SetContentRoot(found.root);
+    snip::Log::Info("Content: " + found.root.string());
     snip::ServiceSettings::Load();
     if (!o.remoteTemplate.empty())
         snip::ServiceSettings::Set("remote_config", "template", std::filesystem::absolute(o.remoteTemplate).string());
     return true;
+}
+
+void ConfigureClock(snip::World& world, const RunnerOptions& o, bool desktop) {
+    snip::ClockSettings settings = snip::ReadClockSettings();
+    if (o.clockStart) settings.start = o.clockStart;
+    settings.jumps.insert(settings.jumps.end(), o.clockJumps.begin(), o.clockJumps.end());
+    snip::WallClock& clock = world.GetSystem<snip::WallClock>();
+    snip::ApplyClockSettings(clock, settings, desktop);
+    snip::Log::Info(std::string("Wall clock: ") +
+                    (clock.Source() == snip::WallClockSource::System ? "system" : "simulated") + ", now " +
+                    snip::FormatUtc(clock.Now()));
 }
 
 nlohmann::ordered_json DescribeWorld(snip::World& world, const GameHooks& hooks) {
@@ -50,6 +76,11 @@ nlohmann::ordered_json DescribeWorld(snip::World& world, const GameHooks& hooks)
     j["scene_name"] = active.Name();
     j["frame"] = world.FrameCount();
     j["time"] = world.TimeSeconds();
+    snip::WallClock& clock = world.GetSystem<snip::WallClock>();
+    j["clock"] = {{"utc", snip::FormatUtc(clock.Now(), 3)},
+                  {"source", clock.Source() == snip::WallClockSource::System ? "system" : "simulated"},
+                  {"shift", snip::FormatDuration(clock.Offset())},
+                  {"monotonic", clock.Monotonic()}};
     if (hooks.describe) {
         nlohmann::ordered_json extra = hooks.describe(world);
         for (auto it = extra.begin(); it != extra.end(); ++it) j[it.key()] = it.value();
@@ -70,6 +101,7 @@ int RunHeadless(const RunnerOptions& o, const GameHooks& hooks, const std::funct
     snip::WorldOptions wo;
     wo.seed = o.seed;
     auto world = std::make_unique<snip::World>(wo);
+    ConfigureClock(*world, o, false);
     if (hooks.install) hooks.install(*world);
     auto& scenes = world->GetSystem<snip::SceneManager>();
     if (!scenes.LoadScene(o.startScene)) {
@@ -87,6 +119,9 @@ int RunHeadless(const RunnerOptions& o, const GameHooks& hooks, const std::funct
         if (maxSeconds >= 0 && world->TimeSeconds() + 1e-9 >= maxSeconds) break;
         script.Feed(world->TimeSeconds(), world->InputEvents());
         if (o.bot && hooks.botStep) hooks.botStep(*world);
+        // Game time stands still while the network answers, so a run's frames do not depend on
+        // how fast it does (a run of fixed steps would otherwise outpace any real request).
+        snip::WebRequest::WaitWhileInFlight(kLongestNetworkWait);
         world->Step(dt);
         // The lines of a finished level (with --progress) and the bot's come through here.
         if (hooks.drainReports) {

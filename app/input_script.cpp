@@ -30,6 +30,8 @@ bool KeyFromName(const std::string& name, snip::Key& out) {
         {"return", snip::Key::Return}, {"left", snip::Key::Left},   {"right", snip::Key::Right},
         {"up", snip::Key::Up},         {"down", snip::Key::Down},   {"f1", snip::Key::F1},
         {"f12", snip::Key::F12},       {"s", snip::Key::S},         {"p", snip::Key::P},
+        {"backspace", snip::Key::Backspace}, {"delete", snip::Key::Delete}, {"home", snip::Key::Home},
+        {"end", snip::Key::End},
     };
     std::string lower = name;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -110,6 +112,18 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
             e.key = k;
             steps.push_back({t, e});
             e.kind = Kind::KeyUp;
+            steps.push_back({t, e});
+        } else if (action == "type") {
+            // The rest of the line is the text, as typed (blanks inside it included).
+            std::string typed;
+            std::getline(ls, typed);
+            const size_t start = typed.find_first_not_of(" \t");
+            typed = start == std::string::npos ? std::string() : typed.substr(start);
+            while (!typed.empty() && typed.back() == '\r') typed.pop_back();
+            if (typed.empty()) return fail("type needs TEXT");
+            snip::InputEvent e;
+            e.kind = Kind::Text;
+            e.text = typed;
             steps.push_back({t, e});
         } else {
             return fail("unknown action '" + action + "'");

@@ -1,5 +1,5 @@
 #pragma once
-// Timed pointer and key events for the headless runner, one per line:
+// Timed pointer, key and text events for the headless runner and the window, one per line:
 //   <seconds> down X Y [pointer]     finger goes down at logical pixel (X, Y)
 //   <seconds> move X Y [pointer]
 //   <seconds> up X Y [pointer]
@@ -7,6 +7,7 @@
 //   <seconds> drag X1 Y1 X2 Y2 D     down at 1, moves each frame to 2 over D seconds (0..3600), up
 //   <seconds> scroll DELTA
 //   <seconds> key NAME               press and release (escape, back, space, return, ...)
+//   <seconds> type TEXT              TEXT (the rest of the line) typed into the focused field
 // Blank lines and lines starting with # are ignored. Times are game seconds from the start.
 
 #include <string>

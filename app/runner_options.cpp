@@ -4,16 +4,21 @@
 
 #include <sstream>
 
+#include "engine/core/app_info.h"
+#include "engine/services/clock_settings.h"
+
 namespace snipwell::app {
 
 ParseResult ParseRunnerOptions(int argc, const char* const* argv) {
     ParseResult result;
     RunnerOptions& o = result.options;
     CLI::App cli{"Snipwell: a hair-salon game. Without --headless it opens the game window."};
-    cli.set_version_flag("--version", "snipwell 0.1.0");
+    const std::string versionLine = std::string("snipwell ") + snip::AppInfo::Version();
+    cli.set_version_flag("--version", versionLine);
 
     cli.add_flag("--headless", o.headless, "Run without a window at a fixed step");
     cli.add_option("--data-dir", o.dataDir, "Folder for saves, logs and service records");
+    cli.add_option("--content-dir", o.contentDir, "Folder of the game's data (default: the installed data, else the source tree's)");
     cli.add_option("--seed", o.seed, "Seed of the random generator")->check(CLI::NonNegativeNumber);
     cli.add_option("--dt", o.dt, "Fixed step of a headless run in seconds (default 1/60)")
         ->check(CLI::Range(1e-4, 1.0));
@@ -22,8 +27,10 @@ ParseResult ParseRunnerOptions(int argc, const char* const* argv) {
     auto* framesOpt = cli.add_option("--frames", o.frames, "Run this many frames, then stop")
                           ->check(CLI::Range(0LL, 1000000000LL));
     secondsOpt->excludes(framesOpt);
-    cli.add_option("--start-scene", o.startScene, "Build index of the first scene (0 start, 1 splash, 2 barber, 3 training)")
-        ->check(CLI::Range(0, 3));
+    cli.add_option("--start-scene", o.startScene,
+                   "Build index of the first scene (0 start, 1 splash, 2 barber, 3 training, 4 the GDPR gate "
+                   "demonstration)")
+        ->check(CLI::Range(0, 4));
     cli.add_option("--script", o.scriptFile, "Timed pointer and key events to play (see docs/PLAYING.md)")
         ->check(CLI::ExistingFile);
     cli.add_flag("--bot", o.bot, "Let the built-in bot play");
@@ -39,9 +46,32 @@ ParseResult ParseRunnerOptions(int argc, const char* const* argv) {
         ->check(CLI::Range(1, 1000000));
     cli.add_flag("--progress", o.progress, "Print a line per finished level: level, client, verdict, coins, balance");
     cli.add_flag("--quiet", o.quiet, "Only warnings and errors on the console");
+    std::string clockStart;
+    std::vector<std::string> clockJumps;
+    const CLI::Validator utcTime(
+        [](std::string& text) {
+            snip::ParsedTime t = snip::ParseUtc(text);
+            return t ? std::string() : t.error;
+        },
+        "UTC");
+    const CLI::Validator clockJump(
+        [](std::string& text) {
+            return snip::ParseClockJump(text) ? std::string()
+                                              : "expected AT:BY, a game second and a duration (30:+1d, 90:-3600)";
+        },
+        "AT:BY");
+    cli.add_option("--clock-start", clockStart, "The wall clock's UTC time at game second 0 (2027-01-01T10:00:00Z)")
+        ->check(utcTime);
+    cli.add_option("--clock-jump", clockJumps,
+                   "Move the wall clock by BY (seconds, or +1d, -2h30m) at unscaled game second AT; repeatable")
+        ->check(clockJump)
+        ->allow_extra_args(false)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
 
     try {
         cli.parse(argc, argv);
+        if (!clockStart.empty()) o.clockStart = snip::ParseUtc(clockStart).time;
+        for (const std::string& j : clockJumps) o.clockJumps.push_back(*snip::ParseClockJump(j));
     } catch (const CLI::CallForHelp&) {
         result.exitNow = true;
         result.status = 0;
@@ -49,7 +79,7 @@ ParseResult ParseRunnerOptions(int argc, const char* const* argv) {
     } catch (const CLI::CallForVersion&) {
         result.exitNow = true;
         result.status = 0;
-        result.message = "snipwell 0.1.0\n";
+        result.message = versionLine + "\n";
     } catch (const CLI::ParseError& e) {
         result.exitNow = true;
         result.status = 2;

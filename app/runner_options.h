@@ -4,12 +4,16 @@
 
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "engine/core/wall_clock.h"
 
 namespace snipwell::app {
 
 struct RunnerOptions {
     bool headless = false;
     std::string dataDir;           // empty: the platform's data folder
+    std::string contentDir;        // empty: $SNIPWELL_CONTENT_DIR, the installed data, the source tree
     uint32_t seed = 1;
     double dt = 1.0 / 60.0;        // fixed step of a headless run
     std::optional<double> seconds;  // run length in game seconds
@@ -27,6 +31,8 @@ struct RunnerOptions {
     std::optional<int> levels;     // stop once this many levels have been finished
     bool progress = false;         // print a line per finished level
     bool quiet = false;
+    std::optional<snip::UtcTime> clockStart;  // --clock-start: the wall clock's UTC at game second 0
+    std::vector<snip::ClockJump> clockJumps;   // --clock-jump AT:BY, each once
 };
 
 struct ParseResult {

@@ -49,6 +49,12 @@ std::shared_ptr<snip::Mesh> Sheet(int count) {
     return mesh;
 }
 
+/// The screens of a stage: progress goes nowhere, so only the painting is measured.
+class QuietScreens final : public snipwell::HairTaskUi {
+  public:
+    void Progress(float) override {}
+};
+
 /// A world with the game manager's lengths, a client, a tool whose box covers half the sheet,
 /// and a hair of `count` vertices carrying T, started and bound.
 template <typename T>
@@ -56,8 +62,7 @@ struct Stage {
     explicit Stage(int count) {
         snip::Log::SetConsoleLevel(snip::LogLevel::Warning);
         world = std::make_unique<snip::World>();
-        snipwell::HairTaskUi::Reset();
-        snipwell::HairTaskUi::SetProgress = [](float) {};
+        world->Services().Set<snipwell::HairTaskUi>(std::make_shared<QuietScreens>());
         world->BeginBuild();
         auto* m = world->CreateGameObject("GameManager")->AddComponent<snipwell::GameManager>();
         m->SetEnabled(false);
@@ -85,8 +90,6 @@ struct Stage {
         world->Step(1.0f / 60.0f);
         part->SetTool();
     }
-    ~Stage() { snipwell::HairTaskUi::Reset(); }
-
     std::unique_ptr<snip::World> world;
     snipwell::Tool* tool = nullptr;
     std::shared_ptr<snip::Mesh> mesh;

@@ -56,6 +56,8 @@ class DataDir {
         snip::PlayerPrefs::Close();
         snip::DataFolder::SetOverride(path);
         snip::ServiceSettings::Load();
+        // Outside the consent countries: the game starts without waiting for a consent decision.
+        snip::ServiceSettings::Set("region", "device_region", "US");
     }
     ~DataDir() {
         snip::PlayerPrefs::Close();

@@ -1364,7 +1364,8 @@ void LevelWatch::Observe(snip::World& world) {
         lastIndex = save.Client;
         lastBalance = save.money;
     }
-    if (c && c != client.Get()) {
+    const bool loaded = c && c != client.Get();
+    if (loaded) {
         client = c;
         clientName = c->gameObject()->name;
         verdictKnown = false;
@@ -1375,7 +1376,11 @@ void LevelWatch::Observe(snip::World& world) {
             liked = screens->IsSucess();
             verdictKnown = true;
         }
-    if (save.Client != lastIndex) {
+    if (save.Client != lastIndex && loaded) {
+        // Loading a client moves the index only to repair an entry of the level order that names
+        // no client; no level was played for it.
+        lastIndex = save.Client;
+    } else if (save.Client != lastIndex) {
         FinishedLevel f;
         f.level = int64_t{lastIndex} + 1;
         f.client = clientName;

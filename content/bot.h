@@ -250,7 +250,9 @@ struct FinishedLevel {
     IdleCurrency balance;  // the balance after it
 };
 
-/// Watches the saved level index: when it moves on, the level before it has been claimed.
+/// Watches the saved level index: when it moves on, the level before it has been claimed (or
+/// skipped at the reception). A move in the frame a client is loaded is the level order's repair
+/// of an entry that names no client, and is no level.
 class LevelWatch {
   public:
     /// Call after every frame.

@@ -193,13 +193,4 @@ ContentFile ContentFile::Parse(const std::string& text, const std::string& displ
 
 ContentNode ContentFile::Root() const { return ContentNode(json.get(), name, ""); }
 
-std::filesystem::path ContentRoot() {
-    if (const char* d = std::getenv("SNIPWELL_CONTENT_DIR"); d && *d) return d;
-#ifdef SNIPWELL_SOURCE_CONTENT_DIR
-    std::filesystem::path baked = SNIPWELL_SOURCE_CONTENT_DIR;
-    if (std::filesystem::exists(baked)) return baked;
-#endif
-    return std::filesystem::current_path() / "content";
-}
-
 }  // namespace snipwell::content

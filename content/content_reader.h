@@ -109,8 +109,4 @@ private:
     std::shared_ptr<const std::string> name;
 };
 
-/// The folder of the designer's data: $SNIPWELL_CONTENT_DIR, else the source tree's content/
-/// folder baked in at build time, else ./content.
-std::filesystem::path ContentRoot();
-
 }  // namespace snipwell::content

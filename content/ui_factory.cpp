@@ -4,6 +4,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -86,6 +88,27 @@ snip::Image* MakeBar(snip::World& world, snip::Transform* parent, const std::str
     bar->SetFillAmount(0.0f);
     bar->raycastTarget = false;
     return bar;
+}
+
+snip::InputField* MakeInputField(snip::World& world, snip::Transform* parent, const std::string& name,
+                                 const UiPlace& place, const std::string& placeholder, float fontSize) {
+    snip::Image* box = MakePanel(world, parent, name, place, snip::Color::White(), "shape:round:20");
+    // The text area clips a text longer than the field, which slides to keep the caret in view.
+    snip::RectTransform* area = MakeRect(world, box->transform(), "Text Area", UiPlace::Fill(24));
+    area->gameObject()->AddComponent<snip::RectMask2D>();
+    const snip::Color dim{palette::kInk.r, palette::kInk.g, palette::kInk.b, 0.45f};
+    snip::Text* hint =
+        MakeLabel(world, area, "Placeholder", UiPlace::Fill(0), placeholder, fontSize, dim, snip::TextAnchor::MiddleLeft);
+    hint->fontStyle = snip::Text::FontStyle::Italic;
+    hint->enableWordWrapping = false;
+    snip::Text* label = MakeLabel(world, area, "Text", UiPlace::Fill(0), "", fontSize, palette::kInk, snip::TextAnchor::MiddleLeft);
+    label->enableWordWrapping = false;
+    auto* field = box->gameObject()->AddComponent<snip::InputField>();
+    field->targetGraphic = box;
+    field->textComponent = label;
+    field->placeholder = hint;
+    field->SetTextWithoutNotify("");
+    return field;
 }
 
 snip::RawImage* MakeRawImage(snip::World& world, snip::Transform* parent, const std::string& name, const UiPlace& place,

@@ -13,6 +13,7 @@ namespace snip {
 class Button;
 class Canvas;
 class Image;
+class InputField;
 class RawImage;
 class RectTransform;
 class Slider;
@@ -66,6 +67,11 @@ snip::Button* MakeButton(snip::World& world, snip::Transform* parent, const std:
 /// A progress bar: a rounded track and a horizontally filled image over it (returned).
 snip::Image* MakeBar(snip::World& world, snip::Transform* parent, const std::string& name, const UiPlace& place,
                      snip::Color track, snip::Color fill);
+
+/// A one-line text field: a white rounded box whose inset text area (it clips) holds a dim italic
+/// placeholder and the text in ink, both `fontSize` pixels, left aligned.
+snip::InputField* MakeInputField(snip::World& world, snip::Transform* parent, const std::string& name,
+                                 const UiPlace& place, const std::string& placeholder, float fontSize);
 
 /// A picture of a render texture (a camera's target, found by the texture's name).
 snip::RawImage* MakeRawImage(snip::World& world, snip::Transform* parent, const std::string& name, const UiPlace& place,

@@ -19,6 +19,11 @@
 #include "game/pimple_cam_pos.h"
 #include "game/rotator.h"
 #include "game/task_cam_pos.h"
+#include "grooming/hair_color.h"
+#include "grooming/nice_vibration_manager.h"
+#include "grooming/skin_mesh_deform.h"
+#include "grooming/sound_manager.h"
+#include "progression/aprons.h"
 
 namespace snipwell {
 namespace {
@@ -221,16 +226,13 @@ void Client::Start() {
     StartRoutine(IeArrive());
 
     if (IsSurpriseMeLevel) {
-        if (FindHairColors) {
-            hairColors = FindHairColors(*gameObject()->world());
-        } else {
-            snip::Log::Info("No hair-colour lookup is connected; surprise client '" + gameObject()->name +
-                            "' has no hair colours to paint");
-        }
+        hairColors.clear();
+        for (HairColor* h : gameObject()->world()->FindObjectsOfType<HairColor>()) hairColors.emplace_back(h);
     }
     if (!Task.empty() && Task[0].taskType == TaskType::Wax) ReadyRedMesh();
-    if (!body && Apron && CurrentApronMaterial) {
-        if (std::shared_ptr<snip::Material> material = CurrentApronMaterial()) {
+    const IAprons* aprons = snip::FindService<IAprons>(*this);
+    if (!body && Apron && aprons) {
+        if (std::shared_ptr<snip::Material> material = aprons->CurrentApronMaterial()) {
             if (auto* r = Apron->gameObject()->GetComponentInChildren<snip::Renderer>(true)) {
                 r->SetSharedMaterial(std::move(material));
             } else {
@@ -688,12 +690,8 @@ void Client::SetTrimmerSize() {
 }
 
 void Client::SetPaintColor(const snip::Color& color) {
-    if (!SetHairColorPaint) {
-        if (!hairColors.empty())
-            snip::Log::Info("No hair-colour painter is connected; the surprise colour is not applied");
-        return;
-    }
-    for (const snip::Handle<HairColor>& h : hairColors) SetHairColorPaint(h, color);
+    for (const snip::Handle<HairColor>& h : hairColors)
+        if (HairColor* hair = h.Get()) hair->paintColor = color;
 }
 
 void Client::DeformMesh(const snip::Vector3& p) {
@@ -702,9 +700,8 @@ void Client::DeformMesh(const snip::Vector3& p) {
         return;
     }
     IsDeform = false;
-    if (!PushSoftBody) return;
     for (const snip::Handle<SkinMeshDeform>& soft : DeformGO)
-        PushSoftBody(soft, p, DeformForce);  // the pusher skips a mesh that is gone
+        if (SkinMeshDeform* s = soft.Get()) s->AddDeformingForce(p, DeformForce);
 }
 
 void Client::PluckDone() {
@@ -846,7 +843,7 @@ void Client::PimplePress(bool IsPress) {
         }
         return;
     }
-    RequestMediumImpact.Raise();
+    if (NiceVibrationManager* haptics = NiceVibrationManager::Instance.Get()) haptics->TriggerMediumImpact();
     pimpleValue += kPressStep;
     SetShape(Pimple[c], pBCount, pimpleValue, "Pimple");
     SetShape(pus, pBCount, pimpleValue, "PimplePus");
@@ -947,7 +944,7 @@ void Client::PimpleRemove() {
     SetShape(pus, pimpleIndex, pimpleValue, "PimplePus");
     pimpleValue += 5.0f;
     if (pimpleValue < 100.0f) return;
-    RequestStopToolSound.Raise();
+    if (SoundManager* sound = SoundManager::Instance.Get()) sound->StopToolSound();
     pimpleValue = 0.0f;
     const int32_t was = pimpleIndex++;
     if (was != 1) return;

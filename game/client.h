@@ -10,21 +10,20 @@
 // client itself: the wax strip and the pimple squeeze.
 //
 // Screens are reached through ILevelScreens, the work-area blink and recolouring through an
-// IClientPresentation on the client's object, and the services below through the static
-// connections at the end of the class; each call is skipped while nothing is connected.
+// IClientPresentation on the client's object, the haptics and sound managers through their
+// Instance, and the apron record through the world's services (IAprons); each call is skipped
+// while there is nothing to reach.
 //
 // The animator, particle-system, hair-colour and soft-body fields name their types by forward
 // declaration: a handle needs its type complete only where it is used.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/event.h"
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
 #include "engine/core/transform.h"
@@ -184,22 +183,6 @@ class Client : public snip::Behaviour {
     const snipwell::TaskDetails* CurrentTaskDetails() const;
     /// Where the level stands.
     LevelState State() const { return state; }
-
-    // ---- connections to services built by later issues ----
-    /// Raised on every pressed squeeze frame: the haptics manager plays its medium impact.
-    static inline snip::Event<> RequestMediumImpact;
-    /// Raised when the one-stage pimple variant ends a stage: the sound manager stops the tool
-    /// channel.
-    static inline snip::Event<> RequestStopToolSound;
-    /// The material of the player's current apron (the apron record); null or unset leaves the
-    /// template's apron material.
-    static inline std::function<std::shared_ptr<snip::Material>()> CurrentApronMaterial;
-    /// Every hair-colour component of the world, for a surprise level; unset leaves hairColors empty.
-    static inline std::function<std::vector<snip::Handle<HairColor>>(snip::World&)> FindHairColors;
-    /// Sets the paint colour of one hair-colour component; unset, SetPaintColor changes nothing.
-    static inline std::function<void(const snip::Handle<HairColor>&, const snip::Color&)> SetHairColorPaint;
-    /// Pushes one soft-body mesh at a world point with a strength; unset, DeformMesh pushes nothing.
-    static inline std::function<void(const snip::Handle<SkinMeshDeform>&, const snip::Vector3&, float)> PushSoftBody;
 
     // ---- lifecycle ----
     /// Arrival set-up, then the arrival routine (walk in, wait at the reception).

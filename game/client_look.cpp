@@ -4,26 +4,12 @@
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "game/client.h"
-#include "game/game_manager.h"
 #include "game/task_details.h"
-#include "game/ui_manager.h"
 
 namespace snipwell {
 namespace {
 
 constexpr float kRecolourDelay = 1.0f;
-
-/// The speech bubble's face: the client in the chair smiles at a liked level, else looks sad.
-void ExpressOnCurrentClient(bool smile) {
-    GameManager* manager = GameManager::Instance.Get();
-    Client* c = manager ? manager->currentClient.Get() : nullptr;
-    if (!c) return;
-    if (smile) {
-        c->Smile();
-    } else {
-        c->Sad();
-    }
-}
 
 }  // namespace
 
@@ -49,7 +35,6 @@ std::shared_ptr<snip::Mesh> WorkAreaMesh(const TaskDetails& task) {
 ClientLook::~ClientLook() = default;
 
 void ClientLook::Awake() {
-    if (!UIManager::ClientExpression) UIManager::ClientExpression = &ExpressOnCurrentClient;
     client = gameObject()->GetComponent<Client>();
     if (!client)
         snip::Log::Warning("ClientLook on '" + gameObject()->name + "' finds no client; it shows nothing");

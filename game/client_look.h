@@ -33,8 +33,7 @@ class ClientLook : public snip::Behaviour, public IClientPresentation {
     ClientLook() = default;
     ~ClientLook() override;
 
-    /// Finds the client on the same object; connects the speech bubble's expression to the
-    /// current client when nothing else is connected.
+    /// Finds the client on the same object.
     void Awake() override;
     /// While the client's IsBlink is set: a finger down sets IsToolSelect and shows the normal
     /// colour, a finger lifted clears it and starts the blink again.

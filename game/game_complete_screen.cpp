@@ -18,6 +18,7 @@
 #include "game/data_assets.h"
 #include "game/game_manager.h"
 #include "game/level_screens.h"
+#include "game/review_screen.h"
 #include "game/ui_manager.h"
 #include "grooming/nice_vibration_manager.h"
 #include "grooming/ps_anim.h"
@@ -28,6 +29,8 @@
 #include "monetisation/game_analytics_design_events.h"
 #include "monetisation/level_analytics.h"
 #include "monetisation/real_ads_manager.h"
+#include "progression/salon_rating.h"
+#include "progression/tool_unlocks.h"
 #include "sdk/advertisement_manager.h"
 
 namespace snipwell {
@@ -65,12 +68,6 @@ std::string Percent(float fill) {
 
 GameCompleteScreen::~GameCompleteScreen() = default;
 
-void GameCompleteScreen::ResetStatics() {
-    RatingXp = nullptr;
-    ShowToolUnlockScreen = nullptr;
-    ShowReview = nullptr;
-}
-
 void GameCompleteScreen::Awake() {
     if (!Data) Data = DataAssets::Get<GameData>(GameData::kAssetName);
 }
@@ -87,7 +84,8 @@ void GameCompleteScreen::UpdatePercentage() {
 
 void GameCompleteScreen::GameComplete(int32_t eMoney) {
     GameManager* gm = GameManager::Instance.Get();
-    if (UIManager::SetSalonRatingCanvas) UIManager::SetSalonRatingCanvas(false);
+    ISalonRating* rating = snip::FindService<ISalonRating>(*this);
+    if (rating) rating->SetCanvasShown(false);
     if (gm) {
         snip::SetActive(gm->AfterCam, false);
         snip::SetActive(gm->BeforeCam, true);
@@ -123,7 +121,7 @@ void GameCompleteScreen::GameComplete(int32_t eMoney) {
                                (liked ? "SucessTexts" : "FailTexts") +
                                " in the game data; the line stays empty");
     }
-    const int32_t xp = RatingXp ? RatingXp(liked) : 0;
+    const int32_t xp = rating ? rating->LevelXp(liked) : 0;
     SetText(tLikes, std::to_string(likes) + " Likes");
     SetText(tSucessText, line);
     SetText(tXP, "+" + std::to_string(xp) + " XP");
@@ -141,7 +139,10 @@ void GameCompleteScreen::GameComplete(int32_t eMoney) {
 
     UpdateNextTool();
 
-    if (levelIndex == 5 && ShowReview) ShowReview();
+    if (levelIndex == 5) {
+        UIManager* ui = UIManager::Instance.Get();
+        if (ReviewScreen* review = ui ? ui->reviewScreen.Get() : nullptr) review->ShowReview();
+    }
 
     if (snip::Transform* arrow = Arrow.Get()) {
         snip::Tweens::Kill(arrow);
@@ -268,7 +269,8 @@ void GameCompleteScreen::DoneProgress() {
     toolProgress = 0;
     if (fill) fill->SetFillAmount(0.0f);
     ShowMeter(false);
-    if (ShowToolUnlockScreen) ShowToolUnlockScreen(toolData);
+    if (IToolUnlocks* unlocks = snip::FindService<IToolUnlocks>(*this))
+        unlocks->ShowToolUnlockScreen(toolData);
 }
 
 void GameCompleteScreen::SetButtonsScale(float scale) {
@@ -290,7 +292,7 @@ void GameCompleteScreen::BtnClaim5X() {
     ButtonSound();
     LightHaptic();
     if (!Qorvel::AdvertisementManager::IsRewardedAdReady()) {
-        RealAdsManager::OnNoAdAvailable.Raise();
+        if (UIManager* ui = UIManager::Instance.Get()) ui->ShowNoAdPopup();
         return;
     }
     if (snip::Transform* video = VideoBtn.Get()) snip::Tweens::Kill(video);
@@ -366,7 +368,7 @@ void GameCompleteScreen::StartNewDay() {
     if (gm) {
         if (Client* client = gm->currentClient.Get()) client->GoToNextClient();
     }
-    if (UIManager::SetSalonRatingCanvas) UIManager::SetSalonRatingCanvas(true);
+    if (ISalonRating* rating = snip::FindService<ISalonRating>(*this)) rating->SetCanvasShown(true);
 }
 
 void GameCompleteScreen::FinishProgress() {

@@ -6,11 +6,10 @@
 // index on (saved at once) and sends the client away.
 //
 // The meter and its state live as long as this component (one load of the game scene); nothing of
-// it is saved. Parts built elsewhere are reached through the connections at the end of the class;
-// each call is skipped while nothing is connected.
+// it is saved. The salon rating (its XP and canvas) and the tool unlock offer are found on the
+// world's services (ISalonRating, IToolUnlocks); each call is skipped while none is installed.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,16 +95,6 @@ class GameCompleteScreen : public snip::Behaviour {
     std::shared_ptr<IUnlockableTool> toolData;
     /// The multiplier under the arrow.
     int32_t arrowClaim = 3;
-
-    // ---- connections to Parts built elsewhere ----
-    /// The salon rating's XP for a liked (SucessXp) or disliked (FailXp) level; unset shows 0.
-    static inline std::function<int32_t(bool liked)> RatingXp;
-    /// Opens the tool unlock screen for a tool (it hides this canvas until it closes).
-    static inline std::function<void(const std::shared_ptr<IUnlockableTool>&)> ShowToolUnlockScreen;
-    /// Opens the review prompt.
-    static inline std::function<void()> ShowReview;
-    /// Every connection above back to unset (test fixtures).
-    static void ResetStatics();
 
     // ---- lifecycle ----
     void Awake() override;

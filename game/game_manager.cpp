@@ -5,12 +5,16 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/scene/resources.h"
 #include "game/data_assets.h"
 #include "game/number_text.h"
+#include "game/onboard_screen.h"
 #include "game/rotator.h"
-#include "grooming/sound_manager.h"
+#include "game/ui_manager.h"
 #include "grooming/render_cam_pos.h"
+#include "grooming/sound_manager.h"
 #include "monetisation/firebase_remote_parameters.h"
+#include "sdk/qorvel_sdk_settings.h"
 
 namespace snipwell {
 namespace {
@@ -54,11 +58,20 @@ void GameManager::Awake() {
 }
 
 void GameManager::InitializeGameAnalytics() {
-    if (!GameAnalyticsSettings) {
-        snip::Log::Info("GameAnalytics: no settings record is connected; the service stays uninitialised");
+    // The keys are the SDK settings record's, as the SDK's own GameAnalytics manager reads them;
+    // whichever of the two comes first initialises the service.
+    if (!snip::Resources::Contains(Qorvel::kSettingsResourcePath)) {
+        snip::Log::Info(
+            "GameAnalytics: the build has no SDK settings record; the service stays uninitialised");
         return;
     }
-    gameObject()->world()->GetSystem<snip::GameAnalyticsService>().Initialize(GameAnalyticsSettings());
+    const std::shared_ptr<Qorvel::QorvelSDKSettings> settings = Qorvel::QorvelSDKSettings::Load();
+    if (!settings->GameAnalytics) {
+        snip::Log::Info("GameAnalytics is switched off in the SDK settings; the service stays uninitialised");
+        return;
+    }
+    gameObject()->world()->GetSystem<snip::GameAnalyticsService>().Initialize(snip::GameAnalyticsKeys{
+        settings->gameAnalyticsAndroidGameKey, settings->gameAnalyticsAndroidSecretKey});
 }
 
 void GameManager::Start() {
@@ -70,10 +83,14 @@ void GameManager::Start() {
         if (snip::GameObject* cam = OnBoardCam.Get()) cam->world()->Destroy(cam);
     } else {
         snip::SetActive(OnBoardCam, true);
-        StartOnBoarding.Raise();
+        UIManager* ui = UIManager::Instance.Get();
+        if (OnBoardScreen* onBoard = ui ? ui->OnBoardScreen.Get() : nullptr)
+            onBoard->SetOnBoard();
+        else
+            snip::Log::Warning(
+                "GameManager: a first run, but the UI manager has no onboarding screen to show");
         if (snip::Behaviour* canvas = mainScreenCanvas.Get()) canvas->SetEnabled(false);
     }
-    StartBackgroundMusic.Raise();
     if (SoundManager* sound = SoundManager::Instance.Get()) sound->StartBG();
 }
 

@@ -9,11 +9,10 @@
 // loaded (by the UI manager's Awake) before Start reads it. GameManager
 // reads Data->MyData only from Start on.
 //
-// Screens that do not exist yet are reached through the connections at the end of the class
-// (a canvas behaviour, the spa panel's object and two static events); their issues connect to them.
+// Screens are reached through handles set by the scene (the main screen's canvas, the spa
+// panel's object, the finger orbit) and through the UI manager's (the onboarding screen).
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -35,6 +34,7 @@
 namespace snipwell {
 
 class ApronData;
+class GameplayScreen;
 
 class GameManager : public snip::Behaviour {
   public:
@@ -77,8 +77,9 @@ class GameManager : public snip::Behaviour {
     snip::Handle<Client> currentClient;
     /// The tool of the current task; changed only by LoadTool.
     snip::Handle<Tool> CurrentTool;
-    /// Raised when a failed level is restarted; tools subscribe while enabled.
-    static inline snip::Event<> OnRestart;
+    /// Raised by the gameplay screen when a failed level is restarted; tools subscribe while
+    /// enabled and put their meshes back.
+    static inline snip::OwnedEvent<GameplayScreen> OnRestart;
     /// The haircut's vertex sweep lengths for meshes under 3000, under 6000 and from 6000 vertices.
     int32_t ToolLoop1 = 500;
     int32_t ToolLoop2 = 800;
@@ -94,7 +95,7 @@ class GameManager : public snip::Behaviour {
     /// The interstitial level count, copied from the remote value when the manager is created.
     int32_t AdCount = 0;
 
-    // ---- connections to screens built by later issues ----
+    // ---- screens of the scene ----
     /// The main screen's canvas: disabled while the onboarding runs, enabled when it ends.
     snip::Handle<snip::Behaviour> mainScreenCanvas;
     /// The gameplay screen's spa panel, shown instead of a tool for a spa task.
@@ -102,13 +103,6 @@ class GameManager : public snip::Behaviour {
     /// The main camera's look-at component (the finger orbit); the client disables it when it
     /// arrives and when it reaches the chair.
     snip::Handle<snip::Behaviour> mainCamLookAt;
-    /// Raised by a first run's start: the onboarding screen shows itself (its SetOnBoard).
-    static inline snip::Event<> StartOnBoarding;
-    /// Raised at the end of the start step: the sound manager starts the background music.
-    static inline snip::Event<> StartBackgroundMusic;
-    /// Gives the GameAnalytics keys of the build (the SDK settings record). Unset, the service is
-    /// not initialised, with an information line.
-    static inline std::function<snip::GameAnalyticsKeys()> GameAnalyticsSettings;
 
     // ---- lifecycle ----
     /// Takes Instance when none is live, initialises GameAnalytics, copies the interstitial count.

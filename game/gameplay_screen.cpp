@@ -16,8 +16,10 @@
 #include "engine/ui/text.h"
 #include "game/client.h"
 #include "game/data_assets.h"
+#include "game/game_complete_screen.h"
 #include "game/game_manager.h"
 #include "game/rotator.h"
+#include "game/surprise_screen.h"
 #include "game/task_sequence.h"
 #include "game/ui_manager.h"
 #include "grooming/nice_vibration_manager.h"
@@ -28,6 +30,7 @@
 #include "monetisation/firebase_remote_parameters.h"
 #include "monetisation/level_analytics.h"
 #include "monetisation/real_ads_manager.h"
+#include "progression/salon_rating.h"
 
 namespace snipwell {
 namespace {
@@ -81,7 +84,7 @@ void GameplayScreen::SetSliderHintShown(bool shown) {
 void GameplayScreen::ShowMatchStyle() {
     if (!Data) Data = DataAssets::Get<GameData>(GameData::kAssetName);
     SetMoneyPanelShown(false);
-    if (UIManager::SetSalonRatingCanvas) UIManager::SetSalonRatingCanvas(false);
+    if (ISalonRating* rating = snip::FindService<ISalonRating>(*this)) rating->SetCanvasShown(false);
     GameManager* manager = GameManager::Instance.Get();
     if (manager && manager->AfterCam) manager->AfterCam->gameObject()->SetActive(true);
     if (snip::Image* bar = HappyProgressBar.Get()) bar->SetFillAmount(0.0f);
@@ -144,12 +147,14 @@ void GameplayScreen::StartGame() {
     LevelAnalytics::LevelStart(levelIndex);
 
     const bool surprise = client->IsSurpriseMeLevel;
+    UIManager* ui = UIManager::Instance.Get();
+    SurpriseScreen* surpriseScreen = ui ? ui->surpriseScreen.Get() : nullptr;
     if (surprise) {
         snip::SetActive(TopPanel, false);
-        if (UIManager::OpenSurpriseScreen) UIManager::OpenSurpriseScreen();
+        if (surpriseScreen) surpriseScreen->Open();
     } else {
         snip::SetActive(TopPanel, true);
-        if (UIManager::DisableSurpriseCanvas) UIManager::DisableSurpriseCanvas();
+        if (surpriseScreen) surpriseScreen->Close();
     }
     if (client->currentTask > 0) {
         if (snip::Slider* slider = rSlider.Get()) slider->SetValue(0.0f);
@@ -332,8 +337,10 @@ void GameplayScreen::OnSkipReward(bool granted) {
         snip::SetActive(SkipBtnGO, true);
         return;
     }
+    UIManager* ui = UIManager::Instance.Get();
+    // A level that ended while the video played is not skipped, and no skip is reported.
+    if (!ui || !ui->SkipLevel()) return;
     snip::SetActive(SkipBtnGO, false);
-    if (UIManager* ui = UIManager::Instance.Get()) ui->SkipLevel();
     if (!Data) Data = DataAssets::Get<GameData>(GameData::kAssetName);
     const std::string number = AnalyticsTexts::LevelNumber(Data->MyData.Client);
     FireBaseAnalyticsIntegration::RewardVideoEvent_Firebase("SkipLevel");
@@ -353,8 +360,9 @@ void GameplayScreen::btnTaptoContinue() {
     // In 64 bits, held at the 32-bit top: the multiplier is a remote value.
     const int32_t earned = static_cast<int32_t>(std::clamp<int64_t>(
         int64_t{FirebaseRemoteParameters::EarnMultiplier} * percent, 0, std::numeric_limits<int32_t>::max()));
-    if (UIManager::OpenGameCompleteScreen) {
-        UIManager::OpenGameCompleteScreen(earned);
+    UIManager* ui = UIManager::Instance.Get();
+    if (GameCompleteScreen* end = ui ? ui->gameCompleteScreen.Get() : nullptr) {
+        end->GameComplete(earned);
     } else {
         snip::Log::Warning("GameplayScreen::btnTaptoContinue: no level-end screen takes the " +
                            std::to_string(earned) + " earned");

@@ -16,14 +16,18 @@
 #include "game/data_assets.h"
 #include "game/game_manager.h"
 #include "game/number_text.h"
+#include "game/setting_screen.h"
 #include "game/ui_manager.h"
 #include "grooming/nice_vibration_manager.h"
 #include "grooming/sound_manager.h"
+#include "idle/training_centre.h"
 #include "monetisation/facebook_analytics_integration.h"
 #include "monetisation/firebase_analytics_integration.h"
 #include "monetisation/firebase_remote_parameters.h"
 #include "monetisation/level_analytics.h"
 #include "monetisation/real_ads_manager.h"
+#include "progression/decorations.h"
+#include "progression/tool_unlocks.h"
 
 namespace snipwell {
 namespace {
@@ -96,16 +100,6 @@ std::vector<std::string> ApplyDecorItemsCost(const std::string& text,
 
 MainScreen::~MainScreen() = default;
 
-void MainScreen::ResetStatics() {
-    OnDecorBtn.Clear();
-    BuyCostOf = nullptr;
-    CheckDecorUpgrades = nullptr;
-    CanAffordTrainingUpgrade = nullptr;
-    OpenDecorScreen = nullptr;
-    OpenToolsScreen = nullptr;
-    OpenSettings = nullptr;
-}
-
 void MainScreen::Awake() {
     if (!Data) Data = DataAssets::Get<GameData>(GameData::kAssetName);
     ApplyRemotePrices();
@@ -123,8 +117,7 @@ void MainScreen::ApplyRemotePrices() {
     const std::string& text = FirebaseRemoteParameters::Decor_Items_Cost;
     if (text.empty()) return;
     std::vector<std::vector<int32_t>*> lists;
-    for (const std::shared_ptr<DecorData>& d : decorD)
-        lists.push_back(d && BuyCostOf ? BuyCostOf(*d) : nullptr);
+    for (const std::shared_ptr<DecorData>& d : decorD) lists.push_back(d ? &d->BuyCost : nullptr);
     DecorItemsCost = ApplyDecorItemsCost(text, lists);
 }
 
@@ -209,7 +202,8 @@ void MainScreen::SetBubble() {
 
 void MainScreen::ShowBtn() {
     IsCanTap = false;
-    const bool anyUpgrade = CheckDecorUpgrades ? CheckDecorUpgrades(decorDatas) : false;
+    IDecorations* decorations = snip::FindService<IDecorations>(*this);
+    const bool anyUpgrade = decorations && decorations->CheckDecorUpgrades(decorDatas);
     const int32_t level = LevelIndex();
 
     if (IsSpecial()) {
@@ -262,7 +256,8 @@ void MainScreen::ShowDecorateTut() {
         }
     }
     IsCanTap = true;
-    if (level % 4 == 3 && Data && CanAffordTrainingUpgrade && CanAffordTrainingUpgrade(Data->MyData.money)) {
+    const ITrainingCentre* training = snip::FindService<ITrainingCentre>(*this);
+    if (level % 4 == 3 && Data && training && training->CanAffordTrainingUpgrade(Data->MyData.money)) {
         snip::SetActive(HandOnTrainingBtn, true);
         snip::SetActive(HandOnDecorBtn, false);
     }
@@ -344,7 +339,7 @@ void MainScreen::BtnDecorate() {
     ButtonSound();
     if (snip::Canvas* c = canvas.Get()) c->SetEnabled(false);
     OnDecorBtn.Raise(true);
-    if (OpenDecorScreen) OpenDecorScreen();
+    if (IDecorations* decorations = snip::FindService<IDecorations>(*this)) decorations->OpenDecorScreen();
     if (gm) gm->Decor();
     if (IsSpecial()) {
         SetScale(SpecialCleintBtnGO, 1.0f);
@@ -357,13 +352,14 @@ void MainScreen::BtnDecorate() {
 void MainScreen::BtnTools() {
     if (!IsCanTap) return;
     StopSparkles();
-    if (OpenToolsScreen) OpenToolsScreen();
+    if (IToolUnlocks* unlocks = snip::FindService<IToolUnlocks>(*this)) unlocks->ShowToolsScreen();
 }
 
 void MainScreen::BtnSetting() {
     if (!IsCanTap) return;
     ButtonSound();
-    if (OpenSettings) OpenSettings();
+    UIManager* ui = UIManager::Instance.Get();
+    if (SettingScreen* settings = ui ? ui->settingScreen.Get() : nullptr) settings->Open();
 }
 
 void MainScreen::BtnTraining() {

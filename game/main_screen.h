@@ -5,11 +5,11 @@
 // step by step as the player gets on, with pointing hands towards decorations and the training
 // centre. When created it applies the remote decoration prices and preloads the training centre.
 //
-// Parts built elsewhere are reached through the connections at the end of the class; each call is
-// skipped while nothing is connected.
+// The decorations, the tools screen and the training centre are found on the world's services
+// (IDecorations, IToolUnlocks, ITrainingCentre); each call is skipped while none is installed.
+// The settings screen is the UI manager's.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,28 +81,14 @@ class MainScreen : public snip::Behaviour {
     snip::Handle<snip::ParticleSystem> SparkleDecPS;
     /// The preloaded training-centre scene.
     snip::AsyncOperation trainingScene;
-    /// Raised with true when the decoration view opens here, with false when it closes.
-    static inline snip::Event<bool> OnDecorBtn;
+    /// Raised by this screen with true when the decoration view opens; decorations subscribe.
+    static inline snip::OwnedEvent<MainScreen, bool> OnDecorBtn;
     /// The remote price groups.
     std::vector<std::string> DecorItemsCost;
     /// The buttons accept taps.
     bool IsCanTap = false;
     /// First decoration hint.
     snip::Handle<snip::GameObject> DT0;
-
-    // ---- connections to Parts built elsewhere ----
-    /// The price list (BuyCost) of a decoration's data asset; unset or null, its prices stay.
-    static inline std::function<std::vector<int32_t>*(DecorData&)> BuyCostOf;
-    /// Every decoration re-checks whether it can be upgraded; true when any can.
-    static inline std::function<bool(const std::vector<snip::Handle<snip::Behaviour>>&)> CheckDecorUpgrades;
-    /// True when `balance` covers the training centre's next earning or speed upgrade.
-    static inline std::function<bool(const IdleCurrency& balance)> CanAffordTrainingUpgrade;
-    /// Opens the decoration screen, the tools screen, the settings canvas.
-    static inline std::function<void()> OpenDecorScreen;
-    static inline std::function<void()> OpenToolsScreen;
-    static inline std::function<void()> OpenSettings;
-    /// Every connection above, and OnDecorBtn, back to unset (test fixtures).
-    static void ResetStatics();
 
     // ---- lifecycle ----
     /// Remote decoration prices, then the training-centre preload.

@@ -11,12 +11,10 @@ namespace snipwell {
 namespace {}  // namespace
 
 void OnBoardScreen::Awake() {
-    startOnBoarding = snip::ScopedConnection<>(GameManager::StartOnBoarding, [this] { SetOnBoard(); });
     if (snip::Button* b = SureBtn.Get()) sureClick = b->onClick.Add([this] { btnSure(); });
 }
 
 void OnBoardScreen::OnDestroy() {
-    startOnBoarding.Disconnect();
     if (snip::Button* b = SureBtn.Get()) b->onClick.Remove(sureClick);
 }
 

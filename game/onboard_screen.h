@@ -21,7 +21,8 @@ public:
     snip::Handle<snip::GameObject> Text3;
     snip::Handle<snip::Button> SureBtn;
 
-    /// Shows the onboarding: the canvas and the first text, the button 1.5 s later.
+    /// Shows the onboarding: the canvas and the first text, the button 1.5 s later. The game
+    /// manager's start calls it, through the UI manager, on a first run.
     void SetOnBoard();
     /// The confirmation: ends the onboarding and lets the game manager load the first level.
     void btnSure();
@@ -36,7 +37,6 @@ public:
 private:
     snip::Routine IeShowSure(float delay);
 
-    snip::ScopedConnection<> startOnBoarding;
     snip::EventToken sureClick = 0;
 };
 

@@ -1,7 +1,9 @@
 #include "game/setting_screen.h"
 
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/ui/canvas.h"
+#include "game/consent.h"
 #include "game/data_assets.h"
 #include "grooming/sound_manager.h"
 
@@ -22,13 +24,9 @@ void ButtonSound() {
 
 SettingScreen::~SettingScreen() = default;
 
-void SettingScreen::ResetStatics() {
-    CheckCountryForGDPR = nullptr;
-    OpenConsentSettings = nullptr;
-}
-
-bool SettingScreen::NeedsConsent() {
-    return CheckCountryForGDPR && CheckCountryForGDPR();
+bool SettingScreen::NeedsConsent() const {
+    IConsent* consent = snip::FindService<IConsent>(*this);
+    return consent && consent->CheckCountryForGDPR();
 }
 
 void SettingScreen::Awake() {
@@ -39,9 +37,8 @@ void SettingScreen::Start() {
     SetSound();
     SetMusic();
     SetHaptic();
-    if (!CheckCountryForGDPR)
-        snip::Log::Info(
-            "SettingScreen: no consent region check is connected; the consent button stays hidden");
+    if (!snip::FindService<IConsent>(*this))
+        snip::Log::Info("SettingScreen: no consent flow is installed; the consent button stays hidden");
     snip::SetActive(ConsentButton, NeedsConsent());
 }
 
@@ -93,10 +90,7 @@ void SettingScreen::BtnClose() {
 void SettingScreen::BtnPrivacy() {
     ButtonSound();
     if (!NeedsConsent()) return;
-    if (OpenConsentSettings)
-        OpenConsentSettings();
-    else
-        snip::Log::Warning("SettingScreen: consent is needed but no consent settings screen is connected");
+    if (IConsent* consent = snip::FindService<IConsent>(*this)) consent->OpenSettingsScreen();
 }
 
 }  // namespace snipwell

@@ -3,11 +3,10 @@
 // progress record), a close button and, for players whose country needs consent, the consent
 // settings. The switches change the record in memory; closing the screen saves it.
 //
-// The consent check and the consent settings screen are reached through the connections at the
-// end of the class. While the check is unset no country needs consent: the consent button stays
-// hidden and the privacy button only clicks.
+// The consent check and the consent settings screen are the consent flow's, found on the world's
+// services (IConsent). While none is installed no country needs consent: the consent button
+// stays hidden and the privacy button only clicks.
 
-#include <functional>
 #include <memory>
 
 #include "engine/core/component.h"
@@ -47,14 +46,6 @@ class SettingScreen : public snip::Behaviour {
     /// Opens the consent settings; shown only where consent is needed.
     snip::Handle<snip::GameObject> ConsentButton;
 
-    // ---- connections to the consent flow ----
-    /// True when the player's country needs consent; unset counts as false.
-    static inline std::function<bool()> CheckCountryForGDPR;
-    /// Opens the consent settings screen.
-    static inline std::function<void()> OpenConsentSettings;
-    /// Both connections back to unset (test fixtures).
-    static void ResetStatics();
-
     void Awake() override;
     /// Shows each switch's state (the music follows) and the consent button where it is needed.
     void Start() override;
@@ -75,7 +66,8 @@ class SettingScreen : public snip::Behaviour {
     void SetHaptic();
 
   private:
-    static bool NeedsConsent();
+    /// True when the installed consent flow says the player's country needs consent.
+    bool NeedsConsent() const;
 };
 
 }  // namespace snipwell

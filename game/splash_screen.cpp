@@ -8,17 +8,13 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "monetisation/firebase_remote.h"
 
 namespace snipwell {
 
 void SplashScreen::Awake() {
     Instance = this;
-    remoteRestart = snip::ScopedConnection<>(FirebaseRemote::OnFetchCompleteRestartSplash, [this] { StartLoading(); });
     StartLoading();
 }
-
-void SplashScreen::OnDestroy() { remoteRestart.Disconnect(); }
 
 void SplashScreen::StartGame() { StartLoading(); }
 void SplashScreen::LoadGameScene() { StartLoading(); }

@@ -1,11 +1,10 @@
 #pragma once
 // The splash scene's loader: loads the game scene in the background and shows the progress as a
 // filling bar with a percentage. The game's remote-configuration loader starts the loading
-// routine again when its fetch completes; a second routine follows the same load, so the game
-// scene is entered once.
+// routine again (StartGame, through Instance) when its fetch completes; a second routine follows
+// the same load, so the game scene is entered once.
 
 #include "engine/core/component.h"
-#include "engine/core/event.h"
 #include "engine/core/handle.h"
 #include "engine/scene/async_operation.h"
 
@@ -27,20 +26,17 @@ public:
     snip::Handle<snip::Text> tPro;
     snip::AsyncOperation asyncLoad;
 
-    /// Start the loading routine (not called by the level flow).
+    /// Starts the loading routine (the remote-configuration loader's restart).
     void StartGame();
     void LoadGameScene();
     /// Has no effect.
     void LoadScene() {}
 
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     snip::Routine IeLoadScene();
     void StartLoading();
-
-    snip::ScopedConnection<> remoteRestart;
 };
 
 }  // namespace snipwell

@@ -157,22 +157,29 @@ void TaskSequence::BtnNext() {
     if (keep) keep->LevelComplete();
 }
 
-void TaskSequence::SkipLevel() {
+bool TaskSequence::SkipLevel() {
     Client* client = CurrentClient();
     const snipwell::TaskDetails* task = client ? client->CurrentTaskDetails() : nullptr;
     if (!task) {
         snip::Log::Warning("TaskSequence::SkipLevel: there is no current task to skip");
-        return;
+        return false;
+    }
+    if (client->State() != LevelState::Working) {
+        // The video ran on while the level ended; a flag set now would end the next level instead.
+        snip::Log::Warning(std::string("TaskSequence::SkipLevel ignored: the level is ") +
+                           LevelStateName(client->State()) + ", not Working");
+        return false;
     }
     const TaskType type = task->taskType;
     snip::Handle<Client> keep(client);
     HideTool();
     if (ILevelScreens* screens = FindLevelScreens(*gameObject()->world())) screens->OnSkipLevel(type);
-    if (!keep) return;
+    if (!keep) return false;
     IsSkip = true;
     keep->SkipThisLevel();
     if (type == TaskType::Pimple && keep) keep->PimpleSkip();
     Invoke(&TaskSequence::AutoNext, kAutoNextDelay);
+    return true;
 }
 
 void TaskSequence::ResetTaskState() {

@@ -47,8 +47,10 @@ class TaskSequence : public snip::Behaviour {
     void BtnNext();
     /// The automatic Next: the gameplay screen's Next when there is one, else BtnNext.
     void AutoNext();
-    /// The rewarded skip: every task's visuals complete, and the level ends 2 s later.
-    void SkipLevel();
+    /// The rewarded skip: every task's visuals complete, and the level ends 2 s later. Refused
+    /// (false, with a warning) unless the level is working: a reward that comes back after the
+    /// level has ended would otherwise end the next client's level on its first Next.
+    bool SkipLevel();
     /// Clears the per-task moments (Next and level end do it; so does the level-end screen).
     void ResetTaskState();
 

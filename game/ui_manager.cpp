@@ -25,7 +25,7 @@
 #include "grooming/nice_vibration_manager.h"
 #include "grooming/sound_manager.h"
 #include "monetisation/firebase_remote_parameters.h"
-#include "monetisation/real_ads_manager.h"
+#include "progression/salon_rating.h"
 
 namespace snipwell {
 namespace {
@@ -69,12 +69,6 @@ UIManager::~UIManager() = default;
 
 void UIManager::ResetStatics() {
     Instance.Reset();
-    SetSalonRatingCanvas = nullptr;
-    AwardLevelXp = nullptr;
-    OpenSurpriseScreen = nullptr;
-    DisableSurpriseCanvas = nullptr;
-    ClientExpression = nullptr;
-    OpenGameCompleteScreen = nullptr;
 }
 
 void UIManager::Awake() {
@@ -87,16 +81,6 @@ void UIManager::Awake() {
     if (!Data) Data = DataAssets::Get<GameData>(GameData::kAssetName);
     Data->LoadData();
     UpdateMoney(0);
-    snip::Handle<UIManager> self(this);
-    noAdToken = RealAdsManager::OnNoAdAvailable.Add([self] {
-        if (UIManager* ui = self.Get()) ui->ShowNoAdPopup();
-    });
-    noAdConnected = true;
-}
-
-void UIManager::OnDestroy() {
-    if (noAdConnected) RealAdsManager::OnNoAdAvailable.Remove(noAdToken);
-    noAdConnected = false;
 }
 
 void UIManager::ShowOverlay() {
@@ -267,7 +251,13 @@ void UIManager::ShowSpeechBubble() {
         if (snip::Text* t = tSucess.Get()) t->text = line;
         snip::SetActive(SucessSpeechBubble, true);
     }
-    if (ClientExpression) ClientExpression(!fail);
+    // The client smiles or looks sad with its bubble.
+    if (Client* speaker = CurrentClient()) {
+        if (fail)
+            speaker->Sad();
+        else
+            speaker->Smile();
+    }
     Invoke(&UIManager::RefitSpeechBubbles, 0.1f);
 }
 
@@ -376,12 +366,13 @@ void UIManager::OnSkipLevel(TaskType task) {
 void UIManager::OnLevelFinished() {
     if (GameplayScreen* screen = gameplayScreen.Get(); screen && screen->canvas)
         screen->canvas->SetEnabled(false);
-    if (SetSalonRatingCanvas) SetSalonRatingCanvas(true);
+    ISalonRating* rating = snip::FindService<ISalonRating>(*this);
+    if (rating) rating->SetCanvasShown(true);
     if (snip::Text* label = tMoney.Get(); label && label->transform()->parent())
         label->transform()->parent()->gameObject()->SetActive(true);
     ShowOverlay();
     const bool liked = IsSucess();
-    if (AwardLevelXp) AwardLevelXp(liked);
+    if (rating) rating->AwardLevelXp(liked);
 }
 
 // ---- tasks ----
@@ -427,12 +418,10 @@ void UIManager::ShowHighlightAreaTutForCut() {
     Invoke(&UIManager::HideTut, 3.0f);
 }
 
-void UIManager::SkipLevel() {
-    if (TaskSequence* sequence = TaskSequence::Instance.Get()) {
-        sequence->SkipLevel();
-    } else {
-        snip::Log::Warning("UIManager::SkipLevel: there is no task sequence to skip");
-    }
+bool UIManager::SkipLevel() {
+    if (TaskSequence* sequence = TaskSequence::Instance.Get()) return sequence->SkipLevel();
+    snip::Log::Warning("UIManager::SkipLevel: there is no task sequence to skip");
+    return false;
 }
 
 void UIManager::AutoNext() {

@@ -9,17 +9,15 @@
 // moments once per task and calls back here (ILevelScreens) for what is shown at each. So the
 // per-task flags IsConfetti75, IsConfetti100 and IsSkip are the task sequence's, not this class's.
 //
-// Screens built elsewhere (the salon rating, the surprise screen, the level-complete screen) are
-// reached through the static connections at the end of the class; each call is skipped while
-// nothing is connected.
+// The screens it holds are called directly through its handles; the salon rating, not part of
+// the scene yet, is found on the world's services (ISalonRating) and skipped while none is
+// installed.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/event.h"
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
 #include "engine/core/routine.h"
@@ -131,9 +129,8 @@ class UIManager : public snip::Behaviour, public ILevelScreens {
     snip::Handle<snip::Canvas> overlay;
 
     // ---- lifecycle ----
-    /// Takes Instance, loads the progress record, shows the balance; connects the no-ad popup.
+    /// Takes Instance, loads the progress record, shows the balance.
     void Awake() override;
-    void OnDestroy() override;
 
     /// Enables the overlay canvas (ShowOverlay is called by everything shown on it).
     void ShowOverlay();
@@ -183,8 +180,9 @@ class UIManager : public snip::Behaviour, public ILevelScreens {
     void HideTut();
     /// Once per task: the hints hide 3 s later.
     void ShowHighlightAreaTutForCut();
-    /// The rewarded skip is granted: the level ends 2 s later.
-    void SkipLevel();
+    /// The rewarded skip is granted: the level ends 2 s later. False when the level is no longer
+    /// being worked on (the skip is not carried out).
+    bool SkipLevel();
     /// The gameplay screen's Next.
     void AutoNext();
 
@@ -198,21 +196,7 @@ class UIManager : public snip::Behaviour, public ILevelScreens {
     /// The surprise counter starts again once it is above 2.
     void NextClient();
 
-    // ---- connections to screens built by later issues ----
-    /// Shows or hides the salon-rating canvas.
-    static inline std::function<void(bool shown)> SetSalonRatingCanvas;
-    /// Awards the finished level's experience: the rating's SucessXp when `liked`, else FailXp.
-    static inline std::function<void(bool liked)> AwardLevelXp;
-    /// Opens the surprise screen at the start of a surprise task.
-    static inline std::function<void()> OpenSurpriseScreen;
-    /// Disables the surprise screen's canvas at the start of any other task.
-    static inline std::function<void()> DisableSurpriseCanvas;
-    /// The level-end screen's GameComplete(earned), after the tap to continue.
-    static inline std::function<void(int32_t earned)> OpenGameCompleteScreen;
-    /// Asks the client to smile (true) or look sad (false) with its speech bubble.
-    static inline std::function<void(bool smile)> ClientExpression;
-
-    /// Clears every static connection and Instance (test fixtures).
+    /// Clears Instance (test fixtures).
     static void ResetStatics();
 
   private:
@@ -224,9 +208,6 @@ class UIManager : public snip::Behaviour, public ILevelScreens {
     void RefitSpeechBubbles();
     void HideNoAdPopup();
     void ClearEffect();
-
-    snip::EventToken noAdToken = 0;
-    bool noAdConnected = false;
 };
 
 }  // namespace snipwell

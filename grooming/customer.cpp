@@ -130,6 +130,8 @@ void Customer::MakeFace(FaceExpression face) {
             shape = 1;
             break;
         case FaceExpression::Angry:
+            // Shape 2 is the model's angry face (the one GameoverExpression shows); shape 1 would
+            // make an angry client smile.
             shape = 2;
             break;
         case FaceExpression::Sad:

@@ -2,6 +2,8 @@
 
 #include "engine/core/input.h"
 #include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "progression/decorations.h"
 
 namespace snipwell {
 
@@ -16,7 +18,9 @@ void DCam::Start() { myTrans = transform(); }
 void DCam::Update() {
     snip::Transform* own = myTrans.Get();
     if (!own) return;
-    if (IsFirstTutorialShown && IsFirstTutorialShown()) return;
+    if (const IDecorations* decorations = snip::FindService<IDecorations>(*this);
+        decorations && decorations->IsFirstTutorialShown())
+        return;
     const snip::Vector3 finger = snip::Input::mousePosition();
     if (snip::Input::GetMouseButtonDown(0)) {
         lastPoint = finger;

@@ -2,9 +2,8 @@
 // The decoration camera turns by horizontal swipes: about its own vertical axis at 60 degrees a
 // second, against the finger, whenever the finger moved more than a pixel since the last frame;
 // its pitch stays at 6 degrees and it never rolls. While the decoration screen's first-time hint
-// shows, the finger is ignored.
-
-#include <functional>
+// shows (the decorations' IsFirstTutorialShown, found on the world's services), the finger is
+// ignored.
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
@@ -19,10 +18,6 @@ class DCam : public snip::Behaviour {
     snip::Handle<snip::Transform> myTrans;
     /// Finger position of the previous frame.
     snip::Vector3 lastPoint{0, 0, 0};
-
-    /// True while the decoration screen's first-time hint (its DT1) is shown; connected by the
-    /// decoration screen. Unset, there is no hint.
-    static inline std::function<bool()> IsFirstTutorialShown;
 
     void Start() override;
     void Update() override;

@@ -19,17 +19,6 @@ namespace snipwell {
 
 HairColor::~HairColor() = default;
 
-void HairColor::ConnectClient() {
-    Client::FindHairColors = [](snip::World& world) {
-        std::vector<snip::Handle<HairColor>> out;
-        for (HairColor* h : world.FindObjectsOfType<HairColor>()) out.emplace_back(h);
-        return out;
-    };
-    Client::SetHairColorPaint = [](const snip::Handle<HairColor>& h, const snip::Color& colour) {
-        if (HairColor* c = h.Get()) c->paintColor = colour;
-    };
-}
-
 void HairColor::Start() {
     snip::GameObject* g = gameObject();
     if (auto* skinned = g->GetComponent<snip::SkinnedMeshRenderer>()) {
@@ -104,7 +93,7 @@ void HairColor::Update() {
     }
     if (snip::Input::GetMouseButtonUp(0) && IsJustColor) {
         ReadColors();
-        HairTaskUi::SurpriseAction(false);
+        HairTaskUi::For(*this).SurpriseAction(false);
     }
 }
 
@@ -148,7 +137,7 @@ void HairColor::JustPaintVerts() {
     if (Sweep(true))
         if (auto* h = NiceVibrationManager::Instance.Get()) h->TriggerMediumImpact();
     hairMesh->SetColors(vColors);
-    HairTaskUi::SurpriseAction(true);
+    HairTaskUi::For(*this).SurpriseAction(true);
 }
 
 void HairColor::CheckProgress() {
@@ -158,7 +147,7 @@ void HairColor::CheckProgress() {
     const float coverage =
         vertCount > 0 ? std::clamp(static_cast<float>(count) / static_cast<float>(vertCount), 0.0f, 1.0f)
                       : 0.0f;
-    if (coverage > 0.0f) HairTaskUi::Progress(IsAfterHair ? -coverage : coverage);
+    if (coverage > 0.0f) HairTaskUi::For(*this).Progress(IsAfterHair ? -coverage : coverage);
 }
 
 // ---------------------------------------------------------------- one colour

@@ -61,10 +61,6 @@ class HairColor : public snip::Behaviour, public snip::TriggerListener {
     void CheckProgress();
     void PaintWhite();
 
-    /// Connects the client's surprise-colour hooks (FindHairColors, SetHairColorPaint) to the
-    /// hair-colour components of a world. Safe to call again.
-    static void ConnectClient();
-
   private:
     /// One slice; true when some vertex was inside. `keepAlpha` for surprise hair.
     bool Sweep(bool keepAlpha);

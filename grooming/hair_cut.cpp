@@ -76,17 +76,15 @@ void HairCut::Start() {
 }
 
 void HairCut::OnEnable() {
-    if (subscribed) return;
+    if (restart.Connected()) return;
     snip::Handle<HairCut> self(this);
-    restartToken = GameManager::OnRestart.Add([self] {
+    restart = GameManager::OnRestart.Subscribe([self] {
         if (HairCut* h = self.Get()) h->OnRestart();
     });
-    subscribed = true;
 }
 
 void HairCut::OnDisable() {
-    if (subscribed) GameManager::OnRestart.Remove(restartToken);
-    subscribed = false;
+    restart.Disconnect();
 }
 
 void HairCut::OnRestart() {
@@ -107,7 +105,7 @@ void HairCut::SetTool() {
     tool = t;
     detect = t ? t->DetectMesh : snip::Handle<snip::Renderer>{};
     hairPS = t ? t->HairPs : snip::Handle<snip::ParticleSystem>{};
-    HairTaskUi::HideTutorials();
+    HairTaskUi::For(*this).HideTutorials();
     GameManager* m = GameManager::Instance.Get();
     const int32_t size = m ? HairSliceSize(vertCount, m->ToolLoop1, m->ToolLoop2, m->ToolLoop3)
                            : HairSliceSize(vertCount, 500, 800, 1100);
@@ -158,7 +156,7 @@ void HairCut::Update() {
         }
     }
     if (snip::Input::GetMouseButtonUp(0)) {
-        if (IsJustHairCut) HairTaskUi::SurpriseAction(false);
+        if (IsJustHairCut) HairTaskUi::For(*this).SurpriseAction(false);
         if (auto* ps = hairPS.Get()) ps->Stop();
         IsParticle = false;
         if (Tool* t = tool.Get())
@@ -241,14 +239,14 @@ void HairCut::JustPaintVerts() {
     if (Tool* t = tool.Get())
         if (auto* skin = t->SkinDistrotion.Get(); skin && !skin->isPlaying()) skin->Play();
     WriteColors();
-    HairTaskUi::SurpriseAction(true);
+    HairTaskUi::For(*this).SurpriseAction(true);
 }
 
 void HairCut::CheckProgress() {
     prog = vertCount > 0
                ? std::clamp(static_cast<float>(cutCount) / static_cast<float>(vertCount), 0.0f, 1.0f)
                : 0.0f;
-    if (prog > 0.0f) HairTaskUi::Progress(IsAfterHair ? -prog : prog);
+    if (prog > 0.0f) HairTaskUi::For(*this).Progress(IsAfterHair ? -prog : prog);
 }
 
 void HairCut::PaintWhite() {

@@ -109,8 +109,7 @@ class HairCut : public snip::Behaviour, public LoopThresholdListener, public sni
     void StopParticles();
     Tool* CurrentToolOfManager() const;
 
-    snip::EventToken restartToken{};
-    bool subscribed = false;
+    snip::ScopedConnection<> restart;
     bool started = false;
     int32_t cutCount = 0;
 };

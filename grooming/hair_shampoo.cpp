@@ -69,10 +69,10 @@ void HairShampoo::SetTool() {
     IsToolSet = true;
     tool = m ? m->CurrentTool : snip::Handle<Tool>{};
     detect = tool ? tool->DetectMesh : snip::Handle<snip::Renderer>{};
-    HairTaskUi::ShampooBarShown();
+    HairTaskUi::For(*this).ShampooBarShown();
     barFill = 0.0f;
     snip::Handle<HairShampoo> self(this);
-    HairTaskUi::OnShampooNext([self] {
+    HairTaskUi::For(*this).OnShampooNext([self] {
         if (HairShampoo* s = self.Get()) s->btnNext();
     });
     const int32_t size = m ? HairSliceSize(vertCount, m->ToolLoop1, m->ToolLoop2, m->ToolLoop3)
@@ -138,9 +138,9 @@ void HairShampoo::Finish() {
             neck->SetLocalRotation(snip::math::Euler(0, 0, 0));
         gameObject()->world()->Destroy(current->gameObject());
     }
-    HairTaskUi::ShampooBarHidden();
-    HairTaskUi::Progress(1.0f);
-    HairTaskUi::FinishShampoo();
+    HairTaskUi::For(*this).ShampooBarHidden();
+    HairTaskUi::For(*this).Progress(1.0f);
+    HairTaskUi::For(*this).FinishShampoo();
     snip::Transform* self = transform();
     for (int k = 0; k < self->childCount(); ++k)
         gameObject()->world()->Destroy(self->GetChild(k)->gameObject());
@@ -188,8 +188,8 @@ void HairShampoo::CheckProgress() {
 void HairShampoo::ShowNextButton() {
     if (IsNextBtn) return;
     IsNextBtn = true;
-    HairTaskUi::ShampooNextShown(true);
-    HairTaskUi::Confetti();
+    HairTaskUi::For(*this).ShampooNextShown(true);
+    HairTaskUi::For(*this).Confetti();
     if (auto* s = SoundManager::Instance.Get()) s->PlayConfettiSound();
     btnNext();
 }
@@ -197,14 +197,14 @@ void HairShampoo::ShowNextButton() {
 void HairShampoo::btnNext() {
     if (auto* s = SoundManager::Instance.Get()) s->PlayBtnSound();
     LightImpact();
-    HairTaskUi::ShampooNextShown(false);
+    HairTaskUi::For(*this).ShampooNextShown(false);
     SwitchWater();
 }
 
 void HairShampoo::SwitchWater() {
     if (IsRubDone) return;
     IsRubDone = true;
-    HairTaskUi::Progress(0.5f);
+    HairTaskUi::For(*this).Progress(0.5f);
     SetBarFill(0.0f);
     snip::World& world = *gameObject()->world();
     GameManager* m = GameManager::Instance.Get();
@@ -229,7 +229,7 @@ void HairShampoo::SwitchWater() {
 
 void HairShampoo::SetBarFill(float fill) {
     barFill = fill;
-    HairTaskUi::ShampooBarFill(fill);
+    HairTaskUi::For(*this).ShampooBarFill(fill);
 }
 
 // ---------------------------------------------------------------- bottle and blobs
@@ -238,10 +238,10 @@ ShampooBottle::~ShampooBottle() = default;
 
 void ShampooBottle::OnEnable() {
     if (snip::GameObject* rub = RubGO.Get()) rub->SetActive(true);
-    HairTaskUi::RubHint();
-    HairTaskUi::Progress(0.1f);
+    HairTaskUi::For(*this).RubHint();
+    HairTaskUi::For(*this).Progress(0.1f);
     if (snip::GameObject* canvas = CanvasProgress.Get()) canvas->SetActive(true);
-    HairTaskUi::RotateSlider();
+    HairTaskUi::For(*this).RotateSlider();
     gameObject()->SetActive(false);
 }
 

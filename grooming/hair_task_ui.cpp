@@ -4,10 +4,12 @@
 
 #include "engine/anim/particle_system.h"
 #include "engine/core/game_object.h"
+#include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "game/gameplay_screen.h"
+#include "game/surprise_screen.h"
 #include "game/task_sequence.h"
 #include "game/ui_manager.h"
 
@@ -24,25 +26,14 @@ GameplayScreen* Gameplay() {
 
 }  // namespace
 
-void HairTaskUi::Reset() {
-    SetProgress = nullptr;
-    DisableTut = nullptr;
-    ShowShampooBar = nullptr;
-    SetShampooBarFill = nullptr;
-    HideShampooBar = nullptr;
-    SetShampooNextShown = nullptr;
-    AddShampooNextClick = nullptr;
-    PlayConfetti = nullptr;
-    ShampooFinish = nullptr;
-    ShowRubHandTut = nullptr;
-    ShowRotateSlider = nullptr;
-    SetSurpriseAction = nullptr;
+HairTaskUi& HairTaskUi::For(const snip::Component& caller) {
+    static HairTaskUi screens;
+    HairTaskUi* installed = snip::FindService<HairTaskUi>(caller);
+    return installed ? *installed : screens;
 }
 
 void HairTaskUi::Progress(float p) {
-    if (SetProgress) {
-        SetProgress(p);
-    } else if (UIManager* ui = Ui()) {
+    if (UIManager* ui = Ui()) {
         ui->SetProgress(p);
     } else if (p > 0.0f) {
         // Without the HUD only good progress has somewhere to go: the task sequence's thresholds.
@@ -51,74 +42,52 @@ void HairTaskUi::Progress(float p) {
 }
 
 void HairTaskUi::HideTutorials() {
-    if (DisableTut)
-        DisableTut();
-    else if (GameplayScreen* g = Gameplay())
-        g->DisableTut();
+    if (GameplayScreen* g = Gameplay()) g->DisableTut();
 }
 void HairTaskUi::ShampooBarShown() {
-    if (ShowShampooBar)
-        ShowShampooBar();
-    else if (UIManager* ui = Ui())
-        ui->ShowShampooBar();
+    if (UIManager* ui = Ui()) ui->ShowShampooBar();
 }
 void HairTaskUi::ShampooBarFill(float fill) {
-    if (SetShampooBarFill)
-        SetShampooBarFill(fill);
-    else if (UIManager* ui = Ui())
+    if (UIManager* ui = Ui())
         if (snip::Image* bar = ui->ShampooBarProgress.Get()) bar->SetFillAmount(fill);
 }
 void HairTaskUi::ShampooBarHidden() {
-    if (HideShampooBar) {
-        HideShampooBar();
-    } else if (UIManager* ui = Ui()) {
+    if (UIManager* ui = Ui()) {
         if (snip::Image* bar = ui->ShampooBarProgress.Get())
             if (snip::Transform* panel = bar->transform()->parent()) panel->gameObject()->SetActive(false);
     }
 }
 void HairTaskUi::ShampooNextShown(bool shown) {
-    if (SetShampooNextShown)
-        SetShampooNextShown(shown);
-    else if (UIManager* ui = Ui())
+    if (UIManager* ui = Ui())
         if (snip::GameObject* next = ui->ShampooNextBtn.Get()) next->SetActive(shown);
 }
 void HairTaskUi::OnShampooNext(std::function<void()> handler) {
-    if (AddShampooNextClick) {
-        AddShampooNextClick(std::move(handler));
-    } else if (UIManager* ui = Ui()) {
+    if (UIManager* ui = Ui()) {
         if (snip::GameObject* next = ui->ShampooNextBtn.Get())
             if (auto* button = next->GetComponent<snip::Button>()) button->onClick.Add(std::move(handler));
     }
 }
 void HairTaskUi::Confetti() {
-    if (PlayConfetti)
-        PlayConfetti();
-    else if (UIManager* ui = Ui())
+    if (UIManager* ui = Ui())
         if (snip::ParticleSystem* ps = ui->ConfettiPS.Get()) ps->Play();
 }
 void HairTaskUi::FinishShampoo() {
-    if (ShampooFinish) {
-        ShampooFinish();
-    } else if (UIManager* ui = Ui()) {
+    if (UIManager* ui = Ui()) {
         ui->ShampooFinish();
     } else if (TaskSequence* sequence = TaskSequence::Instance.Get()) {
         sequence->BtnNext();
     }
 }
 void HairTaskUi::RubHint() {
-    if (ShowRubHandTut)
-        ShowRubHandTut();
-    else if (UIManager* ui = Ui())
-        ui->ShowRubHandTut();
+    if (UIManager* ui = Ui()) ui->ShowRubHandTut();
 }
 void HairTaskUi::RotateSlider() {
-    if (ShowRotateSlider)
-        ShowRotateSlider();
-    else if (GameplayScreen* g = Gameplay())
+    if (GameplayScreen* g = Gameplay())
         if (snip::Slider* slider = g->rSlider.Get()) slider->gameObject()->SetActive(true);
 }
 void HairTaskUi::SurpriseAction(bool action) {
-    if (SetSurpriseAction) SetSurpriseAction(action);
+    UIManager* ui = Ui();
+    if (SurpriseScreen* surprise = ui ? ui->surpriseScreen.Get() : nullptr) surprise->UpdateTimer(action);
 }
 
 }  // namespace snipwell

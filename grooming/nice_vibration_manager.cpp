@@ -3,16 +3,12 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "game/client.h"
 #include "game/data_assets.h"
 
 namespace snipwell {
 
 void NiceVibrationManager::Awake() {
-    if (!Instance) {
-        Instance = this;
-        levelPulses = snip::ScopedConnection<>(Client::RequestMediumImpact, [this] { TriggerMediumImpact(); });
-    }
+    if (!Instance) Instance = this;
     if (!data) data = DataAssets::Get<GameData>(GameData::kAssetName);
     // The engine is made on first use; making it here keeps the first pulse of a level as cheap
     // as the rest.

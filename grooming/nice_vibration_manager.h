@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "engine/core/component.h"
-#include "engine/core/event.h"
 #include "engine/core/handle.h"
 #include "engine/services/haptics.h"
 #include "game/game_data.h"
@@ -40,9 +39,6 @@ class NiceVibrationManager : public snip::Behaviour {
 
   private:
     void Trigger(snip::HapticPattern pattern);
-
-    // The level's pulses (a pimple press) reach the manager that is Instance.
-    snip::ScopedConnection<> levelPulses;
 
     bool warnedNoData = false;
 };

@@ -23,23 +23,8 @@ snip::Transform* PimpleCollider::Head() const {
     return transform()->parent();
 }
 
-namespace {
-
-PimpleCollider* ColliderOn(snip::Transform& mainTool) {
-    PimpleCollider* c = mainTool.gameObject()->GetComponentInChildren<PimpleCollider>(true);
-    if (!c) snip::Log::Warning("The tool head '" + mainTool.gameObject()->name + "' has no PimpleCollider");
-    return c;
-}
-
-}  // namespace
-
-void PimpleCollider::Awake() {
-    Tool::OpenPimpleCollider = [](snip::Transform& mainTool) {
-        if (PimpleCollider* c = ColliderOn(mainTool)) c->Open();
-    };
-    Tool::DonePimpleCollider = [](snip::Transform& mainTool) {
-        if (PimpleCollider* c = ColliderOn(mainTool)) c->DonePimple();
-    };
+PimpleCollider* PimpleCollider::On(snip::Transform& mainTool) {
+    return mainTool.gameObject()->GetComponentInChildren<PimpleCollider>(true);
 }
 
 void PimpleCollider::Start() {

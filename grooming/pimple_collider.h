@@ -36,9 +36,9 @@ class PimpleCollider : public snip::Behaviour, public snip::TriggerListener {
     snip::Vector3 startpos{0, 0, 0};
     snip::Vector3 startAngle{0, 0, 0};
 
-    /// Connects the tool's clip operations (Tool::OpenPimpleCollider, DonePimpleCollider) to the
-    /// PimpleCollider on its head.
-    void Awake() override;
+    /// The PimpleCollider under a tool head (inactive ones too), or null. Valid for this call.
+    static PimpleCollider* On(snip::Transform& mainTool);
+
     void Start() override;
     /// A popped pimple hides with the head on it: the head goes back to the tool on the next
     /// frame, so the next pimple finds it there.

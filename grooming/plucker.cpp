@@ -21,17 +21,10 @@ snip::BoxCollider* Plucker::Box() const {
     return gameObject()->GetComponent<snip::BoxCollider>();
 }
 
-void Plucker::Awake() {
-    Tool::OpenPlucker = [](snip::Transform& mainTool) {
-        // Each variant of the tweezers carries its own; the one shown holds the hair.
-        Plucker* plucker = mainTool.gameObject()->GetComponentInChildren<Plucker>();
-        if (!plucker) plucker = mainTool.gameObject()->GetComponentInChildren<Plucker>(true);
-        if (plucker) {
-            plucker->Open();
-        } else {
-            snip::Log::Warning("The tool head '" + mainTool.gameObject()->name + "' has no Plucker to open");
-        }
-    };
+Plucker* Plucker::On(snip::Transform& mainTool) {
+    // Each variant of the tweezers carries its own; the one shown holds the hair.
+    Plucker* plucker = mainTool.gameObject()->GetComponentInChildren<Plucker>();
+    return plucker ? plucker : mainTool.gameObject()->GetComponentInChildren<Plucker>(true);
 }
 
 void Plucker::Start() {

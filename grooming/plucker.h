@@ -36,8 +36,10 @@ class Plucker : public snip::Behaviour, public snip::TriggerListener {
     /// The hair held.
     snip::Handle<snip::GameObject> Firsthair;
 
-    /// Connects the tool's opening of the tweezers (Tool::OpenPlucker) to the Plucker on its head.
-    void Awake() override;
+    /// The Plucker of the variant shown on a tool head (an inactive one when none is shown), or
+    /// null when the head carries none. Valid for this call.
+    static Plucker* On(snip::Transform& mainTool);
+
     void Start() override;
     void OnTriggerEnter(snip::Collider& other) override;
     /// The hair is out: the held hair hides, the head opens and can take the next hair.

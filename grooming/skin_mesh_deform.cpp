@@ -17,7 +17,6 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/skinned_mesh_renderer.h"
-#include "game/client.h"
 
 namespace snipwell {
 namespace {
@@ -218,14 +217,6 @@ bool AllBelow(const snip::Vector3* v, size_t n, float most, bool odd, float limi
 }  // namespace
 
 SkinMeshDeform::~SkinMeshDeform() = default;
-
-void SkinMeshDeform::Push(const snip::Handle<SkinMeshDeform>& soft, const snip::Vector3& point, float force) {
-    if (SkinMeshDeform* s = soft.Get()) s->AddDeformingForce(point, force);
-}
-
-void SkinMeshDeform::Awake() {
-    if (!Client::PushSoftBody) Client::PushSoftBody = &SkinMeshDeform::Push;
-}
 
 float SkinMeshDeform::FrameTime() const {
     snip::World* world = gameObject()->world();

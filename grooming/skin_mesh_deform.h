@@ -69,15 +69,10 @@ class SkinMeshDeform : public snip::Behaviour {
     /// Pushes vertex i away from `localPoint` (mesh space); an index outside the arrays is ignored.
     void AddForceToVertex(int i, const snip::Vector3& localPoint, float force);
 
-    /// Connects Client::PushSoftBody to AddDeformingForce (when nothing else is connected).
-    void Awake() override;
     /// Builds the arrays unless a force already did; sets the working spring and damping.
     void Start() override;
     /// The finger ray's push, then the spring step of every vertex and the mesh write.
     void Update() override;
-
-    /// The client's push: AddDeformingForce on a soft-body that still exists.
-    static void Push(const snip::Handle<SkinMeshDeform>& soft, const snip::Vector3& point, float force);
 
   private:
     /// The frame time of the world this component lives in.

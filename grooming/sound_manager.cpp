@@ -4,16 +4,12 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "game/client.h"
 #include "game/data_assets.h"
 
 namespace snipwell {
 
 void SoundManager::Awake() {
-    if (!Instance) {
-        Instance = this;
-        levelToolStop = snip::ScopedConnection<>(Client::RequestStopToolSound, [this] { StopToolSound(); });
-    }
+    if (!Instance) Instance = this;
     if (!Data) Data = DataAssets::Get<GameData>(GameData::kAssetName);
 }
 

@@ -12,7 +12,6 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
-#include "engine/core/event.h"
 #include "engine/core/handle.h"
 #include "game/enums.h"
 #include "game/game_data.h"
@@ -67,9 +66,6 @@ class SoundManager : public snip::Behaviour {
     void PlayLevelCompleteSound();
 
   private:
-    // The level's own stop of the tool channel (a popped pimple) reaches the manager that is Instance.
-    snip::ScopedConnection<> levelToolStop;
-
     enum Channel : uint32_t {
         kTrimmer,
         kBtn,

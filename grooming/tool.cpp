@@ -20,6 +20,8 @@
 #include "game/gameplay_screen.h"
 #include "game/ui_manager.h"
 #include "grooming/look_at.h"
+#include "grooming/pimple_collider.h"
+#include "grooming/plucker.h"
 #include "grooming/sound_manager.h"
 #include "monetisation/firebase_remote_parameters.h"
 
@@ -325,9 +327,12 @@ void Tool::Plucking() {
     if (screen && screen->SwipePluckTut) screen->SwipePluckTut->SetActive(false);
     if (old == 0) {
         IsPlucking = false;
+        // The plucked hair lets go of the tweezers.
         if (snip::Transform* head = MainTool.Get()) {
-            if (OpenPlucker) OpenPlucker(*head);
-            else WarnOnce("plucker", "no plucker is connected; the hair stays in the tweezers");
+            if (Plucker* plucker = Plucker::On(*head))
+                plucker->Open();
+            else
+                WarnOnce("plucker", "the head has no Plucker; the hair stays in the tweezers");
         }
     } else {
         if (ui) ui->SetProgress(1.0f);
@@ -349,14 +354,18 @@ void Tool::PimplePush() {
 
 void Tool::PimpleDone() {
     snip::Transform* head = MainTool.Get();
-    if (head && DonePimpleCollider) DonePimpleCollider(*head);
-    else WarnOnce("pimpledone", "no pimple collider is connected to finish the pimple");
+    if (PimpleCollider* collider = head ? PimpleCollider::On(*head) : nullptr)
+        collider->DonePimple();
+    else
+        WarnOnce("pimpledone", "the head has no PimpleCollider to finish the pimple");
 }
 
 void Tool::OpenPimpleTool() {
     snip::Transform* head = MainTool.Get();
-    if (head && OpenPimpleCollider) OpenPimpleCollider(*head);
-    else WarnOnce("pimpleopen", "no pimple collider is connected to open");
+    if (PimpleCollider* collider = head ? PimpleCollider::On(*head) : nullptr)
+        collider->Open();
+    else
+        WarnOnce("pimpleopen", "the head has no PimpleCollider to open");
 }
 
 void Tool::UpdateSprayColor(const snip::Color& color) {

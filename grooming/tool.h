@@ -16,7 +16,6 @@
 // The pimple tool's clip events reach PimplePush, OpenPimpleTool and PimpleDone through
 // OnAnimationEvent, so its animator sits on the tool's own object.
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -120,14 +119,6 @@ class Tool : public snip::Behaviour, public snip::AnimationEventReceiver {
 
     /// The resting place relative to the camera (the tool is the camera's child).
     static inline const snip::Vector3 kRestPosition{0.0f, -0.1f, 0.5f};
-
-    // ---- connections to parts built by later issues ----
-    /// Open() of the Plucker on MainTool (the plucked hair lets go of the tweezers).
-    static inline std::function<void(snip::Transform& mainTool)> OpenPlucker;
-    /// Open() of the PimpleCollider on MainTool.
-    static inline std::function<void(snip::Transform& mainTool)> OpenPimpleCollider;
-    /// DonePimple() of the PimpleCollider on MainTool.
-    static inline std::function<void(snip::Transform& mainTool)> DonePimpleCollider;
 
     // ---- lifecycle ----
     /// Binds the client, the cameras and the variant, and attaches the tool to the main camera.

@@ -11,6 +11,7 @@
 #include "engine/core/world.h"
 #include "engine/storage/checked_number.h"
 #include "game/number_text.h"
+#include "game/splash_screen.h"
 #include "monetisation/firebase_analytics_integration.h"
 #include "monetisation/firebase_remote_parameters.h"
 
@@ -224,7 +225,7 @@ void FirebaseRemote::FetchComplete(const snip::TaskResult& fetchTask) {
         case snip::LastFetchStatus::NoFetchYet:
             break;
     }
-    OnFetchCompleteRestartSplash.Raise();
+    if (SplashScreen* splash = SplashScreen::Instance.Get()) splash->StartGame();
 }
 
 bool FirebaseRemote::DisplayData() {

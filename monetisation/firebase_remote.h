@@ -8,7 +8,6 @@
 #include <string>
 
 #include "engine/core/component.h"
-#include "engine/core/event.h"
 #include "engine/services/remote_config_service.h"
 #include "engine/services/service_task.h"
 
@@ -27,11 +26,6 @@ class FirebaseRemote : public snip::Behaviour {
     /// True once the defaults are registered.
     bool isFirebaseInitialized = false;
 
-    /// Raised at the end of every fetch completion whose values, if any, were applied: the splash
-    /// screen subscribes while it exists and starts its scene-loading routine again. Nobody
-    /// subscribed (no splash screen): nothing happens.
-    static inline snip::Event<> OnFetchCompleteRestartSplash;
-
     /// Checks the service's dependencies; the answer continues on the main thread.
     void Start() override;
 
@@ -39,8 +33,9 @@ class FirebaseRemote : public snip::Behaviour {
     void InitializeFirebase();
     /// Fetches with the service's default cache expiry; FetchComplete runs with the result.
     void FetchDataAsync();
-    /// Logs how the fetch ended and, on success, activates and applies the values; then raises
-    /// OnFetchCompleteRestartSplash unless a value could not be applied.
+    /// Logs how the fetch ended and, on success, activates and applies the values; then, unless a
+    /// value could not be applied, starts the splash screen's loading routine again (when a
+    /// splash screen exists).
     void FetchComplete(const snip::TaskResult& fetchTask);
     /// Reads every game key into FirebaseRemoteParameters, in a fixed order. A value that is no
     /// number where one is needed stops it there (earlier fields keep their new values, later

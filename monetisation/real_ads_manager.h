@@ -2,20 +2,19 @@
 // The game's only door to advertising, one per game scene. Screens ask it for a rewarded video
 // with a completion callback, the level-end screen for interstitials, and it keeps the banner up.
 // It turns the SDK orchestrator's close and reward notifications into one boolean for the caller:
-// the callback runs once, when the ad closes, with true only when the reward came before the
-// close. An interstitial that serves a rewarded request (it paid more) closes before it rewards,
-// so its caller hears false. When no rewarded video is ready, OnNoAdAvailable is raised and the
-// caller's callback never runs. Main thread only.
-//
-// Hook for the screens: the UI manager connects its no-ad popup (ShowNoAdPopup) to
-// OnNoAdAvailable while it lives (add in its creation, remove in its destruction); this class
-// draws nothing itself.
+// the callback runs once per shown ad, at its close, with true when the ad paid out. A rewarded
+// video rewards before it closes. An interstitial that serves a rewarded request (it paid more)
+// grants the reward at its close: the SDK runs its reward handler right behind its close handler,
+// so a close without a reward waits for the rest of that close (until this frame's Update) before
+// it answers false. When no rewarded video is ready, the UI manager shows its no-ad popup
+// (UIManager::Instance's ShowNoAdPopup; without one a warning) and the caller's callback never
+// runs. This class draws nothing itself. Main thread only.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
 #include "engine/core/component.h"
-#include "engine/core/event.h"
 #include "engine/core/handle.h"
 
 namespace snipwell {
@@ -24,9 +23,6 @@ class RealAdsManager : public snip::Behaviour {
   public:
     /// The live facade, set when the component is created; none once it is destroyed.
     static inline snip::Handle<RealAdsManager> Instance;
-    /// Raised when a rewarded video was asked for and none is ready: the UI manager shows its
-    /// no-ad popup. Process-wide so that it can be connected before the facade exists.
-    static inline snip::Event<> OnNoAdAvailable;
 
     /// Designer switch; not read.
     bool TestAdsEnabled = false;
@@ -38,8 +34,8 @@ class RealAdsManager : public snip::Behaviour {
     bool IsReward = false;
 
     /// Asks for a rewarded video; `call` hears at the close whether the reward was earned. With
-    /// no video ready (segment 0), OnNoAdAvailable is raised, any stored callback is dropped and
-    /// `call` is never called. A new request replaces a stored callback that never completed.
+    /// no video ready (segment 0), the UI manager's no-ad popup shows, any stored callback is
+    /// dropped and `call` is never called. A new request replaces a stored callback that never completed.
     /// `placement` is accepted for the callers' sake and not used.
     void ShowRewardAd(const std::string& placement, std::function<void(bool)> call);
     /// Asks for an interstitial; whether one shows is the SDK's pacing and fill, the game is not told.
@@ -50,16 +46,27 @@ class RealAdsManager : public snip::Behaviour {
     /// The same as ShowBannerAds.
     void DisplayBannerAds();
 
-    /// No facade and no popup connection (test fixtures).
+    /// No facade (test fixtures).
     static void ResetStatics();
 
     void Awake() override;
     void Start() override;
+    /// Answers a close that no reward followed: false.
+    void Update() override;
     void OnDestroy() override;
 
   private:
-    void OnRewardVideoRewarded();
-    void OnRewardVideoClosed();
+    void OnRewardVideoRewarded(uint64_t forRequest);
+    void OnRewardVideoClosed(uint64_t forRequest);
+    void Answer(bool rewarded);
+
+    /// Numbers the rewarded requests: the handlers of a request whose ad never showed stay queued
+    /// in the SDK and must not answer a later request.
+    uint64_t request = 0;
+    /// The request that closed without its reward yet, and its caller; an interstitial's reward
+    /// follows in the same close.
+    uint64_t closedRequest = 0;
+    std::function<void(bool)> closedCall;
 };
 
 }  // namespace snipwell

@@ -3,11 +3,13 @@
 // index of the level model the salon shows. The record follows the scheme of every data asset
 // (game/data_asset.h): {"Level":2} under SAVE_KEY, a copy of DefaultData for a new player.
 //
-// So far this holds what the chair needs: the game manager shows the new chair once the chair's
-// Level is above 0. Prices, the update flag and the shop behaviour come with the decoration issue.
+// So far this holds what the chair and the home screen need: the game manager shows the new chair
+// once the chair's Level is above 0, and the home screen writes the remote prices into BuyCost.
+// The update flag and the shop behaviour come with the decoration issue.
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/storage/json_fields.h"
 
@@ -29,6 +31,9 @@ class DecorData {
   public:
     /// Shown name and analytics value; "Sofa" is the one the first-time hint asks for.
     std::string decorName;
+    /// Entry L is the price of going from level L to level L + 1; below 0 that step needs a
+    /// rewarded video. Designer data, overwritten by the remote "Decor_Items_Cost".
+    std::vector<int32_t> BuyCost;
     /// The live record.
     SaveDecorData MyData;
     /// What a new player starts with; designer data.

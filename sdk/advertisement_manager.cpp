@@ -89,7 +89,7 @@ void AdvertisementManager::Awake() {
     snip::Log::Info("Segmentation: App is open");
     advertisementManager = this;
     settings = QorvelSDKSettings::Load();
-    remoteValuesToken = SdkRemoteConfigLoader::OnRemoteConfigValuesReceived.Add(
+    remoteValues = SdkRemoteConfigLoader::OnRemoteConfigValuesReceived.Subscribe(
         [] { InterstitialTimer = RemoteConfigValues::int_grace_time; });
     if (!settings->Applovin) {
         gameObject()->world()->Destroy(gameObject());
@@ -102,8 +102,7 @@ void AdvertisementManager::Awake() {
 }
 
 void AdvertisementManager::OnDestroy() {
-    if (remoteValuesToken) SdkRemoteConfigLoader::OnRemoteConfigValuesReceived.Remove(remoteValuesToken);
-    remoteValuesToken = 0;
+    remoteValues.Disconnect();
     if (advertisementManager.Get() == this) advertisementManager = nullptr;
 }
 

@@ -94,7 +94,7 @@ class AdvertisementManager : public snip::Behaviour {
 
   private:
     snip::Routine IeInitializeInstances();
-    snip::EventToken remoteValuesToken = 0;
+    snip::ScopedConnection<> remoteValues;
 };
 
 }  // namespace Qorvel

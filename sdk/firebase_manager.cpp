@@ -24,14 +24,13 @@ void FirebaseManager::Start() {
     }
     if (settings->isCloudMesasgingEnabled) RegisterMessaging();
     snip::Handle<FirebaseManager> self(this);
-    remoteValuesToken = SdkRemoteConfigLoader::OnRemoteConfigValuesReceived.Add([self] {
+    remoteValues = SdkRemoteConfigLoader::OnRemoteConfigValuesReceived.Subscribe([self] {
         if (FirebaseManager* m = self.Get()) m->OnRemoteValuesArrived();
     });
 }
 
 void FirebaseManager::OnDestroy() {
-    if (remoteValuesToken) SdkRemoteConfigLoader::OnRemoteConfigValuesReceived.Remove(remoteValuesToken);
-    remoteValuesToken = 0;
+    remoteValues.Disconnect();
 }
 
 void FirebaseManager::CheckDependencies() {

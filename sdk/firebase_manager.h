@@ -28,7 +28,7 @@ class FirebaseManager : public snip::Behaviour {
     /// True once the dependencies were found and the SDK's remote-config loader started.
     static bool IsInitialized() { return isInitialized; }
     /// Raised once per process when the SDK's remote values have been read.
-    static OnceEvent& OnRemoteConfigValuesReceived() {
+    static OnceEvent<SdkRemoteConfigLoader>& OnRemoteConfigValuesReceived() {
         return SdkRemoteConfigLoader::OnRemoteConfigValuesReceived;
     }
     /// Back to not initialised (tests).
@@ -48,7 +48,7 @@ class FirebaseManager : public snip::Behaviour {
     snip::Routine IeABTestReport();
 
     std::unique_ptr<SdkRemoteConfigLoader> loader;
-    snip::EventToken remoteValuesToken = 0;
+    snip::ScopedConnection<> remoteValues;
     static inline bool isInitialized = false;
 };
 

@@ -13,6 +13,7 @@
 #include "sdk/firebase_manager.h"
 #include "sdk/game_analytics_manager.h"
 #include "sdk/intro_animation_controller.h"
+#include "sdk/playtime_calculator.h"
 #include "sdk/sdk_starter.h"
 
 namespace Qorvel {
@@ -40,6 +41,7 @@ QorvelSDKObjects BuildQorvelSDK(snip::World& world, snip::Scene& scene, const Qo
 
     // The SDK object: everything that lives for the whole process once the intro is over.
     snip::GameObject* sdk = world.CreateGameObject("QorvelSDK");
+    made.playtimeCalculator = sdk->AddComponent<PlaytimeCalculator>();
     snip::GameObject* adsObject = world.CreateGameObject("AdvertisementManager", sdk->transform());
     auto* ads = adsObject->AddComponent<AdvertisementManager>();
     const char* segmentNames[] = {"ApplovinManager Default", "ApplovinManager Medium",

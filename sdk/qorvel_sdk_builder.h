@@ -1,7 +1,7 @@
 #pragma once
 // The SDK's part of the first scene, as its scene data would hold it: the SDK object (inactive
-// until the intro ends) with the ad orchestrator, its three segment instances and the service
-// managers; the intro with its cards and logos; and the SDK starter.
+// until the intro ends) with the play-time tracker, the ad orchestrator, its three segment
+// instances and the service managers; the intro with its cards and logos; and the SDK starter.
 
 #include <string>
 #include <vector>
@@ -13,6 +13,7 @@ namespace Qorvel {
 
 class AdvertisementManager;
 class IntroAnimationController;
+class PlaytimeCalculator;
 class SDKStarter;
 
 /// The intro's designer values.
@@ -42,6 +43,7 @@ struct QorvelSDKObjects {
     snip::Handle<SDKStarter> starter;
     snip::Handle<IntroAnimationController> introController;
     snip::Handle<AdvertisementManager> advertisementManager;
+    snip::Handle<PlaytimeCalculator> playtimeCalculator;
 };
 
 /// Builds the SDK objects into `scene` (which becomes the active scene while it runs), with

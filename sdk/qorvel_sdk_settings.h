@@ -3,6 +3,7 @@
 // token they need. The build carries it as the resource "QorvelSDK/Settings"; each SDK component
 // loads it before it does anything else. Nothing here may be logged.
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,14 @@ struct MonetizationSegmentation {
     std::string applovinRewardedVideoIOSAdUnit;
     std::string applovinBannerIOSAdUnit;
 };
+
+/// Where the publisher's pages are until the settings name them: reserved test hosts (".invalid"
+/// never resolves), so a build without real addresses opens nothing real.
+inline constexpr const char* kDefaultTermsLink = "https://qorvel.invalid/terms";
+inline constexpr const char* kDefaultPrivacyPolicyLink = "https://qorvel.invalid/privacy";
+/// Every partner whose privacy policy the consent screens link to, by the name its link shows
+/// ("Privacy Policy | Digital Turbine"), with its test-host page ("https://digitalturbine.invalid/privacy").
+const std::map<std::string, std::string>& DefaultPartnerPrivacyPolicyLinks();
 
 struct QorvelSDKSettings {
     bool Facebook = false;
@@ -90,6 +99,14 @@ struct QorvelSDKSettings {
     std::string appStoreLink;
     /// Sprite name of the app icon shown by the rate-us view.
     std::string appIcon;
+
+    /// The publisher's terms page and privacy page (http or https).
+    std::string termsLink = kDefaultTermsLink;
+    std::string privacyPolicyLink = kDefaultPrivacyPolicyLink;
+    /// Each partner's privacy-policy page by partner name; every partner has one.
+    std::map<std::string, std::string> partnerPrivacyPolicyLinks = DefaultPartnerPrivacyPolicyLinks();
+    /// The page of `partner` (as its link shows the name); empty for a partner not listed.
+    std::string PartnerPrivacyPolicyLink(const std::string& partner) const;
 
     /// The record the build carries. When it is missing the SDK must still not crash: an error
     /// line, and a record with every switch off, so every component stands down.

@@ -46,7 +46,8 @@ class SdkRemoteConfigLoader {
 
     /// Raised once per process, when the SDK's remote values have been read; subscribers run once
     /// and are then dropped, and one that subscribes later is never called.
-    static inline OnceEvent OnRemoteConfigValuesReceived{"OnRemoteConfigValuesReceived"};
+    static inline OnceEvent<SdkRemoteConfigLoader> OnRemoteConfigValuesReceived{
+        "OnRemoteConfigValuesReceived"};
 
   private:
     snip::RemoteConfigService& Service() const;

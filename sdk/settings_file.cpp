@@ -12,6 +12,7 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/resources.h"
+#include "engine/services/url_opener.h"
 #include "engine/storage/checked_number.h"
 #include "engine/storage/json_text.h"
 
@@ -250,9 +251,44 @@ void CheckSwitches(const QorvelSDKSettings& s) {
     }
 }
 
-std::shared_ptr<QorvelSDKSettings> ReadSettings(const json& root) {
+/// The web addresses: each one that is not an http or https address keeps its default.
+void ReadAddresses(const json& root, QorvelSDKSettings& s, std::vector<std::string>& warnings) {
+    auto address = [&](const json& v, const std::string& field, std::string& target) {
+        if (!v.is_string()) {
+            warnings.push_back(field + ": expected a text, found " + KindOf(v) + "; the default is used");
+            return;
+        }
+        const std::string why = snip::UrlOpener::RefusalReason(v.get<std::string>());
+        if (!why.empty()) {
+            warnings.push_back(field + ": not an http or https address (" + why + "); the default is used");
+            return;
+        }
+        target = v.get<std::string>();
+    };
+    if (root.contains("termsLink")) address(root.at("termsLink"), "termsLink", s.termsLink);
+    if (root.contains("privacyPolicyLink")) address(root.at("privacyPolicyLink"), "privacyPolicyLink", s.privacyPolicyLink);
+    if (!root.contains("partnerPrivacyPolicyLinks")) return;
+    const json& links = root.at("partnerPrivacyPolicyLinks");
+    if (!links.is_object()) {
+        warnings.push_back("partnerPrivacyPolicyLinks: expected an object, found " + std::string(KindOf(links)) +
+                           "; the defaults are used");
+        return;
+    }
+    for (const auto& [partner, value] : links.items()) {
+        const std::string field = Join("partnerPrivacyPolicyLinks", partner);
+        auto it = s.partnerPrivacyPolicyLinks.find(partner);
+        // Only the partners the consent screens name; a misspelled one would never be opened.
+        if (it == s.partnerPrivacyPolicyLinks.end())
+            warnings.push_back(field + ": not a partner of the consent screens; ignored");
+        else
+            address(value, field, it->second);
+    }
+}
+
+std::shared_ptr<QorvelSDKSettings> ReadSettings(const json& root, std::vector<std::string>& warnings) {
     Expect(root.is_object(), root, "(top)", "an object");
-    std::set<std::string> known = {"monetizationSegmentation", "customRemoteConfig"};
+    std::set<std::string> known = {"monetizationSegmentation", "customRemoteConfig", "termsLink",
+                                   "privacyPolicyLink", "partnerPrivacyPolicyLinks"};
     for (const auto& f : BoolFields()) known.insert(f.name);
     for (const auto& f : TextFields()) known.insert(f.name);
     OnlyKnown(root, known, "");
@@ -286,6 +322,7 @@ std::shared_ptr<QorvelSDKSettings> ReadSettings(const json& root) {
         s->customRemoteConfig =
             ReadCustomRemoteConfig(root.at("customRemoteConfig"), "customRemoteConfig", names);
     }
+    ReadAddresses(root, *s, warnings);
     CheckSwitches(*s);
     return s;
 }
@@ -301,11 +338,14 @@ SettingsFileResult ParseSettingsText(const std::string& text, const std::string&
         result.error = fileName + ": (top): " + why.brief;
         return result;
     }
+    std::vector<std::string> warnings;
     try {
-        result.settings = ReadSettings(root);
+        result.settings = ReadSettings(root, warnings);
     } catch (const Refusal& r) {
         result.error = fileName + ": " + r.field + ": " + r.why;
+        return result;
     }
+    for (const std::string& w : warnings) result.warnings.push_back(fileName + ": " + w);
     return result;
 }
 
@@ -327,6 +367,7 @@ bool RegisterSettingsFromFile(const std::filesystem::path& file) {
         snip::Log::Error("QorvelSDK settings refused: " + result.error);
         return false;
     }
+    for (const std::string& w : result.warnings) snip::Log::Warning("QorvelSDK settings: " + w);
     snip::Resources::Register<QorvelSDKSettings>(kSettingsResourcePath, result.settings);
     return true;
 }

@@ -15,12 +15,15 @@ namespace snip::desktop {
 
 namespace {
 
-std::optional<Key> MapKey(SDL_Keycode code) {
+std::optional<Key> MapKey(SDL_Keycode code, bool typing) {
     switch (code) {
         case SDLK_ESCAPE: return Key::Escape;
-        // The phone's back button; Backspace stands in for it on a keyboard.
-        case SDLK_AC_BACK:
-        case SDLK_BACKSPACE: return Key::Back;
+        // The phone's back button; Backspace stands in for it unless a text field is being typed in.
+        case SDLK_AC_BACK: return Key::Back;
+        case SDLK_BACKSPACE: return typing ? Key::Backspace : Key::Back;
+        case SDLK_DELETE: return Key::Delete;
+        case SDLK_HOME: return Key::Home;
+        case SDLK_END: return Key::End;
         case SDLK_SPACE: return Key::Space;
         case SDLK_RETURN:
         case SDLK_KP_ENTER: return Key::Return;
@@ -34,6 +37,10 @@ std::optional<Key> MapKey(SDL_Keycode code) {
         case SDLK_p: return Key::P;
         default: return std::nullopt;
     }
+}
+
+bool RepeatsWhileTyping(Key k) {
+    return k == Key::Backspace || k == Key::Delete || k == Key::Left || k == Key::Right;
 }
 
 // Mouse coordinates name a pixel; its centre is the point that pixel shows.
@@ -51,6 +58,8 @@ struct DesktopPlatform::Impl {
     bool quitRequested = false;
     bool vsyncEnabled = false;
     bool paused = false;
+    bool typing = false;
+    Rect typingArea;
     uint64_t lastFrameCounter = 0;
     uint64_t lastPresentCounter = 0;
 
@@ -125,13 +134,25 @@ struct DesktopPlatform::Impl {
             case SDL_FINGERUP: router.Release(FingerSource(e.tfinger.fingerId), FingerPoint(e.tfinger), queue); break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
-                if (e.key.repeat) break;
-                const std::optional<Key> key = MapKey(e.key.keysym.sym);
+                const std::optional<Key> key = MapKey(e.key.keysym.sym, typing);
                 if (!key) break;
                 InputEvent k;
                 k.kind = e.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
                 k.key = *key;
+                // Held keys repeat only for editing text; the game's keys act once per press.
+                if (e.key.repeat) {
+                    if (!typing || e.type != SDL_KEYDOWN || !RepeatsWhileTyping(*key)) break;
+                    k.kind = InputEvent::Kind::KeyRepeat;
+                }
                 queue.Push(k);
+                break;
+            }
+            case SDL_TEXTINPUT: {
+                if (!typing) break;
+                InputEvent t;
+                t.kind = InputEvent::Kind::Text;
+                t.text = e.text.text;
+                queue.Push(t);
                 break;
             }
             default: break;
@@ -217,6 +238,8 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::Create(const PlatformOptions& 
     }
     impl->RefreshLetterbox();
     impl->lastPresentCounter = SDL_GetPerformanceCounter();
+    // SDL starts text input with the video; it stays closed until a text field has the focus.
+    SDL_StopTextInput();
 
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     Log::Info(std::string("Desktop: ") + SDL_GetCurrentVideoDriver() + " video, OpenGL " +
@@ -231,6 +254,23 @@ void DesktopPlatform::PumpEvents(InputQueue& queue) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) impl->Handle(e, queue);
 }
+
+void DesktopPlatform::SetTextInput(bool active, const Rect& field) {
+    if (active && !(impl->typing && field == impl->typingArea)) {
+        impl->typingArea = field;
+        const Vector2 a = impl->inputBox.ToWindow({field.x, field.Top()});
+        const Vector2 b = impl->inputBox.ToWindow({field.Right(), field.y});
+        SDL_Rect area{static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x - a.x),
+                      static_cast<int>(b.y - a.y)};
+        SDL_SetTextInputRect(&area);
+    }
+    if (active == impl->typing) return;
+    impl->typing = active;
+    if (active) SDL_StartTextInput();
+    else SDL_StopTextInput();
+}
+
+bool DesktopPlatform::TextInputActive() const { return impl->typing; }
 
 bool DesktopPlatform::QuitRequested() const { return impl->quitRequested; }
 void DesktopPlatform::RequestQuit() { impl->quitRequested = true; }

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "app/desktop/letterbox.h"
+#include "app/desktop/rect.h"
 #include "engine/core/input.h"
 
 namespace snip::desktop {
@@ -61,6 +62,12 @@ public:
     /// Handles every pending window event: pointer, wheel and key input go to `queue` in logical
     /// pixels; quit, focus, pause and resize reach the callbacks. Focus loss releases held pointers.
     void PumpEvents(InputQueue& queue);
+    /// Opens (true) or closes SDL's text input, as a text field takes or gives up the focus;
+    /// `field` is its place in logical pixels, where an input method puts its window. While open,
+    /// typed text reaches the queue and Backspace is the editing key (otherwise it is Back), and
+    /// held editing keys repeat.
+    void SetTextInput(bool active, const Rect& field = {});
+    bool TextInputActive() const;
     /// True once the window was closed or RequestQuit was called.
     bool QuitRequested() const;
     void RequestQuit();

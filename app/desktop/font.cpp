@@ -1,5 +1,9 @@
 #include "app/desktop/font.h"
 
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -9,6 +13,37 @@
 #include <stb_truetype.h>
 
 namespace snip::desktop {
+namespace {
+
+// The installed file of one DejaVu Sans face, or empty. Fontconfig always answers with its best
+// match, so an answer of another family or style (DejaVu not installed) counts as none: its
+// metrics would move every text.
+std::string InstalledDejaVuSans(const char* style) {
+    if (!FcInit()) return {};
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("DejaVu Sans"));
+    FcPatternAddString(pattern, FC_STYLE, reinterpret_cast<const FcChar8*>(style));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!match) return {};
+    std::string file;
+    FcChar8* family = nullptr;
+    FcChar8* foundStyle = nullptr;
+    FcChar8* path = nullptr;
+    if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
+        FcPatternGetString(match, FC_STYLE, 0, &foundStyle) == FcResultMatch &&
+        FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch &&
+        std::string(reinterpret_cast<const char*>(family)) == "DejaVu Sans" &&
+        std::string(reinterpret_cast<const char*>(foundStyle)) == style)
+        file = reinterpret_cast<const char*>(path);
+    FcPatternDestroy(match);
+    return file;
+}
+
+}  // namespace
 
 struct Font::Impl {
     std::vector<uint8_t> bytes;
@@ -105,15 +140,40 @@ GlyphBitmap Font::Rasterize(uint32_t codepoint, float pixelSize) const {
     return out;
 }
 
-FontSet FontSet::LoadDejaVuSans(const std::string& folder) {
+FontSet FontSet::FindDejaVuSans(const std::string& folder) {
+    struct Face {
+        const char* file;
+        const char* style;
+    };
+    // In FontStyle order.
+    const Face faces[4] = {{"DejaVuSans.ttf", "Book"},
+                           {"DejaVuSans-Bold.ttf", "Bold"},
+                           {"DejaVuSans-Oblique.ttf", "Oblique"},
+                           {"DejaVuSans-BoldOblique.ttf", "Bold Oblique"}};
     FontSet set;
-    const char* files[4] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf",
-                            "DejaVuSans-BoldOblique.ttf"};
+    std::vector<std::string> folders;  // where the faces came from, for the log line
     for (int i = 0; i < 4; ++i) {
-        std::shared_ptr<const Font> f = Font::LoadFile(folder + "/" + files[i]);
-        if (f) set.Set(static_cast<FontStyle>(i), std::move(f));
+        std::error_code ec;
+        std::filesystem::path path = std::filesystem::path(folder) / faces[i].file;
+        std::shared_ptr<const Font> f;
+        if (!folder.empty() && std::filesystem::is_regular_file(path, ec)) f = Font::LoadFile(path.string());
+        // A face the copy lacks, or a damaged one (its warning is logged), comes from the system.
+        if (!f) {
+            path = InstalledDejaVuSans(faces[i].style);
+            if (!path.empty()) f = Font::LoadFile(path.string());
+        }
+        if (!f) continue;
+        set.Set(static_cast<FontStyle>(i), std::move(f));
+        const std::string dir = path.parent_path().string();
+        if (std::find(folders.begin(), folders.end(), dir) == folders.end()) folders.push_back(dir);
     }
-    if (set.Empty()) Log::Warning("Font: no DejaVu Sans face in '" + folder + "'; text is not drawn");
+    if (set.Empty())
+        Log::Warning("Font: DejaVu Sans is neither in '" + folder + "' nor installed (fonts-dejavu-core); text is not drawn");
+    else {
+        std::string from;
+        for (const std::string& dir : folders) from += (from.empty() ? "" : ", ") + dir;
+        Log::Info("Font: DejaVu Sans from " + from);
+    }
     return set;
 }
 

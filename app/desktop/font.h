@@ -63,8 +63,9 @@ enum class FontStyle { Regular = 0, Bold = 1, Italic = 2, BoldItalic = 3 };
 /// The four faces of one family; a missing face falls back to the nearest present one.
 class FontSet {
 public:
-    /// DejaVu Sans from the system font folder (fonts-dejavu-core).
-    static FontSet LoadDejaVuSans(const std::string& folder = "/usr/share/fonts/truetype/dejavu");
+    /// DejaVu Sans: each face from `folder` (the game's own copy) where it is there, else the
+    /// installed face fontconfig finds; an empty set with one warning when there is none at all.
+    static FontSet FindDejaVuSans(const std::string& folder = "");
     /// Sets one face; the regular face is the last fallback.
     void Set(FontStyle style, std::shared_ptr<const Font> font);
     /// The face for a style, or null when the set has no face at all.

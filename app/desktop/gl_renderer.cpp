@@ -195,7 +195,7 @@ struct GlRenderer::Impl {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
         glBindTexture(GL_TEXTURE_2D, 0);
 
-        fonts = FontSet::LoadDejaVuSans(options.fontFolder);
+        fonts = FontSet::FindDejaVuSans(options.fontFolder);
         return glGetError() == GL_NO_ERROR;
     }
 

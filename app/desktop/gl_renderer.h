@@ -17,8 +17,9 @@
 namespace snip::desktop {
 
 struct RendererOptions {
-    /// Folder of the DejaVu Sans faces; without them text is not drawn (one warning line).
-    std::string fontFolder = "/usr/share/fonts/truetype/dejavu";
+    /// Folder of the game's own DejaVu Sans faces; a face not there is the installed one that
+    /// fontconfig finds, and with none at all text is not drawn (one warning line).
+    std::string fontFolder;
     int glyphAtlasSize = 2048;
     /// Frames a mesh may go undrawn before its buffers are freed (it is uploaded again if it returns).
     int meshIdleFrames = 600;

@@ -219,6 +219,59 @@ Vector2 TextLayouter::Measure(std::span<const TextSpan> spans, float wrapWidth, 
     return size;
 }
 
+TextLayouter::Caret TextLayouter::CaretAt(std::span<const TextSpan> spans, const Rect& rect,
+                                         const TextBlockStyle& style, int index, float emptySize) const {
+    Caret caret;
+    if (!FontsReady(*fonts)) return caret;
+    const std::vector<Item> items = MakeItems(*fonts, spans);
+    const float spacing = style.lineSpacing > 0.0f ? style.lineSpacing : 1.0f;
+    const int anchor = static_cast<int>(style.alignment);
+    const int column = anchor % 3, row = anchor / 3;
+    // Same placement of lines as Layout: the block's top by the row, each line's left by the column.
+    auto topOf = [&](float blockHeight) {
+        if (row == 1) return rect.Top() - (rect.height - blockHeight) * 0.5f;
+        if (row == 2) return rect.y + blockHeight;
+        return rect.Top();
+    };
+    auto leftOf = [&](float lineWidth) {
+        if (column == 1) return rect.x + (rect.width - lineWidth) * 0.5f;
+        if (column == 2) return rect.Right() - lineWidth;
+        return rect.x;
+    };
+    if (items.empty()) {
+        const Font* font = fonts->Get(FontStyle::Regular);
+        const FontMetrics m = font->Metrics(emptySize > 0.0f ? emptySize : 36.0f);
+        const float height = (m.ascent - m.descent + m.lineGap) * spacing;
+        caret.bottom = {leftOf(0.0f), topOf(height) - m.ascent + m.descent};
+        caret.height = m.ascent - m.descent;
+        return caret;
+    }
+    const std::vector<LineRange> ranges = BreakLines(items, style.wrap && rect.width > 0.0f, rect.width);
+    std::vector<LineMetrics> metrics;
+    float blockHeight = 0.0f;
+    for (const LineRange& line : ranges) {
+        metrics.push_back(MetricsOf(items, line));
+        blockHeight += (metrics.back().ascent - metrics.back().descent + metrics.back().gap) * spacing;
+    }
+    const int at = std::clamp(index, 0, static_cast<int>(items.size()));
+    size_t li = 0;
+    while (li + 1 < ranges.size() && ranges[li + 1].begin <= at) ++li;
+    float top = topOf(blockHeight);
+    for (size_t i = 0; i < li; ++i) top -= (metrics[i].ascent - metrics[i].descent + metrics[i].gap) * spacing;
+    const LineRange& line = ranges[li];
+    float x = leftOf(LineWidth(items, line));
+    const int end = std::min(at, line.end);
+    // Up to the pen of character `at`, which Layout moves by its kerning with the one before.
+    for (int i = line.begin; i <= end && i < line.end; ++i) {
+        if (i > line.begin) x += KernBetween(items[static_cast<size_t>(i - 1)], items[static_cast<size_t>(i)]);
+        if (i < end) x += items[static_cast<size_t>(i)].advance;
+    }
+    const float baseline = top - metrics[li].ascent;
+    caret.bottom = {x, baseline + metrics[li].descent};
+    caret.height = metrics[li].ascent - metrics[li].descent;
+    return caret;
+}
+
 TextLayout TextLayouter::Layout(std::span<const TextSpan> spans, const Rect& rect, const TextBlockStyle& style) const {
     TextLayout out;
     if (!FontsReady(*fonts)) return out;

@@ -88,6 +88,16 @@ public:
     TextLayout Layout(std::span<const TextSpan> spans, const Rect& rect, const TextBlockStyle& style) const;
     /// Size the spans take when wrapped at `wrapWidth` (no wrapping when zero or below).
     Vector2 Measure(std::span<const TextSpan> spans, float wrapWidth = 0.0f, float lineSpacing = 1.0f) const;
+    /// Where a text caret before character `index` stands when Layout places the spans in `rect`
+    /// (characters are code points over all spans, '\r' not counted; an index past the end is
+    /// after the last): a bar from `bottom` up by the line's ascent and descent. Without text, the
+    /// start of a line of `emptySize` pixels. A zero bar (with one warning line) without fonts.
+    struct Caret {
+        Vector2 bottom{0, 0};
+        float height = 0.0f;
+    };
+    Caret CaretAt(std::span<const TextSpan> spans, const Rect& rect, const TextBlockStyle& style, int index,
+                  float emptySize) const;
     const FontSet& Fonts() const { return *fonts; }
 
 private:

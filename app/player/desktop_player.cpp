@@ -4,17 +4,41 @@
 #include <memory>
 
 #include "app/desktop/audio_output.h"
+#include "app/headless_runner.h"
 #include "app/input_script.h"
 #include "app/desktop/desktop_platform.h"
 #include "app/desktop/gl_renderer.h"
+#include "app/player/ad_overlay.h"
 #include "app/player/scene_draw.h"
 #include "app/player/ui_draw.h"
+#include "content/content_root.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/services/ads_service.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/rect_transform.h"
 
 namespace snipwell::player {
 namespace dk = snip::desktop;
+
+namespace {
+
+// SDL's text input is open exactly while a shown field has the focus, placed over that field.
+void SyncTextInput(snip::World& world, dk::DesktopPlatform& platform) {
+    snip::EventSystem& events = world.GetSystem<snip::EventSystem>();
+    const snip::InputField* field = events.WantsTextInput() ? events.FocusedField() : nullptr;
+    const auto* rt = field ? dynamic_cast<const snip::RectTransform*>(field->transform()) : nullptr;
+    if (!rt) {
+        platform.SetTextInput(false);
+        return;
+    }
+    const snip::Rect r = rt->ScreenRect();
+    platform.SetTextInput(true, {r.x, r.y, r.width, r.height});
+}
+
+}  // namespace
 
 int RunDesktop(const app::RunnerOptions& o, const app::GameHooks& hooks) {
     dk::PlatformOptions po;
@@ -25,7 +49,10 @@ int RunDesktop(const app::RunnerOptions& o, const app::GameHooks& hooks) {
         std::fprintf(stderr, "snipwell: no window could be opened (try --headless)\n");
         return 1;
     }
-    auto renderer = dk::GlRenderer::Create();
+    dk::RendererOptions ro;
+    // The game's own copy of the font ships with its data.
+    ro.fontFolder = (content::ContentRoot() / "fonts").string();
+    auto renderer = dk::GlRenderer::Create(ro);
     if (!renderer) {
         std::fprintf(stderr, "snipwell: this display cannot run the game's OpenGL 3.3 shaders (try --headless)\n");
         return 1;
@@ -43,6 +70,8 @@ int RunDesktop(const app::RunnerOptions& o, const app::GameHooks& hooks) {
     snip::WorldOptions wo;
     wo.seed = o.seed;
     auto world = std::make_unique<snip::World>(wo);
+    // A screenshot run is a fixed-step replay: its clock is simulated too, so the picture repeats.
+    app::ConfigureClock(*world, o, o.screenshot.empty());
     if (hooks.install) hooks.install(*world);
     if (!world->GetSystem<snip::SceneManager>().LoadScene(o.startScene)) {
         std::fprintf(stderr, "snipwell: scene %d is not in the game\n", o.startScene);
@@ -62,6 +91,9 @@ int RunDesktop(const app::RunnerOptions& o, const app::GameHooks& hooks) {
     callbacks.onPause = [w](bool paused) { w->SendApplicationPause(paused); };
     platform->SetCallbacks(callbacks);
 
+    // The window's input passes the ad overlay first: a full-screen ad takes it while it is on.
+    snip::InputQueue windowInput;
+    AdOverlay adOverlay;
     SceneDraw sceneDraw(*renderer);
     UiDraw uiDraw(*renderer, sceneDraw);
     const bool fixedStep = !o.screenshot.empty();
@@ -71,10 +103,12 @@ int RunDesktop(const app::RunnerOptions& o, const app::GameHooks& hooks) {
     for (long long frame = 1; !quit; ++frame) {
         double dt = platform->BeginFrame();
         if (fixedStep) dt = o.dt;
-        platform->PumpEvents(world->InputEvents());
+        platform->PumpEvents(windowInput);
+        adOverlay.Route(windowInput.TakePending(), world->FindSystem<snip::AdsService>(), world->InputEvents());
         script.Feed(world->TimeSeconds(), world->InputEvents());
         if (o.bot && hooks.botStep) hooks.botStep(*world);
         world->Step(static_cast<float>(dt));
+        SyncTextInput(*world, *platform);
         if (hooks.drainReports)
             for (const std::string& line : hooks.drainReports(*world)) std::printf("%s\n", line.c_str());
         if (o.progress && world->TimeSeconds() + 1e-9 >= nextProgress) {
@@ -92,6 +126,7 @@ int RunDesktop(const app::RunnerOptions& o, const app::GameHooks& hooks) {
             list.barColor = {0.08f, 0.07f, 0.09f, 1.0f};
             sceneDraw.AddCameras(*world, list);
             uiDraw.AddCanvases(*world, list);
+            AdOverlay::AddPass(world->FindSystem<snip::AdsService>(), list);
             renderer->Render(list, platform->Screen());
             sceneDraw.Collect();
         }

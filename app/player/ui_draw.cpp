@@ -1,13 +1,16 @@
 #include "app/player/ui_draw.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
 
-#include "content/content_reader.h"
+#include "content/content_root.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_world.h"
 #include "engine/render/texture.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 
@@ -59,6 +62,25 @@ snip::Color WithAlpha(snip::Color c, float alpha) {
 
 }  // namespace
 
+std::optional<dk::UiQuad> UiDraw::PlaceCaret(const snip::InputField& field, float fontSize, snip::Color colour,
+                                             dk::UiText& label) {
+    const dk::TextLayouter::Caret at =
+        gl->Text().CaretAt(label.spans, label.rect, label.style, field.caretPosition(), fontSize);
+    const float width = std::max(1.0f, field.caretWidth);
+    // A text longer than its field slides left so the caret stays inside (the field's mask clips
+    // what is pushed out).
+    const float over = at.bottom.x + width - label.rect.Right();
+    const float shift = over > 0.0f ? over : 0.0f;
+    label.rect.x -= shift;
+    if (!field.caretVisible() || at.height <= 0.0f) return std::nullopt;
+    dk::UiQuad q;
+    q.rect = {at.bottom.x - shift, at.bottom.y, width, at.height};
+    q.color = colour;
+    q.clipped = label.clipped;
+    q.clip = label.clip;
+    return q;
+}
+
 dk::TextureId UiDraw::SpriteTexture(const std::string& file) {
     if (file.empty() || file.rfind("shape:", 0) == 0) return {};
     auto it = files.find(file);
@@ -77,6 +99,10 @@ void UiDraw::AddCanvases(snip::World& world, dk::DrawList& list) {
     for (const auto& h : world.GetSystem<snip::RenderWorld>().Cameras())
         if (const snip::Camera* c = h.Get())
             if (c->targetTexture) pictures[c->targetTexture->name] = c->targetTexture.get();
+
+    // Only the focused field's label slides to follow the caret and draws one.
+    const snip::InputField* focused = events.WantsTextInput() ? events.FocusedField() : nullptr;
+    const snip::Text* focusedLabel = focused ? focused->textComponent.Get() : nullptr;
 
     dk::UiPass pass;
     for (const snip::UIDrawItem& item : events.DrawList()) {
@@ -133,7 +159,10 @@ void UiDraw::AddCanvases(snip::World& world, dk::DrawList& list) {
             }
             t.clipped = item.clipped;
             t.clip = ToDk(item.clipRect);
+            std::optional<dk::UiQuad> caret;
+            if (text == focusedLabel) caret = PlaceCaret(*focused, text->fontSize * scale, colour, t);
             pass.commands.emplace_back(std::move(t));
+            if (caret) pass.commands.emplace_back(*caret);
         }
     }
     list.overlays.push_back(std::move(pass));

@@ -1,8 +1,10 @@
 #pragma once
 // Turns the shown UI canvases into the desktop renderer's 2D commands: images with their colour,
-// sprite, fill and rotation; raw images showing camera pictures; texts as styled spans. The
-// logical screen is the pass's space, so what the event system hits is what is drawn.
+// sprite, fill and rotation; raw images showing camera pictures; texts as styled spans; the
+// blinking caret of the focused text field over its label. The logical screen is the pass's
+// space, so what the event system hits is what is drawn.
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -10,6 +12,10 @@
 #include "app/desktop/gl_renderer.h"
 #include "app/player/scene_draw.h"
 #include "engine/core/world.h"
+
+namespace snip {
+class InputField;
+}
 
 namespace snipwell::player {
 
@@ -21,6 +27,10 @@ public:
     void AddCanvases(snip::World& world, snip::desktop::DrawList& list);
 
 private:
+    /// Slides the focused field's label so its caret is inside the label's rect, and gives the
+    /// caret's bar while it is lit.
+    std::optional<snip::desktop::UiQuad> PlaceCaret(const snip::InputField& field, float fontSize, snip::Color colour,
+                                                    snip::desktop::UiText& label);
     /// The texture of a sprite's picture file (loaded once); none when it has no file.
     snip::desktop::TextureId SpriteTexture(const std::string& file);
 

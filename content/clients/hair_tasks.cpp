@@ -181,7 +181,6 @@ void DressCutTask(ClientBuild& build, TaskDetails& td) {
         spray->paintColor = build.plan.paint;
         SwitchWithTask(build, spray);
         build.client->StartColor = colour;
-        HairColor::ConnectClient();
         return;
     }
     AddCut(build, *hair, colour, false);
@@ -210,7 +209,6 @@ void DressCutTask(ClientBuild& build, TaskDetails& td) {
         after->SetEnabled(true);
         AddCut(build, *after, colour, true);
     }
-    HairColor::ConnectClient();
 }
 
 void DressShampooTask(ClientBuild& build, TaskDetails& td) {
@@ -271,7 +269,6 @@ void DressShampooTask(ClientBuild& build, TaskDetails& td) {
     bottle->SetActive(false);
     SwitchOf(build)->shows.emplace_back(bottle);
     td.ExtraSMesh = WorkShell(build, *lathered, "ShampooArea");
-    HairColor::ConnectClient();
 }
 
 void DressColourTask(ClientBuild& build, TaskDetails& td) {
@@ -294,7 +291,6 @@ void DressColourTask(ClientBuild& build, TaskDetails& td) {
     SwitchWithTask(build, colour);
     build.client->PaintSMR = hair;
     td.ExtraSMesh = WorkShell(build, *hair, beard ? "BeardColourArea" : "HairColourArea");
-    HairColor::ConnectClient();
 }
 
 }  // namespace snipwell::content

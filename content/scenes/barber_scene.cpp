@@ -26,8 +26,6 @@
 #include "engine/anim/particle_system.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
-#include "game/game_complete_screen.h"
-#include "game/main_screen.h"
 #include "game/onboard_screen.h"
 #include "game/popup_screen.h"
 #include "game/review_screen.h"
@@ -36,7 +34,6 @@
 #include "game/surprise_screen.h"
 #include "game/task_sequence.h"
 #include "game/tips_screen.h"
-#include "grooming/hair_task_ui.h"
 #include "grooming/ps_anim.h"
 #include "progression/decor_data.h"
 
@@ -67,11 +64,13 @@ snip::Camera* PictureCamera(snip::World& w, snip::Transform* parent, const std::
     return cam;
 }
 
-void BuildOnboarding(snip::World& w, GameManager& gm) {
+void BuildOnboarding(snip::World& w, UIManager& ui) {
     snip::Canvas* canvas = MakeCanvas(w, "OnBoardCanvas", 20);
     snip::Transform* root = canvas->transform();
     auto* screen = canvas->gameObject()->AddComponent<OnBoardScreen>();
     screen->canvas = canvas;
+    // A first run's start shows it through the UI manager.
+    ui.OnBoardScreen = screen;
 
     auto speech = [&](const std::string& name, const std::string& text) {
         snip::Image* bubble = MakePanel(w, root, name, UiPlace::At({0.5f, 0.62f}, {900, 420}), palette::kPanel, "shape:round:48");
@@ -88,7 +87,6 @@ void BuildOnboarding(snip::World& w, GameManager& gm) {
     sure->gameObject()->SetActive(false);
     screen->SureBtn = sure;
     canvas->SetEnabled(false);
-    (void)gm;
 }
 
 
@@ -319,7 +317,7 @@ PopupScreen* BuildPopupScreen(snip::World& w) {
     return screen;
 }
 
-/// The small screens, joined to the UI manager and to the hooks that open them.
+/// The small screens, joined to the UI manager, through which the level flow opens them.
 void BuildSmallScreens(snip::World& w, UIManager& ui) {
     SurpriseScreen* surprise = BuildSurpriseScreen(w);
     BuildTipsScreen(w);
@@ -330,26 +328,6 @@ void BuildSmallScreens(snip::World& w, UIManager& ui) {
     ui.reviewScreen = review;
     ui.settingScreen = settings;
     ui.popupScreen = popup;
-
-    snip::Handle<SurpriseScreen> s(surprise);
-    UIManager::OpenSurpriseScreen = [s] {
-        if (SurpriseScreen* t = s.Get()) t->Open();
-    };
-    UIManager::DisableSurpriseCanvas = [s] {
-        if (SurpriseScreen* t = s.Get()) t->Close();
-    };
-    // The surprise hair tells the screen when the finger works it.
-    HairTaskUi::SetSurpriseAction = [s](bool action) {
-        if (SurpriseScreen* t = s.Get()) t->UpdateTimer(action);
-    };
-    snip::Handle<ReviewScreen> r(review);
-    GameCompleteScreen::ShowReview = [r] {
-        if (ReviewScreen* t = r.Get()) t->ShowReview();
-    };
-    snip::Handle<SettingScreen> st(settings);
-    MainScreen::OpenSettings = [st] {
-        if (SettingScreen* t = st.Get()) t->Open();
-    };
 }
 
 }  // namespace
@@ -445,7 +423,7 @@ void BuildBarberScene(snip::World& w, snip::Scene&) {
     // Both chairs follow the gameplay screen's rotation slider.
     for (snip::GameObject* chair : {room.oldChair, room.newChair})
         chair->AddComponent<ChairController>()->rSlider = ui->gameplayScreen->rSlider;
-    BuildOnboarding(w, *gm);
+    BuildOnboarding(w, *ui);
     BuildHomeScreens(w, *gm);
     BuildSpaPanel(w, *gm);
     BuildSmallScreens(w, *ui);

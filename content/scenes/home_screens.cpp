@@ -20,7 +20,6 @@
 #include "game/game_manager.h"
 #include "game/gameover_screen.h"
 #include "game/main_screen.h"
-#include "game/ui_manager.h"
 #include "grooming/ps_anim.h"
 
 namespace snipwell::content {
@@ -196,12 +195,8 @@ snip::Transform* BuildDial(snip::World& w, snip::Transform* parent) {
 void BuildGameCompleteScreen(snip::World& w, snip::Transform* effects) {
     snip::Canvas* canvas = MakeCanvas(w, "GameCompleteCanvas", 12);
     snip::Transform* root = canvas->transform();
+    // The tap to continue opens it with the level's earnings, through the UI manager it joins.
     auto* screen = canvas->gameObject()->AddComponent<GameCompleteScreen>();
-    // The tap to continue opens this screen with the level's earnings.
-    snip::Handle<GameCompleteScreen> opened(screen);
-    UIManager::OpenGameCompleteScreen = [opened](int32_t earned) {
-        if (GameCompleteScreen* s = opened.Get()) s->GameComplete(earned);
-    };
     screen->Data = DataAssets::Get<GameData>(GameData::kAssetName);
     screen->canvas = canvas;
 

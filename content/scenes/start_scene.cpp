@@ -1,5 +1,8 @@
 #include "content/scenes/scenes.h"
 
+#include "consent/cmp.h"
+#include "consent/cmp_listener.h"
+#include "consent/region_identifier.h"
 #include "content/ui_factory.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
@@ -22,8 +25,16 @@ snip::GameObject* MakeBackdropCamera(snip::World& world, snip::Color colour) {
 
 void BuildStartScene(snip::World& world, snip::Scene& scene) {
     MakeBackdropCamera(world, {0.12f, 0.10f, 0.16f, 1.0f});
+    // The consent manager decides when the SDK starter runs.
     Qorvel::QorvelSDKOptions options;
+    options.enableStarter = false;
     Qorvel::QorvelSDKObjects sdk = Qorvel::BuildQorvelSDK(world, scene, options);
+    snip::GameObject* listener = world.CreateGameObject("CMPListener", sdk.qorvelSDK->transform());
+    listener->AddComponent<Qorvel::CMP::CMPListener>();
+    snip::GameObject* consent = world.CreateGameObject("CMP");
+    auto* cmp = consent->AddComponent<Qorvel::CMP::CMP>();
+    cmp->SDKStarter = sdk.starter;
+    cmp->regionIdentifier = consent->AddComponent<Qorvel::CMP::RegionIdentifier>();
 
     // The intro's cards are the tools of the trade, each in its own colour with its name on it.
     const snip::Color cardColours[] = {{0.96f, 0.42f, 0.45f, 1}, {0.36f, 0.62f, 0.93f, 1}, {0.42f, 0.80f, 0.55f, 1},

@@ -2,6 +2,10 @@
 // Small typed multicast events. Handlers may add or remove handlers (themselves included)
 // while the event is being raised: a removed handler is not called again, and a handler
 // added during a raise is first called by the next raise.
+//
+// An Event is raised by whoever can reach it; an OwnedEvent is the form for an event that
+// others listen to: only its owner raises it, everyone else can only subscribe, and each
+// subscription is a connection that unsubscribes when it goes.
 
 #include <algorithm>
 #include <cstdint>
@@ -38,16 +42,16 @@ public:
         return false;
     }
 
-    /// Calls every handler added before this call, in the order added.
+    /// Calls every handler added before this call, in the order added. A handler that throws
+    /// ends the raise there; the exception reaches the caller and the event stays usable.
     void Raise(Args... args) {
-        ++raising;
+        RaiseScope scope(*this);
         const size_t count = entries.size();
         for (size_t i = 0; i < count && i < entries.size(); ++i) {
             // Copy: the handler may remove itself, which clears the stored one.
             Handler h = entries[i].handler;
             if (h) h(args...);
         }
-        if (--raising == 0) Compact();
     }
 
     /// Number of live handlers.
@@ -65,6 +69,17 @@ private:
     struct Entry {
         EventToken token;
         Handler handler;
+    };
+
+    // Counts a raise in progress, also when a handler throws.
+    struct RaiseScope {
+        explicit RaiseScope(Event& e) : event(e) { ++event.raising; }
+        ~RaiseScope() {
+            if (--event.raising == 0) event.Compact();
+        }
+        RaiseScope(const RaiseScope&) = delete;
+        RaiseScope& operator=(const RaiseScope&) = delete;
+        Event& event;
     };
 
     void Compact() {
@@ -107,6 +122,30 @@ public:
 private:
     Event<Args...>* event = nullptr;
     EventToken token = 0;
+};
+
+/// An event that only `Owner` raises. Others subscribe and keep the connection for as long as
+/// they listen; they cannot raise it, clear it or take another's handler away. Declare it in the
+/// class whose event it is, naming the class that raises it:
+/// `static inline snip::OwnedEvent<GameplayScreen> OnRestart;`.
+template <typename Owner, typename... Args>
+class OwnedEvent {
+public:
+    using Handler = typename Event<Args...>::Handler;
+
+    /// Calls `handler` at every raise until the returned connection goes or disconnects. The
+    /// event must outlive the connection (a static event always does).
+    [[nodiscard]] ScopedConnection<Args...> Subscribe(Handler handler) {
+        return ScopedConnection<Args...>(event, std::move(handler));
+    }
+    /// Number of live subscriptions.
+    size_t Count() const { return event.Count(); }
+
+private:
+    friend Owner;
+    void Raise(Args... args) { event.Raise(args...); }
+
+    Event<Args...> event;
 };
 
 }  // namespace snip

@@ -17,6 +17,7 @@ void InputQueue::BuildFrame(InputFrame& frame) {
     }
     frame.keysDown.clear();
     frame.keysUp.clear();
+    frame.typed.clear();
     frame.scrollDelta = 0.0f;
 
     // Pointers lifted last frame are gone now.
@@ -33,7 +34,7 @@ void InputQueue::BuildFrame(InputFrame& frame) {
     std::set<int> changedPointers;
     std::set<Key> changedKeys;
     while (!pending.empty()) {
-        const InputEvent e = pending.front();
+        const InputEvent& e = pending.front();
         bool deferToNextFrame = false;
         switch (e.kind) {
             case InputEvent::Kind::PointerDown: {
@@ -84,6 +85,7 @@ void InputQueue::BuildFrame(InputFrame& frame) {
                     held.insert(e.key);
                     frame.keysDown.insert(e.key);
                     changedKeys.insert(e.key);
+                    frame.typed.push_back({{}, true, e.key});
                 } else if (!down && held.count(e.key)) {
                     held.erase(e.key);
                     frame.keysUp.insert(e.key);
@@ -91,6 +93,13 @@ void InputQueue::BuildFrame(InputFrame& frame) {
                 }
                 break;
             }
+            // Text waits behind a deferred key, so "a", Backspace, "b" always edits in that order.
+            case InputEvent::Kind::Text:
+                if (!e.text.empty()) frame.typed.push_back({e.text, false, Key::Escape});
+                break;
+            case InputEvent::Kind::KeyRepeat:
+                if (held.count(e.key)) frame.typed.push_back({{}, true, e.key});
+                break;
         }
         if (deferToNextFrame) break;
         pending.pop_front();

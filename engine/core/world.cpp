@@ -43,6 +43,8 @@ World::~World() {
             if (h) DestroyImmediate(h.Get());
     }
     invocations.clear();
+    // Features go before the systems: a feature's last words may still reach a system.
+    services.Clear();
     systems.clear();
     auto& worlds = LiveWorlds();
     worlds.erase(std::remove(worlds.begin(), worlds.end(), this), worlds.end());
@@ -124,6 +126,13 @@ void World::Step(float dt) {
     // 11. destruction
     RunDestroys();
     inFrame = false;
+}
+
+void World::TakeKeyInput() {
+    inputFrame.keysDown.clear();
+    inputFrame.keysUp.clear();
+    inputFrame.keysHeld.clear();
+    inputFrame.typed.clear();
 }
 
 void World::StepFrames(int frames, float dt) {

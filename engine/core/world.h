@@ -7,12 +7,13 @@
 //   2. input: the queued events become this frame's input state
 //   3. Start of every behaviour enabled since the last frame
 //   4. fixed steps due by now (0.02 s each): FixedUpdate, then each system's FixedStep
-//   5. systems' BeforeUpdate (UI pointer dispatch), then Update
+//   5. systems' BeforeUpdate (UI pointer dispatch, then the focused text field takes the frame's
+//      typing and keys), then Update
 //   6. delayed calls that are due, earliest first
 //   7. routines whose waits are over
 //   8. systems' AfterUpdate (tweens, animators, particles, ...)
 //   9. LateUpdate
-//  10. systems' AfterLateUpdate
+//  10. systems' AfterLateUpdate (world-anchored UI placed, scene activation)
 //  11. destruction of everything destroyed during the frame
 // The desktop player and the headless runner both call Step; only the dt differs.
 
@@ -26,6 +27,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"
 #include "engine/core/scene.h"
+#include "engine/core/service_locator.h"
 
 namespace snip {
 
@@ -92,6 +94,9 @@ public:
     // ---- input ----
     InputQueue& InputEvents() { return inputQueue; }
     const InputFrame& CurrentInput() const { return inputFrame; }
+    /// Takes this frame's keys and typed text away from every later reader of the frame (a
+    /// focused text field takes them, so the game's own key handling does not also act).
+    void TakeKeyInput();
     ScriptedInput Scripted() { return ScriptedInput(inputQueue); }
 
     // ---- scenes and objects ----
@@ -157,6 +162,12 @@ public:
     void SendApplicationPause(bool paused);
     void SendApplicationFocus(bool focused);
     void SendApplicationQuit();
+
+    // ---- features ----
+    /// The typed slots where features are found (the rating, the tool unlocks, ...) and tests
+    /// install fakes; emptied when the world ends, after its scenes are gone.
+    ServiceLocator& Services() { return services; }
+    const ServiceLocator& Services() const { return services; }
 
     // ---- systems ----
     template <typename T>
@@ -243,7 +254,17 @@ private:
 
     std::vector<std::unique_ptr<WorldSystem>> systems;
     std::unordered_map<std::type_index, size_t> systemIndex;
+    ServiceLocator services;
     bool tearingDown = false;
 };
+
+/// The service installed under I on the world of `where`'s object, or null (no service, or no
+/// world). Valid for this call only.
+template <typename I>
+I* FindService(const Component& where) {
+    GameObject* object = where.gameObject();
+    World* world = object ? object->world() : nullptr;
+    return world ? world->Services().Find<I>() : nullptr;
+}
 
 }  // namespace snip

@@ -683,6 +683,14 @@ const BannerView* AdsService::Banner(const std::string& unitId) const {
     return it == units.end() || !it->second.bannerState ? nullptr : &it->second.bannerState->view;
 }
 
+std::vector<const BannerView*> AdsService::ShownBanners() const {
+    std::vector<const BannerView*> out;
+    for (const auto& [id, unit] : units)
+        if (unit.bannerState && unit.bannerState->view.visible && unit.bannerState->view.ad)
+            out.push_back(&unit.bannerState->view);
+    return out;
+}
+
 bool AdsService::ClickBanner(const std::string& unitId) {
     auto it = units.find(unitId);
     if (it == units.end() || !it->second.bannerState || !it->second.bannerState->view.visible ||

@@ -159,6 +159,8 @@ public:
     void StopBannerAutoRefresh(const std::string& unitId);
     /// The banner of `unitId`, or null.
     const BannerView* Banner(const std::string& unitId) const;
+    /// Every banner that is visible with an ad, in unit order (the desktop overlay draws them).
+    std::vector<const BannerView*> ShownBanners() const;
     /// The player taps the banner (visible with an ad): the clicked callback on the next frame.
     bool ClickBanner(const std::string& unitId);
     BannerCallbacks banner;

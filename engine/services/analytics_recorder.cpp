@@ -1,11 +1,6 @@
 #include "engine/services/analytics_recorder.h"
 
-#include <cerrno>
-#include <cstring>
-
-#include "engine/core/log.h"
 #include "engine/services/service_settings.h"
-#include "engine/storage/data_folder.h"
 
 namespace snip {
 namespace {
@@ -59,10 +54,6 @@ nlohmann::ordered_json AnalyticsEvent::ToJson() const {
     return j;
 }
 
-AnalyticsRecorder::~AnalyticsRecorder() {
-    if (file) std::fclose(file);
-}
-
 void AnalyticsRecorder::Record(AnalyticsEvent event) {
     event.t = world ? world->UnscaledTimeSeconds() : 0.0;
     if (ServiceSettings::Get<bool>("analytics", "write_file", true)) WriteLine(event);
@@ -72,25 +63,8 @@ void AnalyticsRecorder::Record(AnalyticsEvent event) {
 }
 
 void AnalyticsRecorder::WriteLine(const AnalyticsEvent& event) {
-    if (fileFailed) return;
-    if (!file) {
-        const std::filesystem::path path = DataFolder::File(kFileName);
-        file = std::fopen(path.string().c_str(), "ab");
-        if (!file) {
-            fileFailed = true;
-            Log::Warning("Analytics: cannot open " + path.string() + " (" + std::strerror(errno) +
-                         "); events are kept in memory only");
-            return;
-        }
-    }
     // Invalid UTF-8 in a caller's text is replaced rather than losing the whole line.
-    const std::string line = event.ToJson().dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
-    if (std::fwrite(line.data(), 1, line.size(), file) != line.size() || std::fflush(file) != 0) {
-        Log::Warning(std::string("Analytics: writing ") + kFileName + " failed; events are kept in memory only");
-        std::fclose(file);
-        file = nullptr;
-        fileFailed = true;
-    }
+    file.AppendLine(event.ToJson().dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }
 
 std::vector<const AnalyticsEvent*> AnalyticsRecorder::Find(const std::string& service, const std::string& name) const {

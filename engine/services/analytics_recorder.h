@@ -7,14 +7,13 @@
 // `t` is the world's unscaled time in seconds (a paused game still orders its events), `params`
 // keeps the order the caller gave, `value` appears only when the caller gave one; Adjust adds
 // `partner_params`, and kinds with fields of their own (currency, status...) add `fields`.
-// Each line is flushed as it is written, so a crash loses nothing already recorded.
+// Each line is written whole as it comes, so a crash loses nothing already recorded; lines a full
+// disk refuses are held back and written once it takes them (see JsonLinesFile).
 //
 // The recorder writes only what a caller sent as an event. The services' own keys and tokens
 // never reach it.
 
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <variant>
@@ -23,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/world.h"
+#include "engine/services/service_record.h"
 
 namespace snip {
 
@@ -77,11 +77,9 @@ public:
     /// twenty events a level, and nothing in the game reads old ones back.
     static constexpr size_t kMemoryLimit = 256;
 
-    ~AnalyticsRecorder() override;
-
     /// Stamps `event` with the world's unscaled time, keeps it and appends its line to the file
-    /// (unless the "analytics" setting "write_file" is false). A file that cannot be opened is
-    /// reported once; the recent events are still kept in memory.
+    /// (unless the "analytics" setting "write_file" is false). A file that cannot be written is
+    /// reported once per run of failures; the recent events are still kept in memory.
     void Record(AnalyticsEvent event);
 
     /// Recent events, oldest first: at least the last kMemoryLimit (older ones are trimmed, in
@@ -100,8 +98,7 @@ private:
     void WriteLine(const AnalyticsEvent& event);
 
     std::vector<AnalyticsEvent> events;
-    std::FILE* file = nullptr;
-    bool fileFailed = false;
+    JsonLinesFile file{kFileName};
 };
 
 namespace analytics_detail {

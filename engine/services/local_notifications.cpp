@@ -162,13 +162,7 @@ void LocalNotifications::Load() {
         pending.clear();
         shown.clear();
         nextId = 1;
-        const std::filesystem::path source = DataFolder::File(kFile);
-        std::filesystem::path aside = source;
-        aside += ".damaged";
-        std::error_code ec;
-        std::filesystem::rename(source, aside, ec);
-        Log::Warning(std::string(kFile) + " holds no readable notifications (" + e.what() +
-                     "); kept aside as " + aside.filename().string());
+        KeepStateFileAside(kFile, std::string("no readable notifications: ") + e.what());
     }
 }
 

@@ -5,8 +5,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
+#include <system_error>
 
+#include "engine/core/app_info.h"
 #include "engine/core/log.h"
 #include "engine/services/reachability.h"
 #include "engine/services/service_settings.h"
@@ -32,6 +36,11 @@ struct WebRequest::Shared {
 namespace {
 
 const std::string kEmpty;
+
+// Transfers whose worker has not finished, process-wide, for WaitWhileInFlight.
+std::mutex gInFlightMutex;
+std::condition_variable gInFlightEnded;
+int gInFlight = 0;
 
 void InitCurlOnce() {
     static std::once_flag once;
@@ -67,8 +76,7 @@ void Finish(WebRequest::Shared& s, WebRequestResult result, std::string error) {
     s.done.store(true, std::memory_order_release);
 }
 
-void Run(std::shared_ptr<WebRequest::Shared> shared) {
-    WebRequest::Shared& s = *shared;
+void Transfer(WebRequest::Shared& s) {
     CURL* easy = curl_easy_init();
     CURLM* multi = curl_multi_init();
     if (!easy || !multi) {
@@ -158,6 +166,15 @@ void Run(std::shared_ptr<WebRequest::Shared> shared) {
     Finish(s, WebRequestResult::ConnectionError, curl_easy_strerror(code));
 }
 
+void Run(std::shared_ptr<WebRequest::Shared> shared) {
+    Transfer(*shared);
+    {
+        std::lock_guard lock(gInFlightMutex);
+        --gInFlight;
+    }
+    gInFlightEnded.notify_all();
+}
+
 }  // namespace
 
 WebRequestOptions WebRequestOptions::FromSettings() {
@@ -169,6 +186,8 @@ WebRequestOptions WebRequestOptions::FromSettings() {
     o.userAgent = ServiceSettings::Get<std::string>("web_request", "user_agent", o.userAgent);
     return o;
 }
+
+std::string WebRequestOptions::DefaultUserAgent() { return std::string("snipwell/") + AppInfo::Version(); }
 
 std::unique_ptr<WebRequest> WebRequest::Get(const std::string& url) {
     return Get(url, WebRequestOptions::FromSettings());
@@ -196,8 +215,28 @@ std::unique_ptr<WebRequest> WebRequest::Get(const std::string& url, const WebReq
         return request;
     }
     InitCurlOnce();
-    request->worker = std::thread(Run, request->shared);
+    {
+        std::lock_guard lock(gInFlightMutex);
+        ++gInFlight;
+    }
+    try {
+        request->worker = std::thread(Run, request->shared);
+    } catch (const std::system_error&) {
+        // No thread, no transfer: nothing is in flight for it.
+        {
+            std::lock_guard lock(gInFlightMutex);
+            --gInFlight;
+        }
+        gInFlightEnded.notify_all();
+        Finish(s, WebRequestResult::ConnectionError, "Cannot start a transfer");
+    }
     return request;
+}
+
+bool WebRequest::WaitWhileInFlight(double limitSeconds) {
+    std::unique_lock lock(gInFlightMutex);
+    return gInFlightEnded.wait_for(lock, std::chrono::duration<double>(std::max(0.0, limitSeconds)),
+                                   [] { return gInFlight == 0; });
 }
 
 WebRequest::~WebRequest() {

@@ -36,12 +36,13 @@ struct WebRequestOptions {
     double timeoutSeconds = 10.0;
     /// Bodies larger than this are refused and the transfer is aborted.
     size_t maxBodyBytes = size_t{1} << 20;
-    /// Sent as the User-Agent header.
-    std::string userAgent = "snipwell/0.1";
+    /// Sent as the User-Agent header; "snipwell/" and the application's version by default.
+    std::string userAgent = DefaultUserAgent();
 
     /// The defaults above overridden by the "web_request" settings (timeout_seconds,
     /// max_body_bytes, user_agent).
     static WebRequestOptions FromSettings();
+    static std::string DefaultUserAgent();
 };
 
 class WebRequest {
@@ -67,6 +68,12 @@ class WebRequest {
     const std::string& text() const;
     /// Stops a running transfer; it ends as a connection error "Request aborted".
     void Abort();
+
+    /// Blocks until no request of the process is still running, or `limitSeconds` of real time
+    /// passed (each request also ends by its own time-out); true when none is running. The
+    /// headless runner calls it between frames, so an answer lands on the same frame however
+    /// long the network takes.
+    static bool WaitWhileInFlight(double limitSeconds);
 
     /// "Success", "ConnectionError", ... for logs and records.
     static const char* ResultName(WebRequestResult result);

@@ -1,15 +1,21 @@
 #include "engine/storage/prefs_store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <set>
 #include <system_error>
 #include <utility>
 
 #include "engine/core/log.h"
 #include "engine/storage/stored_file.h"
+#include "engine/storage/wal_check.h"
 
 namespace snip {
 namespace {
@@ -48,6 +54,26 @@ int Query(sqlite3* db, const char* sql, F&& row) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+// A value as text, for keeping aside a value that its kind cannot hold.
+std::string TextOf(sqlite3_stmt* st, int col) {
+    switch (sqlite3_column_type(st, col)) {
+        case SQLITE_INTEGER:
+            return std::to_string(sqlite3_column_int64(st, col));
+        case SQLITE_FLOAT: {
+            char buf[32];
+            auto end = std::to_chars(buf, buf + sizeof buf, sqlite3_column_double(st, col)).ptr;
+            return std::string(buf, end);
+        }
+        case SQLITE_NULL:
+            return {};
+        default: {
+            const void* bytes = sqlite3_column_blob(st, col);
+            auto size = static_cast<std::size_t>(sqlite3_column_bytes(st, col));
+            return bytes ? std::string(static_cast<const char*>(bytes), size) : std::string();
+        }
+    }
+}
+
 std::string ErrorText(sqlite3* db, int rc) {
     std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     return text + " (code " + std::to_string(rc) + ")";
@@ -71,28 +97,113 @@ PrefsStore::~PrefsStore() {
 void PrefsStore::Open() {
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    const bool existed = std::filesystem::exists(file, ec);
+    const std::optional<size_t> lastSessionRows = ReadRowMarker();
+    // The log is judged before any connection replays it: the first write after a replay
+    // overwrites whatever the replay dropped.
+    bool reported = false;
+    bool walKept = false;
+    const WalCheck wal = WalCheck::Inspect(file);
+    if (wal.damaged) {
+        walKept = KeepCopies("its write-ahead log is damaged (" + wal.why + ")", true);
+        reported = true;
+    }
+    if (existed && !reported) rowsToFind = lastSessionRows;
     std::string why;
     bool busy = false;
     OpenResult result = TryOpen(why, busy);
     if (result == OpenResult::Damaged) {
         MoveAside(why);
+        rowsToFind.reset();
         result = TryOpen(why, busy);
     }
+    rowsToFind.reset();
     if (result != OpenResult::Ok) {
         Close();
         values.clear();
         if (result == OpenResult::Unavailable && !busy && ReadWithoutWriting()) {
             Log::Error("Preference store " + file.string() + " cannot be opened for writing (" + why +
                        "); its values are read, changes are kept in memory for this session only");
+            SetMisfitsAside();
             return;
         }
+        misfits.clear();
         Log::Error("Preference store " + file.string() + " cannot be opened (" + why +
                    "); values are kept in memory for this session only");
         return;
     }
-    if (sqlite3_db_readonly(db, "main") == 1)
+    const bool writable = sqlite3_db_readonly(db, "main") == 0;
+    if (!writable)
         Log::Error("Preference store " + file.string() +
                    " is read-only; changes are kept in memory for this session only");
+    // With its copy kept, the log's readable part goes into the database and the log is emptied:
+    // frames left behind the break would otherwise read as damage again at every start.
+    if (walKept && writable) Query(db, "PRAGMA wal_checkpoint(TRUNCATE)", [](sqlite3_stmt*) {});
+    markedRows = lastSessionRows;
+    if (writable && markedRows != diskRows) WriteRowMarker(diskRows, false);
+    SetMisfitsAside();
+}
+
+// Copies the database and its log (and, for a damaged log, its index) aside under one backup name,
+// leaving the originals for SQLite to open.
+bool PrefsStore::KeepCopies(const std::string& why, bool withIndex) {
+    namespace fs = std::filesystem;
+    const std::string base = StoredFile::AsideName(file.string(), [](const std::string& name) {
+        std::error_code ec;
+        for (const char* suffix : {"", "-wal", "-shm"})
+            if (fs::exists(fs::symlink_status(name + suffix, ec))) return true;
+        return false;
+    });
+    std::string kept;
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        if (!withIndex && std::string_view(suffix) == "-shm") continue;
+        const fs::path from = file.string() + suffix;
+        std::error_code ec;
+        // An empty log is what SQLite makes on opening; it holds nothing to keep.
+        if (!fs::exists(from, ec) || (*suffix && fs::file_size(from, ec) == 0)) continue;
+        const fs::path to = base + suffix;
+        std::string error;
+        if (!StoredFile::CopyDurably(from, to, &error)) {
+            Log::Error("Preference store " + file.string() + ": " + why + ", and " +
+                       from.filename().string() + " could not be copied aside (" + error +
+                       "); going on from the values that can be read");
+            return false;
+        }
+        kept += (kept.empty() ? "" : ", ") + to.filename().string();
+    }
+    Log::Warning("Preference store " + file.string() + ": " + why + "; copies kept as " + kept +
+                 "; going on from the values that can be read");
+    return true;
+}
+
+// Rows whose value does not fit their kind read as absent, so the game would soon write its default
+// over them. Each is renamed to a backup key holding the value as text; where the store cannot
+// write, the row is left as it is.
+void PrefsStore::SetMisfitsAside() {
+    if (keylessRows > 0)
+        Log::Warning("Preference store " + file.string() + ": " + std::to_string(keylessRows) +
+                     " row(s) without a key are ignored");
+    keylessRows = 0;
+    const bool canWrite = db && sqlite3_db_readonly(db, "main") == 0;
+    std::set<std::string, std::less<>> misfitKeys;
+    for (const Misfit& m : misfits) misfitKeys.insert(m.key);
+    for (Misfit& m : misfits) {
+        const std::string what = "Preference store " + file.string() + ": the value under \"" + m.key +
+                                 "\" is not a valid '" + m.kind + "'";
+        if (!canWrite) {
+            Log::Warning(what + " and is ignored");
+            continue;
+        }
+        const std::string backup = StoredFile::AsideName(m.key, [&](const std::string& k) {
+            return values.count(k) > 0 || pending.count(k) > 0 || misfitKeys.count(k) > 0;
+        });
+        values[backup] = m.text;
+        pending[backup] = std::move(m.text);
+        pending[m.key] = std::nullopt;
+        Log::Warning(what + "; kept aside as text under \"" + backup + "\"");
+    }
+    misfits.clear();
+    if (canWrite) Flush();
 }
 
 PrefsStore::OpenResult PrefsStore::TryOpen(std::string& why, bool& busy) {
@@ -113,6 +224,9 @@ PrefsStore::OpenResult PrefsStore::TryOpen(std::string& why, bool& busy) {
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
     std::vector<std::string> problems;
+    diskRows = 0;
+    misfits.clear();
+    keylessRows = 0;
     rc = Query(db, "PRAGMA integrity_check", [&](sqlite3_stmt* st) {
         const unsigned char* t = sqlite3_column_text(st, 0);
         problems.emplace_back(t ? reinterpret_cast<const char*>(t) : "");
@@ -126,6 +240,12 @@ PrefsStore::OpenResult PrefsStore::TryOpen(std::string& why, bool& busy) {
     OpenResult schema = CheckSchema(why, empty);
     if (schema != OpenResult::Ok) return schema;
     if (!empty && (rc = LoadRows()) != SQLITE_OK) return fail(rc);
+    // Judged before anything is written, while the log is still as the last session left it.
+    if (rowsToFind && diskRows < *rowsToFind)
+        KeepCopies("opened with " + std::to_string(diskRows) + " key(s) where the last session left " +
+                       std::to_string(*rowsToFind) + " (its write-ahead log is missing or damaged)",
+                   false);
+    rowsToFind.reset();
 
     rc = Query(db, "PRAGMA journal_mode=WAL", [](sqlite3_stmt*) {});
     if (rc == SQLITE_OK) rc = Query(db, "PRAGMA synchronous=FULL", [](sqlite3_stmt*) {});
@@ -142,6 +262,8 @@ PrefsStore::OpenResult PrefsStore::TryOpen(std::string& why, bool& busy) {
         rc = sqlite3_prepare_v3(db, "DELETE FROM prefs WHERE key = ?1", -1, persistent, &remove, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_prepare_v3(db, "DELETE FROM prefs", -1, persistent, &removeAll, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v3(db, "SELECT count(*) FROM prefs", -1, persistent, &countRows, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
     return OpenResult::Ok;
 }
@@ -177,17 +299,21 @@ PrefsStore::OpenResult PrefsStore::CheckSchema(std::string& why, bool& empty) {
 }
 
 int PrefsStore::LoadRows() {
-    int skipped = 0;
+    misfits.clear();
+    keylessRows = 0;
+    size_t rows = 0;
     int rc = Query(db, "SELECT key, kind, value FROM prefs", [&](sqlite3_stmt* st) {
+        ++rows;
         const unsigned char* k = sqlite3_column_text(st, 0);
         const unsigned char* kindText = sqlite3_column_text(st, 1);
-        if (!k || !kindText) {
-            ++skipped;
+        if (!k) {
+            ++keylessRows;
             return;
         }
         std::string key(reinterpret_cast<const char*>(k),
                         static_cast<std::size_t>(sqlite3_column_bytes(st, 0)));
-        std::string kind(reinterpret_cast<const char*>(kindText));
+        std::string kind(kindText ? reinterpret_cast<const char*>(kindText) : "");
+        auto skip = [&] { misfits.push_back({key, kind, TextOf(st, 2)}); };
         int type = sqlite3_column_type(st, 2);
         if (kind == "string" && type == SQLITE_TEXT) {
             const unsigned char* t = sqlite3_column_text(st, 2);
@@ -196,7 +322,7 @@ int PrefsStore::LoadRows() {
         } else if (kind == "int" && type == SQLITE_INTEGER) {
             sqlite3_int64 v = sqlite3_column_int64(st, 2);
             if (!std::in_range<int32_t>(v)) {
-                ++skipped;
+                skip();
                 return;
             }
             values[key] = static_cast<int32_t>(v);
@@ -206,18 +332,16 @@ int PrefsStore::LoadRows() {
             double d =
                 type == SQLITE_NULL ? std::numeric_limits<double>::quiet_NaN() : sqlite3_column_double(st, 2);
             if (std::isfinite(d) && std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
-                ++skipped;
+                skip();
                 return;
             }
             values[key] = static_cast<float>(d);
         } else {
-            ++skipped;
+            skip();
         }
     });
     if (rc != SQLITE_OK) return rc;
-    if (skipped > 0)
-        Log::Warning("Preference store: " + std::to_string(skipped) +
-                     " row(s) hold a value that does not match their kind and are ignored");
+    diskRows = rows;
     return SQLITE_OK;
 }
 
@@ -258,7 +382,8 @@ void PrefsStore::Close() {
     sqlite3_finalize(upsert);
     sqlite3_finalize(remove);
     sqlite3_finalize(removeAll);
-    upsert = remove = removeAll = nullptr;
+    sqlite3_finalize(countRows);
+    upsert = remove = removeAll = countRows = nullptr;
     if (db) sqlite3_close(db);
     db = nullptr;
 }
@@ -357,9 +482,7 @@ std::string PrefsStore::KeepAside(const std::string& key) {
         if (!v) return {};
         text = *v;
     }
-    std::string base = key + StoredFile::DamagedSuffix();
-    std::string backup = base;
-    for (int n = 2; HasKey(backup); ++n) backup = base + "-" + std::to_string(n);
+    const std::string backup = StoredFile::AsideName(key, [this](const std::string& k) { return HasKey(k); });
     SetString(backup, text);
     Log::Warning("Preference store: the text under \"" + key + "\" is damaged; kept aside under \"" + backup +
                  "\"");
@@ -414,6 +537,15 @@ bool PrefsStore::Exec(const char* sql) {
 bool PrefsStore::Flush() {
     if (pending.empty() && !removeAllPending) return true;
     if (!db) return false;
+    size_t removals = 0;
+    for (const auto& [key, value] : pending) removals += value ? 0 : 1;
+    if (removeAllPending || removals > 0) {
+        // The row marker must never claim more rows than the disk holds, or a kill just after this
+        // commit would read as lost rows at the next start: it goes down first, and durably.
+        size_t floor = removeAllPending ? 0 : CountRows();
+        floor = floor > removals ? floor - removals : 0;
+        if (markedRows && *markedRows > floor) WriteRowMarker(floor, true);
+    }
     bool batch = removeAllPending || pending.size() > 1;
     if (batch && !Exec("BEGIN IMMEDIATE")) {
         NoteWriteFailure();
@@ -447,11 +579,56 @@ bool PrefsStore::Flush() {
     writes += pending.size() + (removeAllPending ? 1 : 0);
     pending.clear();
     removeAllPending = false;
+    // Raised only after the commit is on the disk; a marker left lower by a kill is harmless.
+    diskRows = CountRows();
+    if (markedRows != diskRows) WriteRowMarker(diskRows, false);
     if (failing) {
         failing = false;
         Log::Info("Preference store " + file.string() + ": earlier changes have now been written");
     }
     return true;
+}
+
+std::filesystem::path PrefsStore::RowMarkerFile() const {
+    std::filesystem::path marker = file;
+    marker += "-rows";
+    return marker;
+}
+
+// The row marker is ten digits and a newline: anything else (a missing file, a torn or foreign one)
+// is no claim at all.
+std::optional<size_t> PrefsStore::ReadRowMarker() const {
+    std::optional<std::string> text = StoredFile::Read(RowMarkerFile());
+    if (!text || text->size() != 11 || text->back() != '\n') return std::nullopt;
+    size_t rows = 0;
+    auto [end, ec] = std::from_chars(text->data(), text->data() + 10, rows);
+    if (ec != std::errc() || end != text->data() + 10) return std::nullopt;
+    return rows;
+}
+
+// Rewritten in place at one fixed length, so a write is never seen half done.
+void PrefsStore::WriteRowMarker(size_t rows, bool durable) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%010zu\n", std::min<size_t>(rows, 9999999999));
+    const std::filesystem::path marker = RowMarkerFile();
+    int fd = ::open(marker.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    bool ok = fd >= 0 && ::pwrite(fd, text, 11, 0) == 11 && (!durable || ::fsync(fd) == 0);
+    if (fd >= 0) ::close(fd);
+    if (ok) {
+        markedRows = rows;
+        return;
+    }
+    // A marker that might claim too much is worse than none.
+    ::unlink(marker.c_str());
+    markedRows.reset();
+}
+
+size_t PrefsStore::CountRows() {
+    size_t rows = diskRows;
+    if (countRows && sqlite3_step(countRows) == SQLITE_ROW)
+        rows = static_cast<size_t>(sqlite3_column_int64(countRows, 0));
+    if (countRows) sqlite3_reset(countRows);
+    return rows;
 }
 
 void PrefsStore::NoteWriteFailure() {

@@ -7,6 +7,13 @@
 // Damage and trouble:
 // - a file that is not a database, fails its integrity check or has another schema is renamed
 //   aside ("<file>.damaged-<UTC time>", its WAL with it) with a warning, and a new one is started;
+// - a write-ahead log that would lose committed transactions when replayed (see WalCheck), or a
+//   store that opens with fewer rows than the last session left (the row count kept in
+//   "<file>-rows"), is copied aside under the same names with a warning before anything is
+//   written, and the store goes on from what can be read;
+// - a row whose value does not match its kind is renamed to "<key>.damaged-<UTC time>" holding
+//   the value as text, with a warning naming the key, so the game's next write to the key cannot
+//   destroy it;
 // - a file that cannot be opened for other reasons (locked, no access, no folder) is left alone
 //   with an error line, and the store runs in memory for the session (a file it may read but not
 //   write is read first, so the session starts from its values);
@@ -89,6 +96,13 @@ private:
     int LoadRows();
     void Close();
     void MoveAside(const std::string& why);
+    bool KeepCopies(const std::string& why, bool withIndex);
+    void SetMisfitsAside();
+
+    std::filesystem::path RowMarkerFile() const;
+    std::optional<size_t> ReadRowMarker() const;
+    void WriteRowMarker(size_t rows, bool durable);
+    size_t CountRows();
 
     void Put(const std::string& key, Value value);
     bool Flush();
@@ -104,6 +118,21 @@ private:
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* remove = nullptr;
     sqlite3_stmt* removeAll = nullptr;
+    sqlite3_stmt* countRows = nullptr;
+
+    // A row LoadRows could not use, with its value as text.
+    struct Misfit {
+        std::string key;
+        std::string kind;
+        std::string text;
+    };
+    std::vector<Misfit> misfits;
+    int keylessRows = 0;
+    // Rows in the table as last counted, and the count last written to the row marker.
+    size_t diskRows = 0;
+    std::optional<size_t> markedRows;
+    // The rows the last session left, while the store being opened has yet to be compared with it.
+    std::optional<size_t> rowsToFind;
 
     std::map<std::string, Value, std::less<>> values;
     // Writes not yet on the disk: by key, nullopt for a removal; removeAllPending goes first.

@@ -7,7 +7,9 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/rect_mask_2d.h"
+#include "engine/ui/world_anchor.h"
 
 namespace snip {
 
@@ -62,11 +64,39 @@ std::vector<int> HierarchyOrder(World& world, GameObject& g) {
     return path;
 }
 
+// An enabled anchor whose point is out of sight; its object and everything under it is skipped.
+bool HiddenByAnchor(GameObject& g) {
+    bool hidden = false;
+    g.ForEachComponent<WorldAnchor>([&](WorldAnchor* a) {
+        if (a->isActiveAndEnabled() && !a->isVisible()) hidden = true;
+    });
+    return hidden;
+}
+
+// Anchored siblings in sight are drawn far to near (so the nearest is on top and hit first); the
+// other children keep their places.
+void SortAnchoredChildren(std::vector<GameObject*>& children) {
+    std::vector<size_t> slots;
+    std::vector<std::pair<float, GameObject*>> anchored;
+    for (size_t i = 0; i < children.size(); ++i) {
+        WorldAnchor* a = children[i]->GetComponent<WorldAnchor>();
+        if (!a || !a->isActiveAndEnabled() || !a->isVisible()) continue;
+        slots.push_back(i);
+        anchored.emplace_back(a->screenPoint().z, children[i]);
+    }
+    if (anchored.size() < 2) return;
+    std::stable_sort(anchored.begin(), anchored.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (size_t k = 0; k < slots.size(); ++k) children[slots[k]] = anchored[k].second;
+}
+
 // `withAlpha`: the draw list needs each graphic's group alpha; a raycast does not, and working it
-// out walks every graphic's parents.
-void Visit(GameObject& g, Canvas* root, bool clipped, Rect clip, bool withAlpha,
+// out walks every graphic's parents. `anchored`: some world anchor exists, so objects must be
+// checked for one (most screens have none, and their walk stays as cheap as before).
+void Visit(GameObject& g, Canvas* root, bool clipped, Rect clip, bool withAlpha, bool anchored,
            std::vector<UIDrawItem>& out) {
     if (!g.activeSelf() || g.IsPendingDestroy()) return;
+    if (anchored && HiddenByAnchor(g)) return;
     if (&g != root->gameObject()) {
         bool ownRoot = false;
         g.ForEachComponent<Canvas>([&](Canvas* c) {
@@ -92,8 +122,17 @@ void Visit(GameObject& g, Canvas* root, bool clipped, Rect clip, bool withAlpha,
         item.groupAlpha = withAlpha ? CanvasGroup::AlphaFor(*gr) : 1.0f;
         out.push_back(item);
     });
-    for (int i = 0; i < g.transform()->childCount(); ++i)
-        Visit(*g.transform()->GetChild(i)->gameObject(), root, clipped, clip, withAlpha, out);
+    Transform* t = g.transform();
+    if (!anchored) {
+        for (int i = 0; i < t->childCount(); ++i)
+            Visit(*t->GetChild(i)->gameObject(), root, clipped, clip, withAlpha, false, out);
+        return;
+    }
+    std::vector<GameObject*> children;
+    children.reserve(static_cast<size_t>(t->childCount()));
+    for (int i = 0; i < t->childCount(); ++i) children.push_back(t->GetChild(i)->gameObject());
+    SortAnchoredChildren(children);
+    for (GameObject* child : children) Visit(*child, root, clipped, clip, withAlpha, true, out);
 }
 
 }  // namespace
@@ -106,6 +145,47 @@ EventSystem* EventSystem::current() {
 void EventSystem::RegisterCanvas(Canvas* canvas) {
     Handle<Canvas> h(canvas);
     if (std::find(canvases.begin(), canvases.end(), h) == canvases.end()) canvases.push_back(h);
+}
+
+void EventSystem::RegisterAnchor(WorldAnchor* anchor) {
+    Handle<WorldAnchor> h(anchor);
+    if (std::find(anchors.begin(), anchors.end(), h) == anchors.end()) anchors.push_back(h);
+}
+
+void EventSystem::AfterLateUpdate() {
+    anchors.erase(std::remove_if(anchors.begin(), anchors.end(), [](const Handle<WorldAnchor>& h) { return !h; }),
+                  anchors.end());
+    for (size_t i = 0; i < anchors.size(); ++i)
+        if (WorldAnchor* a = anchors[i].Get())
+            if (a->isActiveAndEnabled()) a->Place();
+}
+
+namespace {
+// A field on a hidden canvas (its screen was closed) must not keep taking the keys.
+bool OnShownCanvas(const InputField& field) {
+    for (Transform* t = field.transform(); t; t = t->parent())
+        if (Canvas* c = t->gameObject()->GetComponent<Canvas>()) return c->IsShown();
+    return false;
+}
+}  // namespace
+
+bool EventSystem::WantsTextInput() const {
+    InputField* f = focusedField.Get();
+    return f && f->isFocused() && f->IsInteractable() && OnShownCanvas(*f);
+}
+
+void EventSystem::ProcessTyping() {
+    InputField* f = focusedField.Get();
+    if (!f) return;
+    if (!f->isFocused() || !f->IsInteractable() || !OnShownCanvas(*f)) {
+        f->DeactivateInputField();
+        focusedField.Reset();
+        return;
+    }
+    // A copy: the field's handlers run while it is applied.
+    const std::vector<TypedInput> typed = world->CurrentInput().typed;
+    f->ProcessTyped(typed);
+    world->TakeKeyInput();
 }
 
 std::vector<EventSystem::RootCanvas> EventSystem::SortedRootCanvases() const {
@@ -133,7 +213,7 @@ std::vector<UIDrawItem> EventSystem::DrawList() const {
 void EventSystem::CollectDrawItems(bool withAlpha, std::vector<UIDrawItem>& out) const {
     out.clear();
     for (const RootCanvas& r : SortedRootCanvases())
-        Visit(*r.canvas->gameObject(), r.canvas, false, Rect{}, withAlpha, out);
+        Visit(*r.canvas->gameObject(), r.canvas, false, Rect{}, withAlpha, !anchors.empty(), out);
 }
 
 // Whether the item at draw position i takes the point; fills `r` when it does.
@@ -244,6 +324,7 @@ void EventSystem::BeforeUpdate() {
         it = pointers.erase(it);
     }
     if (in.scrollDelta != 0.0f) ProcessScroll(in.mousePosition, in.scrollDelta);
+    ProcessTyping();
 }
 
 void EventSystem::ProcessPress(int id, Vector2 position) {
@@ -255,6 +336,11 @@ void EventSystem::ProcessPress(int id, Vector2 position) {
     e.pointerCurrentRaycast = e.pointerPressRaycast = hit;
     e.eligibleForClick = true;
     GameObject* go = hit.gameObject.Get();
+    if (InputField* field = focusedField.Get()) {
+        GameObject* on = go;
+        while (on && on != field->gameObject()) on = ParentOf(on);
+        if (!on) field->DeactivateInputField();
+    }
     GameObject* press = ExecuteHierarchy<IPointerDownHandler>(
         go, e, [](IPointerDownHandler& h, PointerEventData& d) { h.OnPointerDown(d); });
     if (!press) press = FindHandler<IPointerClickHandler>(go);

@@ -8,7 +8,13 @@
 // Hit test: the graphics of shown canvases (see canvas.h), topmost first: higher canvas order,
 // then later in the hierarchy, then drawn later inside the canvas. A graphic counts when it is
 // enabled on an active object, has raycastTarget, no canvas group above it lets raycasts through,
-// and the point is inside every rect mask above it.
+// the point is inside every rect mask above it, and no world anchor above it is out of sight.
+//
+// Keyboard: one text field at a time has the focus (see input_field.h). Before Update, after the
+// pointers, the focused field gets the frame's typed input and the keys are taken from the frame.
+// A press that does not land on the focused field ends its focus.
+//
+// After every LateUpdate the system places the world-anchored rects (see world_anchor.h).
 
 #include <functional>
 #include <map>
@@ -16,8 +22,10 @@
 
 #include "engine/core/handle.h"
 #include "engine/core/world.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/pointer_events.h"
 #include "engine/ui/rect.h"
+#include "engine/ui/world_anchor.h"
 
 namespace snip {
 
@@ -60,8 +68,19 @@ class EventSystem : public WorldSystem {
 
     /// Canvases add themselves when they wake; the system drops them once destroyed.
     void RegisterCanvas(Canvas* canvas);
+    /// World anchors add themselves when enabled; placed after every LateUpdate while enabled.
+    void RegisterAnchor(WorldAnchor* anchor);
+
+    /// The text field with the keyboard focus, or null. Valid for the call.
+    InputField* FocusedField() const { return focusedField.Get(); }
+    /// Fields call this as they take or give up the focus; use InputField::ActivateInputField.
+    void SetFocusedField(InputField* field) { focusedField = Handle<InputField>(field); }
+    /// True while a shown text field has the focus: a desktop opens its text input (an on-screen
+    /// keyboard on a phone) for it.
+    bool WantsTextInput() const;
 
     void BeforeUpdate() override;
+    void AfterLateUpdate() override;
 
   private:
     struct RootCanvas {
@@ -75,10 +94,13 @@ class EventSystem : public WorldSystem {
     void ProcessMove(PointerEventData& e, Vector2 position);
     void ProcessRelease(PointerEventData& e, Vector2 position, bool canceled);
     void ProcessScroll(Vector2 position, float delta);
+    void ProcessTyping();
     bool PointerPosition(int pointerId, Vector2& out) const;
 
     std::vector<Handle<Canvas>> canvases;
+    std::vector<Handle<WorldAnchor>> anchors;
     std::map<int, PointerEventData> pointers;
+    Handle<InputField> focusedField;
 };
 
 }  // namespace snip

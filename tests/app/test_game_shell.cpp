@@ -37,6 +37,11 @@ protected:
               ("snip-shell-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
+        // The players of these runs are outside the consent countries, so the game starts at once.
+        for (const char* data : {"a", "b", "data"}) {
+            std::filesystem::create_directories(dir / data);
+            std::ofstream(dir / data / "services.json") << R"({"region": {"device_region": "US"}})";
+        }
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
     std::filesystem::path dir;
@@ -122,6 +127,47 @@ TEST_F(GameShellTest, ClickInTheWindowReachesTheOnboardingButton) {
     std::string out = Shell("timeout 120 xvfb-run -a -s '-screen 0 1280x1400x24' sh '" SNIPWELL_CLICK_SESSION "' '" + game +
                           "' '" + (dir / "data").string() + "' " + std::to_string(x) + " " + std::to_string(y));
     EXPECT_NE(out.find("session: client arrived"), std::string::npos) << out;
+}
+
+// The video's card in a real window: the bot taps the special client's video button, and a real
+// click on the card's close button ends the video before its countdown, so no reward comes.
+TEST_F(GameShellTest, ClickOnTheAdCardsCloseButtonClosesTheVideo) {
+    if (!HasCommand("xvfb-run") || !HasCommand("xdotool") || !HasCommand("timeout") || !HasCommand("sqlite3"))
+        GTEST_SKIP() << "needs xvfb-run, xdotool and sqlite3";
+    // A later run saved at level index 7, the first special client.
+    const std::filesystem::path data = dir / "data";
+    std::filesystem::create_directories(data);
+    std::ofstream(dir / "save.sql") << R"(CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL CHECK (kind IN ('string','int','float')), value);
+INSERT INTO prefs VALUES('SaveData', 'string',
+  '{"money":{"Value":500.0,"Exp":0},"Sound":true,"Music":true,"Haptic":true,"Client":7,"IsOnBoard":true}');
+)";
+    Shell("sqlite3 '" + (data / "prefs.sqlite3").string() + "' < '" + (dir / "save.sql").string() + "'");
+    // The centre of the card's close button (AdOverlay::CloseButton), logical (540, 600), in the
+    // 720 x 1280 window.
+    const int x = 360, y = static_cast<int>((1920.0f - 600.0f) * 720.0f / 1080.0f);
+    std::string out = Shell("timeout 120 xvfb-run -a -s '-screen 0 1280x1400x24' sh '" SNIPWELL_AD_SESSION "' '" + game +
+                          "' '" + data.string() + "' " + std::to_string(x) + " " + std::to_string(y));
+    EXPECT_NE(out.find("session: the video closed"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Reward : VideoRewarded"), std::string::npos) << "closed early: no reward\n" << out;
+}
+
+// The gate demonstration by mouse in a real window: through the settings with personalised ads
+// off, the game starts behind the gate, the rate-us view opens and five stars submit the store
+// link, which the URL opener records and, in the game, never hands to a shell.
+TEST_F(GameShellTest, GateAndRateUsViewWorkByMouse) {
+    if (!HasCommand("xvfb-run") || !HasCommand("xdotool") || !HasCommand("timeout"))
+        GTEST_SKIP() << "needs xvfb-run and xdotool";
+    const std::filesystem::path data = dir / "data";
+    std::string out =
+        Shell("timeout 150 xvfb-run -a -s '-screen 0 1280x1400x24' sh '" SNIPWELL_GDPR_CLICK_SESSION "' '" +
+              game + "' '" + data.string() + "'");
+    EXPECT_NE(out.find("session: game started"), std::string::npos) << out;
+    EXPECT_NE(out.find("session: store link recorded"), std::string::npos) << out;
+    const std::string opened = ReadFile(data / "opened_urls.jsonl");
+    EXPECT_NE(opened.find("\"url\":\"https://play.google.com/store/apps/details?id=com.tavrik.snipwell\""),
+              std::string::npos)
+        << opened;
+    EXPECT_EQ(opened.find("\"launched\":true"), std::string::npos) << opened;
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ TEST(InputScriptTest, RejectsBadLinesWithTheirNumber) {
         {"1 drag 0 0 1 1 1e30", "line 1: a drag lasts at most 3600 s"},
         {"1 drag 0 0 1 1 3600.5", "line 1: a drag lasts at most 3600 s"},
         {fiveLongDrags.c_str(), "line 5: the script makes more than 1000000 steps"},
+        {"1 type   ", "line 1: type needs TEXT"},
     };
     for (const auto& c : cases) {
         InputScript s;
@@ -57,6 +58,30 @@ TEST(InputScriptTest, TapAndDragReachFramesInOrder) {
     EXPECT_TRUE(f.mouseUp[0]);
     EXPECT_EQ(f.mousePosition, snip::Vector2(60, 0));
     EXPECT_TRUE(s.Finished());
+}
+
+// Typed text is the rest of the line, blanks and '#' included, and reaches the frame in order
+// with the editing keys.
+TEST(InputScriptTest, TypedTextAndEditingKeysReachTheFrameInOrder) {
+    InputScript s;
+    std::string error;
+    ASSERT_TRUE(s.Parse("0.0 type  hello  world\r\n0.0 key backspace\n0.1 type a#b\n0.1 key Home\n", error)) << error;
+    snip::InputQueue q;
+    snip::InputFrame f;
+    s.Feed(0.0, q);
+    q.BuildFrame(f);
+    ASSERT_EQ(f.typed.size(), 2u);
+    EXPECT_EQ(f.typed[0].text, "hello  world");
+    EXPECT_TRUE(f.typed[1].isKey);
+    EXPECT_EQ(f.typed[1].key, snip::Key::Backspace);
+    EXPECT_TRUE(f.keysDown.count(snip::Key::Backspace));
+    q.BuildFrame(f);
+    EXPECT_TRUE(f.typed.empty());
+    s.Feed(0.1, q);
+    q.BuildFrame(f);
+    ASSERT_EQ(f.typed.size(), 2u);
+    EXPECT_EQ(f.typed[0].text, "a#b");
+    EXPECT_EQ(f.typed[1].key, snip::Key::Home);
 }
 
 TEST(RunnerOptionsTest, BadFlagsExitWithStatusTwo) {

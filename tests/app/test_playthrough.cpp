@@ -66,6 +66,9 @@ class PlaythroughTest : public ::testing::Test {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         data = dir / "data";
+        // The player is outside the consent countries, so the game starts at once.
+        std::filesystem::create_directories(data);
+        std::ofstream(data / "services.json") << R"({"region": {"device_region": "US"}})";
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
@@ -81,6 +84,12 @@ class PlaythroughTest : public ::testing::Test {
     nlohmann::json SavedRecord() {
         snip::PrefsStore store(data / "prefs.sqlite3");
         return nlohmann::json::parse(store.GetString("SaveData", "{}"));
+    }
+
+    /// The SDK's session counter as the last run stored it; -1 when absent.
+    float SessionNumber() {
+        snip::PrefsStore store(data / "prefs.sqlite3");
+        return store.GetFloat("sessionNumber", -1.0f);
     }
 
     /// Level-clear events in analytics.jsonl, counted by level text per service.
@@ -170,10 +179,11 @@ TEST_F(PlaythroughTest, BotLathersAndRinsesTheSecondLevel) {
 }
 
 // A second process resumes where the first stopped: the saved level's client comes in, with the
-// balance kept, and nothing is cleared again.
+// balance kept, and nothing is cleared again. Each start counts one more session.
 TEST_F(PlaythroughTest, RestartedGameResumesTheSavedLevel) {
     std::string a = Play(1, "perfect", "a.json");
     ASSERT_EQ(LevelLines(a).size(), 1u) << a;
+    EXPECT_EQ(SessionNumber(), 1.0f);
     std::string b = Shell(std::string(SNIPWELL_EXECUTABLE) + " --headless --bot --progress --quiet --seed 11 --seconds 20 --data-dir " +
                           data.string() + " --dump-state " + (dir / "b.json").string());
     EXPECT_TRUE(LevelLines(b).empty()) << b;
@@ -184,6 +194,7 @@ TEST_F(PlaythroughTest, RestartedGameResumesTheSavedLevel) {
     EXPECT_EQ(state["money"].value("Value", 0.0) * std::pow(10.0, state["money"].value("Exp", 0)), 200.0);
     EXPECT_TRUE(state.value("onboarding_done", false));
     EXPECT_EQ(LevelClears().size(), 3u) << "a level was cleared again";
+    EXPECT_EQ(SessionNumber(), 2.0f);
 }
 
 // Single levels started from their saved index, each played to its claim: a special client is

@@ -208,6 +208,34 @@ TEST_F(BotTest, LevelWatchWritesOneLinePerClaim) {
     EXPECT_TRUE(watch.Drain().empty());
 }
 
+// The game manager repairs a level index whose entry names no client as it loads the next client
+// (here 4 to 5, in the same frame as the new client): that is no finished level, so neither a line
+// nor a count for --levels.
+TEST_F(BotTest, LevelWatchDoesNotCountARepairedLevelIndex) {
+    auto data = DataAssets::Get<GameData>(GameData::kAssetName);
+    data->MyData.Client = 3;
+    data->MyData.money = IdleCurrency(100);
+    auto* gm = Make("Managers")->AddComponent<GameManager>();
+    LevelWatch watch;
+    watch.Observe(*world);  // the salon before its first client
+    data->MyData.Client = 4;  // the first load repairs the saved index
+    gm->currentClient = Make("Man_Beard")->AddComponent<Client>();
+    watch.Observe(*world);
+    data->MyData.money = IdleCurrency(300);
+    data->MyData.Client = 5;  // the claim
+    watch.Observe(*world);
+    data->MyData.Client = 6;  // the next load repairs again
+    gm->currentClient = Make("Star_Colour")->AddComponent<Client>();
+    watch.Observe(*world);
+    data->MyData.money = IdleCurrency(450);
+    data->MyData.Client = 7;
+    watch.Observe(*world);
+    EXPECT_EQ(watch.Drain(), (std::vector<std::string>{
+                                 "level=5 client=Man_Beard verdict=unknown coins=200 balance=300",
+                                 "level=7 client=Star_Colour verdict=unknown coins=150 balance=450"}));
+    EXPECT_EQ(watch.Levels().size(), 2u);
+}
+
 // A balance past the double range (a stored exponent of 308 or more) is a valid amount; its line
 // is written in the short form instead of throwing, and the level number of an index at the top
 // of the range does not wrap.

@@ -7,6 +7,7 @@
 
 #include "content/clients/client_templates.h"
 #include "content/content_reader.h"
+#include "content/content_root.h"
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/scene/prefab.h"

@@ -1,8 +1,9 @@
 #pragma once
 // A headless world with its own data folder and preference store, and every process-wide holder
-// of the game (data assets, remote values, the analytics gate, the splash hook) back at its
-// compiled defaults (the game manager's, the client's and the task sequence's statics too), so no
-// case sees another's play.
+// of the game (data assets, remote values, the analytics gate, the SDK's remote-values event)
+// back at its compiled defaults (the game manager's and the task sequence's Instance too), so no
+// case sees another's play. Features a case fakes go on the world's services, which every case
+// makes afresh.
 
 #include <functional>
 #include <string>
@@ -39,22 +40,10 @@ class GameTest : public snip::test::ServiceTest {
         DataAssets::Clear();
         FirebaseRemoteParameters::ResetToDefaults();
         FireBaseAnalyticsIntegration::ResetToDefaults();
-        FirebaseRemote::OnFetchCompleteRestartSplash.Clear();
         Qorvel::RemoteConfigValues::ResetToDefaults();
         Qorvel::SdkRemoteConfigLoader::OnRemoteConfigValuesReceived.Reset();
         GameManager::Instance.Reset();
-        GameManager::OnRestart.Clear();
-        GameManager::StartOnBoarding.Clear();
-        GameManager::StartBackgroundMusic.Clear();
-        GameManager::GameAnalyticsSettings = nullptr;
         TaskSequence::Instance.Reset();
-        Client::RequestMediumImpact.Clear();
-        Client::RequestStopToolSound.Clear();
-        Client::CurrentApronMaterial = nullptr;
-        Client::FindHairColors = nullptr;
-        Client::SetHairColorPaint = nullptr;
-        Client::PushSoftBody = nullptr;
-        UIManager::ClientExpression = nullptr;
     }
 
     /// Runs frames until `done` holds; false after `seconds` of game time.

@@ -59,8 +59,6 @@ class ScreensTest : public ClientTest {
         ClientTest::TearDown();
     }
     static void ResetScreenStatics() {
-        MainScreen::ResetStatics();
-        GameCompleteScreen::ResetStatics();
         UIManager::ResetStatics();
         RealAdsManager::ResetStatics();
         Qorvel::AdvertisementManager::ResetStatics();

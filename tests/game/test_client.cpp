@@ -2,19 +2,29 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "content/sounds/sound_manager_prefab.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/particle_system.h"
+#include "engine/audio/audio_source.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/skinned_mesh_renderer.h"
+#include "engine/services/haptics.h"
 #include "game/client.h"
 #include "game/kid_female.h"
 #include "game/task_sequence.h"
+#include "grooming/hair_color.h"
+#include "grooming/nice_vibration_manager.h"
+#include "grooming/sound_manager.h"
+#include "progression/aprons.h"
 #include "tests/game/client_fixture.h"
 
 namespace snipwell::test {
@@ -505,6 +515,32 @@ TEST_F(ClientTest, RewardedSkipOnTheFirstOfThreeTasksFinishesWithoutNextTask) {
     EXPECT_FALSE(s.sequence->IsSkip);
 }
 
+// The player taps Skip on a last task at 98 %; the automatic Next ends the level while the video
+// plays, and its reward comes back after that. The skip is refused, and the next client's first
+// Next moves on to its second task instead of ending its level.
+TEST_F(ClientTest, ASkipRewardAfterTheLevelEndedIsNotCarriedToTheNextClient) {
+    ClientRecipe next = Recipe("Two tasks");
+    next.tasks = {TaskType::HairCut, TaskType::BeardCut};
+    Load({Recipe("One task"), next});
+    ToWork();
+    Progress(0.99f);
+    ASSERT_TRUE(RunUntil([this] { return client->State() == LevelState::Finishing; }, 3.0));
+
+    EXPECT_FALSE(s.sequence->SkipLevel());
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "TaskSequence::SkipLevel ignored: the level is Finishing"));
+    EXPECT_FALSE(s.sequence->IsSkip);
+    EXPECT_EQ(s.screens->Count("SkipLevel"), 0) << "no skip confetti over a finished level";
+
+    DataAssets::Get<GameData>(GameData::kAssetName)->MyData.Client = 1;
+    s.manager->NewClient();
+    client = s.manager->currentClient;
+    Tick();
+    ToWork();
+    s.screens->BtnNext();
+    EXPECT_EQ(client->State(), LevelState::Working);
+    EXPECT_EQ(client->currentTask, 1);
+}
+
 TEST_F(ClientTest, HomeScreenSkipWalksOutAndTheKidsCompanionGoesToo) {
     Load({Recipe("Skipped kid", Gender::Kid)});
     ToWaiting();
@@ -579,21 +615,32 @@ ClientRecipe SurpriseRecipe() {
     return recipe;
 }
 
+/// The apron record of a player who wears `material`.
+class WornApron final : public IAprons {
+  public:
+    explicit WornApron(std::shared_ptr<snip::Material> m) : material(std::move(m)) {}
+    std::shared_ptr<snip::Material> CurrentApronMaterial() const override { return material; }
+    std::shared_ptr<snip::Material> material;
+};
+
 class ClientArrivalTest : public ClientTest, public ::testing::WithParamInterface<ClientRecipe> {};
 
 TEST_P(ClientArrivalTest, ArrivalDressesTheClientAndReadiesItsFirstTask) {
     const ClientRecipe& recipe = GetParam();
     auto apron = snip::Material::Create("Standard", "Player apron");
-    Client::CurrentApronMaterial = [apron] { return apron; };
-    int lookups = 0;
-    Client::FindHairColors = [&lookups](snip::World&) {
-        ++lookups;
-        return std::vector<Handle<HairColor>>(2);
-    };
-    std::vector<snip::Color> painted;
-    Client::SetHairColorPaint = [&painted](const Handle<HairColor>&, const snip::Color& c) {
-        painted.push_back(c);
-    };
+    world->Services().Set<IAprons>(std::make_shared<WornApron>(apron));
+    // Two hair meshes with a colour in the salon, for the surprise client to paint.
+    std::vector<Handle<HairColor>> salonHair;
+    for (const char* name : {"Hair A", "Hair B"}) {
+        GameObject* hair = world->CreateGameObject(name);
+        auto mesh = snip::Mesh::Create(name);
+        const std::vector<Vector3> vertices{{0.0f, 0.0f, 0.0f}};
+        const std::vector<snip::Color> colours{snip::Color::White()};
+        mesh->SetVertices(vertices);
+        mesh->SetColors(colours);
+        hair->AddComponent<snip::MeshFilter>()->SetMesh(mesh);
+        salonHair.emplace_back(hair->AddComponent<HairColor>());
+    }
     Load({recipe});
     const bool body = recipe.cutType == CutType::Body;
     const bool wax = recipe.tasks[0] == TaskType::Wax;
@@ -611,10 +658,13 @@ TEST_P(ClientArrivalTest, ArrivalDressesTheClientAndReadiesItsFirstTask) {
         EXPECT_EQ(client->WaxRedMat->color().a, 1.0f);
     }
 
-    EXPECT_EQ(lookups, recipe.surprise ? 1 : 0);
-    EXPECT_EQ(client->hairColors.size(), recipe.surprise ? 2u : 0u);
+    ASSERT_EQ(client->hairColors.size(), recipe.surprise ? 2u : 0u);
+    if (recipe.surprise) {
+        EXPECT_EQ(client->hairColors, salonHair) << "every hair colour of the salon";
+    }
     client->SetPaintColor(snip::Color::Green());
-    EXPECT_EQ(painted, std::vector<snip::Color>(recipe.surprise ? 2 : 0, snip::Color::Green()));
+    for (const Handle<HairColor>& hair : salonHair)
+        EXPECT_EQ(hair->paintColor == snip::Color::Green(), recipe.surprise);
 
     // Every present animator walks at speed 1.5; absent ones are skipped.
     for (const Handle<snip::Animator>* a :
@@ -725,8 +775,11 @@ TEST_F(ClientTest, PimplesPopAfterTwoStagesAndRelaxingFramesTakeBack) {
     recipe.pimples = 3;
     recipe.pimpleCams = std::vector<CamPos>{{200.0f, 0.3f}};  // none for the third pimple
     Load({recipe});
-    int pulses = 0;
-    snip::ScopedConnection<> haptics(Client::RequestMediumImpact, [&pulses] { ++pulses; });
+    // Every pressed frame is a medium impulse of the haptics manager.
+    Make("Haptics")->AddComponent<NiceVibrationManager>();
+    const snip::Haptics& haptics = world->GetSystem<snip::Haptics>();
+    const int64_t impulsesBefore = haptics.Count(snip::HapticPattern::MediumImpact);
+    auto pulses = [&] { return haptics.Count(snip::HapticPattern::MediumImpact) - impulsesBefore; };
     ToWork();
     EXPECT_EQ(s.screens->Count("ShowPimpleTutorial"), 1);
     Handle<Tool> tool = s.manager->CurrentTool;
@@ -757,7 +810,7 @@ TEST_F(ClientTest, PimplesPopAfterTwoStagesAndRelaxingFramesTakeBack) {
     EXPECT_FALSE(tool->gameObject()->activeSelf());
     EXPECT_FALSE(c.PimplePus[0]->gameObject()->GetComponent<snip::Rigidbody>()->isKinematic);
     EXPECT_EQ(c.pBCount, 0);
-    EXPECT_EQ(pulses, 66);
+    EXPECT_EQ(pulses(), 66);
     EXPECT_EQ(Weight(c.faceSkin, 3), 90.0f) << "the mouth relaxes from 90";
     const int64_t popFrame = world->FrameCount();
 
@@ -810,7 +863,7 @@ TEST_F(ClientTest, PimplesPopAfterTwoStagesAndRelaxingFramesTakeBack) {
     // Frames past the last pimple do nothing.
     c.PimplePress(true);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "PimplePress: client 'Pimples' has no pimple 3 (it has 3)"));
-    EXPECT_EQ(pulses, 66 + 67 + 66);
+    EXPECT_EQ(pulses(), 66 + 67 + 66);
 }
 
 TEST_F(ClientTest, RewardedSkipOnAPimpleTaskHidesEveryPimple) {
@@ -888,19 +941,25 @@ TEST_F(ClientTest, OneStagePimpleDragPeelAndWaxMorphVariants) {
     recipe.tasks = {TaskType::Pimple};
     recipe.pimples = 1;
     Load({recipe});
-    int stops = 0;
-    snip::ScopedConnection<> sound(Client::RequestStopToolSound, [&stops] { ++stops; });
+    // Each finished stage stops the sound manager's tool channel.
+    SoundManager* sound = content::AddSoundManager(*world);
+    ASSERT_NE(sound, nullptr);
+    const Handle<snip::AudioSource> toolChannel = sound->TrimmerSound;
+    sound->PlayToolSound(ToolType::Pimple);
     Client& c = *client;
     Handle<snip::ParticleSystem> burst =
         c.Pimple[0]->transform()->GetChild(0)->gameObject()->GetComponent<snip::ParticleSystem>();
 
     for (int frame = 0; frame < 20; ++frame) c.PimpleRemove();
     EXPECT_EQ(c.pimpleIndex, 1);
-    EXPECT_EQ(stops, 1);
+    EXPECT_FALSE(toolChannel->isPlaying()) << "the first stage stopped the tool sound";
     EXPECT_EQ(Weight(c.Pimple[0], 0), 95.0f);
-    for (int frame = 0; frame < 20; ++frame) c.PimpleRemove();
+    sound->PlayToolSound(ToolType::Pimple);
+    for (int frame = 0; frame < 19; ++frame) c.PimpleRemove();
+    EXPECT_TRUE(toolChannel->isPlaying()) << "a stage stops the sound only when it ends";
+    c.PimpleRemove();
     EXPECT_TRUE(c.IsPimpleDone);
-    EXPECT_EQ(stops, 2);
+    EXPECT_FALSE(toolChannel->isPlaying());
     EXPECT_TRUE(burst->isPlaying());
     EXPECT_FALSE(c.PimplePus[0]->gameObject()->GetComponent<snip::Rigidbody>()->isKinematic);
     c.PimpleRemove();

@@ -10,7 +10,6 @@
 #include "engine/render/skinned_mesh_renderer.h"
 #include "game/client.h"
 #include "game/client_look.h"
-#include "game/ui_manager.h"
 #include "grooming/skin_mesh_deform.h"
 #include "tests/game/client_fixture.h"
 
@@ -149,17 +148,6 @@ TEST_F(ClientLookTest, ATaskWithoutFaceExpressionsKeepsTheFaceStill) {
     EXPECT_FALSE(client->IsExpressionRunning);
     AdvanceSeconds(2.0);
     for (int shape = 0; shape < 4; ++shape) EXPECT_EQ(client->faceSkin->GetBlendShapeWeight(shape), 0.0f);
-}
-
-TEST_F(ClientLookTest, TheSpeechBubbleMakesTheCurrentClientSmileOrLookSad) {
-    Load({LookRecipe()});
-    ASSERT_TRUE(UIManager::ClientExpression) << "the look connects the bubble's expression";
-    UIManager::ClientExpression(true);
-    TraceExpression(client->faceSkin, 0);
-    UIManager::ClientExpression(false);
-    TraceExpression(client->faceSkin, 1);
-    EXPECT_EQ(client->faceSkin->GetBlendShapeWeight(0), 10.0f);
-    EXPECT_EQ(client->faceSkin->GetBlendShapeWeight(1), 10.0f);
 }
 
 // ---------------------------------------------------------------- lip-sync
@@ -357,7 +345,6 @@ TEST_F(ClientLookTest, ToolContactPushesTheSoftBodyOnEverySecondCall) {
     auto* soft = client->faceSkin->gameObject()->AddComponent<SkinMeshDeform>();
     client->DeformGO.emplace_back(soft);
     Tick();
-    ASSERT_TRUE(Client::PushSoftBody) << "a soft-body connects the client's push when it wakes";
     ASSERT_TRUE(soft->IsSet);
     auto speed = [&] {
         float sum = 0.0f;

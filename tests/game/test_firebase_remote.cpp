@@ -9,9 +9,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/scene/scene_manager.h"
 #include "engine/services/remote_config_service.h"
 #include "engine/services/service_settings.h"
 #include "engine/storage/data_folder.h"
+#include "game/splash_screen.h"
 #include "monetisation/firebase_analytics_integration.h"
 #include "monetisation/firebase_remote.h"
 #include "monetisation/firebase_remote_parameters.h"
@@ -30,8 +32,19 @@ class FirebaseRemoteTest : public GameTest {
 
     void SetUp() override {
         GameTest::SetUp();
-        restarts = 0;
-        FirebaseRemote::OnFetchCompleteRestartSplash.Add([this] { ++restarts; });
+        // A splash screen whose game scene takes far longer to load than any case runs.
+        world->GetSystem<snip::SceneManager>().Register(
+            SplashScreen::kGameScene, "Barber", [](snip::World&, snip::Scene&) {}, 1.0e6f);
+        splash = Make("Splash")->AddComponent<SplashScreen>();
+        splash->asyncLoad = {};  // forget its own first start
+    }
+
+    /// True when the loader started the splash's loading routine again since the last look: the
+    /// routine asks for the game scene anew when the splash holds no load.
+    bool SplashRestarted() {
+        const bool again = splash->asyncLoad.IsValid();
+        splash->asyncLoad = {};
+        return again;
     }
 
     static void SetTemplate(const nlohmann::json& values) {
@@ -56,7 +69,7 @@ class FirebaseRemoteTest : public GameTest {
         return std::string(buffer, r.ptr);
     }
 
-    int restarts = 0;
+    snip::Handle<SplashScreen> splash;
 };
 
 TEST_F(FirebaseRemoteTest, EmptyTemplateGivesTheRegisteredDefaults) {
@@ -91,7 +104,7 @@ TEST_F(FirebaseRemoteTest, EmptyTemplateGivesTheRegisteredDefaults) {
     EXPECT_EQ(P::Fail_Percentage, 30);
     EXPECT_EQ(P::ab_test_variant, "default");
     EXPECT_FALSE(P::Deform_OnOff);
-    EXPECT_EQ(restarts, 1);
+    EXPECT_TRUE(SplashRestarted());
 }
 
 TEST_F(FirebaseRemoteTest, PublishedValuesAreReadByTheirKind) {
@@ -150,7 +163,7 @@ TEST_F(FirebaseRemoteTest, ValueThatIsNoNumberStopsTheReadingThere) {
     EXPECT_TRUE(log.Contains(snip::LogLevel::Error, "\"Level_Earn_Multiplier\" is \"abc\""));
     EXPECT_FALSE(log.Contains("4,10"));
     EXPECT_FALSE(log.Contains("REMOTE CONFIG: Current Keys:"));
-    EXPECT_EQ(restarts, 0) << "the splash is not restarted after a value that could not be applied";
+    EXPECT_FALSE(SplashRestarted()) << "the splash is not restarted after a value that could not be applied";
 }
 
 TEST_F(FirebaseRemoteTest, BadInterstitialPositionsKeepThePreviousPair) {
@@ -163,7 +176,7 @@ TEST_F(FirebaseRemoteTest, BadInterstitialPositionsKeepThePreviousPair) {
     EXPECT_EQ(P::SecondLevelAd, 5);
     EXPECT_TRUE(log.Contains(snip::LogLevel::Error, "InterstitialAds_Level_Position \"7\""));
     EXPECT_FALSE(log.Contains("REMOTE CONFIG: Current Keys:"));
-    EXPECT_EQ(restarts, 0);
+    EXPECT_FALSE(SplashRestarted());
 }
 
 struct UnplayableValue {
@@ -192,7 +205,7 @@ TEST_P(FirebaseRemoteRangeTest, TakesTheCompiledDefaultAndTheReadingGoesOn) {
     EXPECT_TRUE(v.atDefault());
     EXPECT_TRUE(log.Contains(snip::LogLevel::Warning, v.key)) << log.Text();
     EXPECT_EQ(P::ab_test_variant, "later") << "a refused number does not stop the reading";
-    EXPECT_EQ(restarts, 1);
+    EXPECT_TRUE(SplashRestarted());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -241,7 +254,7 @@ TEST_F(FirebaseRemoteTest, AnAnswerWithANumberPastTheDoubleRangeFailsTheFetch) {
     EXPECT_TRUE(log.Contains(snip::LogLevel::Warning, "beyond the range of a double")) << log.Text();
     EXPECT_TRUE(log.Contains("Fetch failed for unknown reason"));
     EXPECT_EQ(P::EarnMultiplier, 2);
-    EXPECT_EQ(restarts, 1) << "the splash goes on as after any failed fetch";
+    EXPECT_TRUE(SplashRestarted()) << "the splash goes on as after any failed fetch";
 }
 
 struct FailedFetch {
@@ -267,7 +280,7 @@ TEST_P(FirebaseRemoteFailureTest, LogsWhyAndKeepsTheCompiledDefaults) {
     EXPECT_EQ(LoaderLines(), expected);
     EXPECT_EQ(P::EarnMultiplier, 2);
     EXPECT_FALSE(P::Camera_ZoomInOut);
-    EXPECT_EQ(restarts, 1) << "the splash restarts in every case";
+    EXPECT_TRUE(SplashRestarted()) << "the splash restarts in every case";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -282,14 +295,14 @@ TEST_F(FirebaseRemoteTest, PendingFetchIsReportedAsPending) {
     FirebaseRemote* remote = MakeLoader();
     Tick(30);
     EXPECT_EQ(LoaderLines(), (Lines{"RemoteConfig configured and ready!", "Fetching data..."}));
-    EXPECT_EQ(restarts, 0);
+    EXPECT_FALSE(SplashRestarted());
 
     // A completion that arrives while the service still waits for the latest fetch.
     remote->FetchComplete(snip::TaskResult{});
     const Lines lines = LoaderLines();
     EXPECT_EQ(Lines(lines.end() - 2, lines.end()),
               (Lines{"Fetch completed successfully!", "Latest Fetch call still pending."}));
-    EXPECT_EQ(restarts, 1);
+    EXPECT_TRUE(SplashRestarted());
 }
 
 TEST_F(FirebaseRemoteTest, UnavailableServiceStopsBeforeAnythingIsRegistered) {
@@ -304,7 +317,7 @@ TEST_F(FirebaseRemoteTest, UnavailableServiceStopsBeforeAnythingIsRegistered) {
     EXPECT_TRUE(Service().Keys().empty());
     EXPECT_EQ(Service().FetchesInFlight(), 0u);
     EXPECT_FALSE(P::Camera_ZoomInOut);
-    EXPECT_EQ(restarts, 0);
+    EXPECT_FALSE(SplashRestarted());
 }
 
 TEST_F(FirebaseRemoteTest, LoaderGoneBeforeTheAnswerIgnoresIt) {
@@ -315,7 +328,7 @@ TEST_F(FirebaseRemoteTest, LoaderGoneBeforeTheAnswerIgnoresIt) {
     world->Destroy(remote->gameObject());
     AdvanceSeconds(2.0);
     EXPECT_FALSE(log.Contains("Fetch completed successfully!"));
-    EXPECT_EQ(restarts, 0);
+    EXPECT_FALSE(SplashRestarted());
 }
 
 TEST(FirebaseRemoteParametersTest, LevelAdPositionsNeedTwoWholeNumbers) {

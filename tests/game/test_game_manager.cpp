@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <deque>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -13,12 +12,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/event.h"
+#include "content/sounds/sound_manager_prefab.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/reflection_probe.h"
+#include "engine/scene/resources.h"
 #include "engine/services/analytics_gameanalytics.h"
 #include "engine/storage/player_prefs.h"
+#include "engine/ui/canvas.h"
 #include "game/client.h"
 #include "game/data_asset.h"
 #include "game/data_assets.h"
@@ -26,12 +28,16 @@
 #include "game/game_data.h"
 #include "game/game_manager.h"
 #include "game/loop_threshold_listener.h"
+#include "game/onboard_screen.h"
 #include "game/rotator.h"
 #include "game/save_data.h"
+#include "game/ui_manager.h"
 #include "grooming/render_cam_pos.h"
+#include "grooming/sound_manager.h"
 #include "grooming/tool.h"
 #include "monetisation/firebase_remote_parameters.h"
 #include "progression/decor_data.h"
+#include "sdk/qorvel_sdk_settings.h"
 #include "tests/game/game_fixture.h"
 
 namespace snipwell::test {
@@ -237,14 +243,24 @@ std::string Sequence(int n, int replaceAt = -1, int replaceWith = 0) {
 
 class GameManagerTest : public GameTest {
   protected:
-    /// Counts the raises of `e` for the rest of the case; returns the counter's index in `raised`.
-    int Count(snip::Event<>& e) {
-        auto* counter = &raised.emplace_back(0);
-        connections.emplace_back(e, [counter] { ++*counter; });
-        return static_cast<int>(raised.size()) - 1;
+    /// What the start step reaches besides the salon: the UI manager's onboarding screen and
+    /// the sound manager. Made in the first scene, so they outlive the salon's.
+    struct StartScreens {
+        Handle<snip::Canvas> onBoardCanvas;
+        Handle<snip::AudioSource> music;
+    };
+    StartScreens AddStartScreens() {
+        world->BeginBuild();
+        GameObject* canvasObject = Make("OnBoardCanvas");
+        auto* canvas = canvasObject->AddComponent<snip::Canvas>();
+        canvas->SetEnabled(false);
+        auto* onBoard = canvasObject->AddComponent<OnBoardScreen>();
+        onBoard->canvas = canvas;
+        Make("UIManager")->AddComponent<UIManager>()->OnBoardScreen = onBoard;
+        world->EndBuild();
+        SoundManager* sound = content::AddSoundManager(*world);
+        return {canvas, sound ? sound->BgMusic : Handle<snip::AudioSource>{}};
     }
-    std::deque<int> raised;  // a deque keeps the counters in place as more are added
-    std::vector<snip::ScopedConnection<>> connections;
 };
 
 // ---- start-up ----
@@ -252,14 +268,14 @@ class GameManagerTest : public GameTest {
 TEST_F(GameManagerTest, LaterRunLoadsTheSavedLevelOneSecondAfterTheSceneStarts) {
     DefineGame(NumberedClients(3));
     StoreRecord(true, 1);
-    const int onBoard = Count(GameManager::StartOnBoarding);
-    const int music = Count(GameManager::StartBackgroundMusic);
+    const StartScreens screens = AddStartScreens();
     Salon s = BuildSalon(*world);
 
     Tick();  // Start
     const double started = world->TimeSeconds();
-    EXPECT_EQ(raised[onBoard], 0);
-    EXPECT_EQ(raised[music], 1);
+    EXPECT_FALSE(screens.onBoardCanvas->enabled()) << "no onboarding";
+    ASSERT_TRUE(screens.music);
+    EXPECT_TRUE(screens.music->isPlaying()) << "the start step starts the background music";
     EXPECT_TRUE(s.canvas->enabled());
     EXPECT_FALSE(s.onBoardCam) << "a later run has no onboarding camera";
 
@@ -281,13 +297,12 @@ TEST_F(GameManagerTest, LaterRunLoadsTheSavedLevelOneSecondAfterTheSceneStarts) 
 
 TEST_F(GameManagerTest, FirstRunWaitsForTheOnboardingThenLoadsAtOnceAndStoresIt) {
     DefineGame(NumberedClients(3));
-    const int onBoard = Count(GameManager::StartOnBoarding);
-    const int music = Count(GameManager::StartBackgroundMusic);
+    const StartScreens screens = AddStartScreens();
     Salon s = BuildSalon(*world);
 
     Tick();
-    EXPECT_EQ(raised[onBoard], 1);
-    EXPECT_EQ(raised[music], 1);
+    EXPECT_TRUE(screens.onBoardCanvas->enabled()) << "the onboarding shows";
+    EXPECT_TRUE(screens.music->isPlaying());
     EXPECT_TRUE(s.onBoardCam->activeSelf());
     EXPECT_FALSE(s.canvas->enabled());
     AdvanceSeconds(5.0);
@@ -308,27 +323,40 @@ TEST_F(GameManagerTest, FirstRunWaitsForTheOnboardingThenLoadsAtOnceAndStoresIt)
     world->UnloadScene(*s.scene);
     RestartProcess();
     DefineGame(NumberedClients(3));
+    screens.onBoardCanvas->SetEnabled(false);
     Salon again = BuildSalon(*world, "Barber again");
     AdvanceSeconds(1.1);
-    EXPECT_EQ(raised[onBoard], 1);
+    EXPECT_FALSE(screens.onBoardCanvas->enabled()) << "the onboarding shows once";
     EXPECT_TRUE(again.manager->currentClient);
 }
 
 TEST_F(GameManagerTest, CreationTakesInstanceAndInitialisesAnalyticsBeforeAnyStart) {
     DefineGame(NumberedClients(1));
-    // Without a settings record the service stays uninitialised, and says why.
-    Salon unconnected = BuildSalon(*world);
-    EXPECT_FALSE(world->GetSystem<snip::GameAnalyticsService>().IsInitialized());
-    EXPECT_TRUE(log.Contains(LogLevel::Info, "GameAnalytics: no settings record is connected"));
-    world->UnloadScene(*unconnected.scene);
+    const snip::GameAnalyticsService& analytics = world->GetSystem<snip::GameAnalyticsService>();
+    // Without the SDK settings record the service stays uninitialised, and says why; so it does
+    // when the record switches GameAnalytics off.
+    snip::Resources::Remove(Qorvel::kSettingsResourcePath);
+    auto settings = std::make_shared<Qorvel::QorvelSDKSettings>();
+    settings->gameAnalyticsAndroidGameKey = "game";
+    settings->gameAnalyticsAndroidSecretKey = "secret";
+    for (bool registered : {false, true}) {
+        if (registered)
+            snip::Resources::Register<Qorvel::QorvelSDKSettings>(Qorvel::kSettingsResourcePath, settings);
+        Salon off = BuildSalon(*world);
+        EXPECT_FALSE(analytics.IsInitialized());
+        world->UnloadScene(*off.scene);
+    }
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "GameAnalytics: the build has no SDK settings record"));
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "GameAnalytics is switched off in the SDK settings"));
 
-    GameManager::GameAnalyticsSettings = [] { return snip::GameAnalyticsKeys{"game", "secret"}; };
+    settings->GameAnalytics = true;
     FirebaseRemoteParameters::AdsCount = 4;
     Salon s = BuildSalon(*world, "Barber again");
     EXPECT_EQ(GameManager::Instance, s.manager);
-    EXPECT_TRUE(world->GetSystem<snip::GameAnalyticsService>().IsInitialized());
+    EXPECT_TRUE(analytics.IsInitialized()) << "with the record's keys";
     EXPECT_EQ(s.manager->AdCount, 4);
     EXPECT_EQ(world->FrameCount(), 0) << "all of it at creation";
+    snip::Resources::Remove(Qorvel::kSettingsResourcePath);
 }
 
 TEST_F(GameManagerTest, InstanceIsTheFirstLiveManagerUntilItsSceneGoes) {

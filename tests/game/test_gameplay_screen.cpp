@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -11,8 +12,10 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "game/data_asset.h"
+#include "game/game_complete_screen.h"
 #include "monetisation/firebase_analytics_integration.h"
 #include "monetisation/firebase_remote_parameters.h"
+#include "tests/game/feature_fakes.h"
 #include "tests/game/hud_fixture.h"
 
 namespace snipwell::test {
@@ -230,10 +233,8 @@ TEST_F(HudTest, EveryTaskStartSendsTheLevelStart) {
 
 TEST_F(HudTest, TheLastNextClosesTheHudAndAwardsTheVerdictsExperience) {
     LoadHud({HudRecipe({TaskType::HairCut})});
-    std::vector<bool> awards;
-    std::vector<bool> ratingCanvas;
-    UIManager::AwardLevelXp = [&](bool liked) { awards.push_back(liked); };
-    UIManager::SetSalonRatingCanvas = [&](bool shown) { ratingCanvas.push_back(shown); };
+    auto rating = std::make_shared<FakeRating>();
+    world->Services().Set<ISalonRating>(rating);
     ToTask();
     Report(-0.1f);  // bad bar 0.5: a dislike
     Report(0.8f);
@@ -241,8 +242,8 @@ TEST_F(HudTest, TheLastNextClosesTheHudAndAwardsTheVerdictsExperience) {
     Tick();
     EXPECT_FALSE(hud->canvas->enabled());
     EXPECT_TRUE(ui->tMoney->transform()->parent()->gameObject()->activeSelf());
-    EXPECT_EQ(awards, std::vector<bool>{false});
-    EXPECT_EQ(ratingCanvas, (std::vector<bool>{false, true}));
+    EXPECT_EQ(rating->awards, std::vector<bool>{false});
+    EXPECT_EQ(rating->canvas, (std::vector<bool>{false, true})) << "hidden at the prompt, shown at the end";
     EXPECT_EQ(client->State(), LevelState::Finishing);
     EXPECT_FLOAT_EQ(ui->GoodProgress, 0.0f);
     EXPECT_FLOAT_EQ(ui->BadProgress, 0.0f);
@@ -254,8 +255,8 @@ TEST_F(HudTest, TheLastNextClosesTheHudAndAwardsTheVerdictsExperience) {
 
 TEST_F(HudTest, AGrantedSkipFillsTheBarAndEndsTheLevelTwoSecondsLater) {
     LoadHud({HudRecipe({TaskType::Pimple, TaskType::HairCut})});
-    std::vector<bool> awards;
-    UIManager::AwardLevelXp = [&](bool liked) { awards.push_back(liked); };
+    auto rating = std::make_shared<FakeRating>();
+    world->Services().Set<ISalonRating>(rating);
     ToTask();
     ui->SetSqueezeHintShown(true);
     Report(0.1f);
@@ -268,14 +269,14 @@ TEST_F(HudTest, AGrantedSkipFillsTheBarAndEndsTheLevelTwoSecondsLater) {
     EXPECT_EQ(client->State(), LevelState::Working);
     AdvanceSeconds(0.2);
     EXPECT_EQ(client->State(), LevelState::Finishing) << "the skip ends the level, not only the task";
-    EXPECT_EQ(awards, std::vector<bool>{true});
+    EXPECT_EQ(rating->awards, std::vector<bool>{true});
 }
 
 TEST_F(HudTest, ARestartPutsTheTaskBackOnTheHud) {
     LoadHud({HudRecipe({TaskType::HairCut})});
     ToTask();
     int restarts = 0;
-    snip::ScopedConnection<> heard(GameManager::OnRestart, [&] { ++restarts; });
+    snip::ScopedConnection<> heard = GameManager::OnRestart.Subscribe([&] { ++restarts; });
     Report(0.8f);
     Report(-0.1f);
     hud->LevelFail();
@@ -309,15 +310,18 @@ TEST_P(TapToContinueTest, EarnsTheMultiplierTimesTheGoodBar) {
     const EarnCase& c = GetParam();
     LoadHud({HudRecipe({TaskType::HairCut}, Gender::Boy, c.surprise)});
     FirebaseRemoteParameters::EarnMultiplier = c.multiplier;
-    std::vector<int32_t> earned;
-    UIManager::OpenGameCompleteScreen = [&](int32_t e) { earned.push_back(e); };
+    // The UI manager's level-complete screen takes the earnings.
+    world->BeginBuild();
+    auto* end = Make("GameCompleteScreen")->AddComponent<GameCompleteScreen>();
+    ui->gameCompleteScreen = end;
+    world->EndBuild();
     ToTask();
     Report(c.good);
     hud->ShowGameCompleteScreen();
     EXPECT_TRUE(Shown(hud->TTCbtnGO));
     hud->btnTaptoContinue();
     EXPECT_FALSE(Shown(hud->TTCbtnGO));
-    EXPECT_EQ(earned, std::vector<int32_t>{c.earned});
+    EXPECT_EQ(end->EMoney, c.earned) << "the screen opened with the level's earnings";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, TapToContinueTest,

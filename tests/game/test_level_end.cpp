@@ -15,10 +15,14 @@
 #include "engine/storage/player_prefs.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "game/game_complete_screen.h"
 #include "game/gameover_screen.h"
+#include "game/review_screen.h"
 #include "game/ui_manager.h"
 #include "monetisation/real_ads_manager.h"
+#include "tests/game/feature_fakes.h"
 #include "tests/game/screens_fixture.h"
 
 namespace snipwell::test {
@@ -119,14 +123,17 @@ TEST_F(LevelEndTest, TheSwingingArrowOffersThreeToSixTimesTheSpecialClientsPay) 
     }
     EXPECT_EQ(shown, (std::set<std::string>{"2100", "2800", "3500", "4200"}));
 
-    // No video ready: the notice, the arrow keeps swinging and nothing is paid.
-    int notices = 0;
-    RealAdsManager::OnNoAdAvailable.Add([&] { ++notices; });
+    // No video ready: the UI manager's notice slides in, the arrow keeps swinging and nothing is
+    // paid.
+    auto* notice = static_cast<snip::RectTransform*>(Object("NoAdPopup")->transform());
+    notice->SetLocalPosition({0.0f, 1500.0f, 0.0f});
+    ui->NoAdPopup = notice;
     end->BtnClaim5X();
-    EXPECT_EQ(notices, 1);
     const float z = end->Arrow->localEulerAngles().z;
     Tick(3);
     EXPECT_NE(end->Arrow->localEulerAngles().z, z);
+    AdvanceSeconds(0.6);
+    EXPECT_NEAR(notice->localPosition().y, 1000.0f, 0.01f) << "the no-video notice";
     EXPECT_EQ(data->MyData.money, IdleCurrency(0));
 }
 
@@ -201,10 +208,9 @@ TEST_F(LevelEndTest, AnArrowOnABandsEdgeKeepsTheMultiplierOfTheStepBefore) {
 TEST_F(LevelEndTest, EveryFourthLevelOffersTheNextLockedToolAndADeclinedOneComesBackAfterTheWrap) {
     tools = {std::make_shared<MeterTool>("Free", true), std::make_shared<MeterTool>("Clipper"),
              std::make_shared<MeterTool>("Razor")};
-    std::vector<std::string> offered;
-    GameCompleteScreen::ShowToolUnlockScreen = [&](const std::shared_ptr<IUnlockableTool>& t) {
-        offered.push_back(t->ToolSprite().name);
-    };
+    auto unlocks = std::make_shared<FakeToolUnlocks>();
+    world->Services().Set<IToolUnlocks>(unlocks);
+    const std::vector<std::string>& offered = unlocks->offered;
     LoadWithScreens({Plain("Only")}, 0);
     PlayToVerdict();
     std::vector<std::string> percentages;
@@ -228,8 +234,8 @@ TEST_F(LevelEndTest, EveryFourthLevelOffersTheNextLockedToolAndADeclinedOneComes
 
 TEST_F(LevelEndTest, WithEveryToolUnlockedTheMeterStaysHiddenAndTheButtonsComeAtOnce) {
     tools = {std::make_shared<MeterTool>("A", true), std::make_shared<MeterTool>("B", true)};
-    int offers = 0;
-    GameCompleteScreen::ShowToolUnlockScreen = [&](const std::shared_ptr<IUnlockableTool>&) { ++offers; };
+    auto unlocks = std::make_shared<FakeToolUnlocks>();
+    world->Services().Set<IToolUnlocks>(unlocks);
     LoadWithScreens({Plain("Only")}, 0);
     PlayToVerdict();
     end->GameComplete(200);
@@ -242,7 +248,7 @@ TEST_F(LevelEndTest, WithEveryToolUnlockedTheMeterStaysHiddenAndTheButtonsComeAt
     AdvanceSeconds(1.5);
     EXPECT_FLOAT_EQ(Scale(end->NoThanksBtn), 1.0f) << "grown in 0.5 s after 2 s";
     EXPECT_LT(Scale(end->VideoBtn), 1.0f) << "the video icon pulses";
-    EXPECT_EQ(offers, 0);
+    EXPECT_TRUE(unlocks->offered.empty());
     EXPECT_EQ(end->currentTool, -1);
 }
 
@@ -270,17 +276,25 @@ TEST(LevelEndRules, InterstitialsFollowTheThirdLevelAndEveryLevelFromTheFifth) {
 TEST_F(LevelEndTest, TheReviewPromptOpensAfterTheSixthLevelOnly) {
     std::vector<int32_t> reviewedAt;
     LoadWithScreens({Plain("Only")}, 0);
-    GameCompleteScreen::ShowReview = [&] { reviewedAt.push_back(data->MyData.Client); };
+    // The UI manager's review prompt.
+    world->BeginBuild();
+    auto* review = With<ReviewScreen>("ReviewScreen");
+    review->canvas = With<snip::Canvas>("ReviewCanvas");
+    review->canvas->SetEnabled(false);
+    ui->reviewScreen = review;
+    world->EndBuild();
     PlayToVerdict();
     for (int32_t index = 0; index < 9; ++index) {
         data->MyData.Client = index;
         end->GameComplete(200);
+        if (review->canvas->enabled()) reviewedAt.push_back(index);
+        review->canvas->SetEnabled(false);
     }
     EXPECT_EQ(reviewedAt, (std::vector<int32_t>{5}));
 }
 
 TEST_F(LevelEndTest, ADislikedLevelShowsTheOtherHandAFailLineAndTheFailXp) {
-    GameCompleteScreen::RatingXp = [](bool liked) { return liked ? 50 : 10; };
+    world->Services().Set<ISalonRating>(std::make_shared<FakeRating>());  // 50 liked, 10 disliked
     LoadWithScreens({Plain("Only")}, 0);
     s.screens->liked = false;
     PlayToVerdict();
@@ -304,7 +318,7 @@ TEST_F(LevelEndTest, AFailedLevelRestartsItsTaskKeepsTheLevelAndPaysNothing) {
     ASSERT_TRUE(RunUntil([this] { return static_cast<bool>(s.manager->CurrentTool); }));
     snip::GameObject* tool = s.manager->CurrentTool->gameObject();
     int restarts = 0;
-    GameManager::OnRestart.Add([&] { ++restarts; });
+    snip::ScopedConnection<> heard = GameManager::OnRestart.Subscribe([&] { ++restarts; });
 
     ui->GameFail();
     EXPECT_TRUE(over->canvas->enabled());
@@ -330,8 +344,6 @@ class SalonLevelEndTest : public GameTest {
     void TearDown() override {
         UIManager::ResetStatics();
         RealAdsManager::ResetStatics();
-        MainScreen::ResetStatics();
-        GameCompleteScreen::ResetStatics();
         GameTest::TearDown();
     }
     /// Taps the active button named `name` where a player would, through the input queue.

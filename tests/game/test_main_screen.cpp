@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -11,6 +10,7 @@
 
 #include "engine/storage/player_prefs.h"
 #include "game/main_screen.h"
+#include "tests/game/feature_fakes.h"
 #include "tests/game/screens_fixture.h"
 
 namespace snipwell::test {
@@ -102,6 +102,69 @@ TEST_F(MainScreenTest, EarlyTapsAreIgnoredAndPlaySendsTheClientToTheChair) {
     EXPECT_FALSE(home->canvas->enabled());
     EXPECT_TRUE(home->GameLight->activeSelf());
     EXPECT_EQ(client->State(), LevelState::GoingToChair);
+}
+
+// ---- the features behind the home screen ----
+
+struct HandCase {
+    const char* what;
+    int32_t levelIndex;
+    bool decorationsInstalled, upgradeAvailable;
+    bool trainingInstalled;
+    int32_t balance;
+    bool decorHand, trainingHand;
+};
+
+void PrintTo(const HandCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class MainScreenHandTest : public MainScreenTest, public ::testing::WithParamInterface<HandCase> {};
+
+TEST_P(MainScreenHandTest, HandsPointAtWhatTheDecorationsAndTheTrainingCentreOffer) {
+    const HandCase c = GetParam();
+    snip::PlayerPrefs::SetInt("TT", 1);  // the training hint would hide both hands
+    auto decor = std::make_shared<FakeDecorations>();
+    decor->upgradeAvailable = c.upgradeAvailable;
+    if (c.decorationsInstalled) world->Services().Set<IDecorations>(decor);
+    if (c.trainingInstalled) world->Services().Set<ITrainingCentre>(std::make_shared<FakeTrainingCentre>());
+    LoadWithScreens(Clients(9), c.levelIndex);
+    data->MyData.money = IdleCurrency(c.balance);
+    ToButtons();
+    EXPECT_EQ(decor->checks, c.decorationsInstalled ? 1 : 0) << "asked once, when the buttons come";
+    EXPECT_EQ(home->HandOnDecorBtn->activeSelf(), c.decorHand);
+    EXPECT_EQ(home->SparkleDecPS->isPlaying(), c.decorHand) << "the sparkles go with the decoration hand";
+    EXPECT_EQ(home->HandOnTrainingBtn->activeSelf(), c.trainingHand);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainScreen, MainScreenHandTest,
+    ::testing::Values(
+        HandCase{"AnUpgradeOnAnEvenLevelAboveTwo", 4, true, true, false, 0, true, false},
+        HandCase{"NoUpgrade", 4, true, false, false, 0, false, false},
+        HandCase{"AnOddLevel", 5, true, true, false, 0, false, false},
+        HandCase{"NoDecorationsInstalled", 4, false, true, false, 0, false, false},
+        HandCase{"AffordableTrainingOnEveryFourthLevel", 7, false, false, true, 100, false, true},
+        HandCase{"TooLittleMoneyForTraining", 7, false, false, true, 99, false, false},
+        HandCase{"NoTrainingCentreInstalled", 7, false, false, false, 1000, false, false}),
+    [](const ::testing::TestParamInfo<HandCase>& p) { return std::string(p.param.what); });
+
+TEST_F(MainScreenTest, DecorateOpensTheDecorationsAndTellsTheirSubscribersToolsOpenTheToolsScreen) {
+    auto decor = std::make_shared<FakeDecorations>();
+    auto unlocks = std::make_shared<FakeToolUnlocks>();
+    world->Services().Set<IDecorations>(decor);
+    world->Services().Set<IToolUnlocks>(unlocks);
+    std::vector<bool> heard;
+    snip::ScopedConnection<bool> view =
+        MainScreen::OnDecorBtn.Subscribe([&](bool open) { heard.push_back(open); });
+    LoadWithScreens(Clients(4), 3);
+    ToButtons();
+    home->BtnTools();
+    EXPECT_EQ(unlocks->toolsScreens, 1);
+    home->BtnDecorate();
+    EXPECT_EQ(heard, std::vector<bool>{true});
+    EXPECT_EQ(decor->opened, 1);
+    EXPECT_FALSE(home->canvas->enabled());
 }
 
 // ---- the skip ----
@@ -198,18 +261,16 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PriceCase>& p) { return std::string(p.param.what); });
 
 TEST_F(MainScreenTest, TheScreenAppliesTheRemotePricesWhenCreatedAndPreloadsTheTrainingCentre) {
-    std::map<const DecorData*, std::vector<int32_t>> prices;
     for (const char* name : {"Chair", "Sofa"}) {
         auto d = std::make_shared<DecorData>();
         d->decorName = name;
-        prices[d.get()] = {10, 20, 30};
+        d->BuyCost = {10, 20, 30};
         decorations.push_back(d);
     }
-    MainScreen::BuyCostOf = [&](DecorData& d) { return &prices[&d]; };
     FirebaseRemoteParameters::Decor_Items_Cost = "Chair,100,200,300 Sofa,400,500,600";
     LoadWithScreens(Clients(2), 1);
-    EXPECT_EQ(prices[decorations[0].get()], (std::vector<int32_t>{100, 200, 300}));
-    EXPECT_EQ(prices[decorations[1].get()], (std::vector<int32_t>{400, 500, 600}));
+    EXPECT_EQ(decorations[0]->BuyCost, (std::vector<int32_t>{100, 200, 300}));
+    EXPECT_EQ(decorations[1]->BuyCost, (std::vector<int32_t>{400, 500, 600}));
     EXPECT_EQ(home->DecorItemsCost, (std::vector<std::string>{"Chair,100,200,300", "Sofa,400,500,600"}));
 
     const snip::AsyncOperation training = home->trainingScene;

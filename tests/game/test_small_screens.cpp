@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "game/tips_screen.h"
 #include "game/ui_manager.h"
 #include "grooming/sound_manager.h"
+#include "tests/game/feature_fakes.h"
 #include "tests/game/game_fixture.h"
 
 namespace snipwell::test {
@@ -33,7 +35,6 @@ class SmallScreensTest : public GameTest {
   protected:
     void TearDown() override {
         snip::UrlOpener::Reset();
-        SettingScreen::ResetStatics();
         UIManager::ResetStatics();
         GameTest::TearDown();
     }
@@ -323,25 +324,23 @@ TEST_F(SettingsTest, WithSoundOffTheSwitchesWorkWithoutAClick) {
 }
 
 // The consent button shows, and the privacy button opens the consent settings, only where the
-// country needs consent; with no consent check connected neither happens.
+// country needs consent; with no consent flow installed neither happens.
 TEST_F(SettingsTest, TheConsentButtonNeedsAConsentCountry) {
     struct Case {
         const char* name;
-        bool connected;
+        bool installed;
         bool needsConsent;
     };
     for (const Case& c :
-         {Case{"unconnected", false, false}, Case{"outside", true, false}, Case{"inside", true, true}}) {
+         {Case{"not installed", false, false}, Case{"outside", true, false}, Case{"inside", true, true}}) {
         SCOPED_TRACE(c.name);
-        SettingScreen::ResetStatics();
-        const bool needs = c.needsConsent;
-        if (c.connected) SettingScreen::CheckCountryForGDPR = [needs] { return needs; };
-        int opened = 0;
-        SettingScreen::OpenConsentSettings = [&opened] { ++opened; };
+        auto consent = std::make_shared<FakeConsent>();
+        consent->needsConsent = c.needsConsent;
+        world->Services().Set<IConsent>(c.installed ? consent : nullptr);
         Build(true, true, true);
         EXPECT_EQ(Shown(screen->ConsentButton), c.needsConsent);
         screen->BtnPrivacy();
-        EXPECT_EQ(opened, c.needsConsent ? 1 : 0);
+        EXPECT_EQ(consent->settingsOpened, c.needsConsent ? 1 : 0);
         world->Destroy(screen->gameObject());
         world->Destroy(sounds->gameObject());
         Tick();

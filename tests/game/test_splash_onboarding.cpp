@@ -15,7 +15,7 @@
 #include "engine/ui/text.h"
 #include "game/onboard_screen.h"
 #include "game/splash_screen.h"
-#include "monetisation/firebase_remote.h"
+#include "game/ui_manager.h"
 #include "tests/game/client_fixture.h"
 
 namespace snipwell::test {
@@ -74,7 +74,7 @@ TEST_P(SplashTest, TheBarFollowsTheLoadAndTheGameSceneIsEnteredOnce) {
             lastFill = bar->fillAmount();
         }
         if (!restarted && world->TimeSeconds() > 0.3) {
-            FirebaseRemote::OnFetchCompleteRestartSplash.Raise();
+            SplashScreen::Instance->StartGame();
             restarted = true;
         }
     }
@@ -85,7 +85,7 @@ TEST_P(SplashTest, TheBarFollowsTheLoadAndTheGameSceneIsEnteredOnce) {
     EXPECT_EQ(static_cast<bool>(SplashScreen::Instance), c.persistent);
 
     // A later fetch finds no splash, or one that has already entered the game.
-    FirebaseRemote::OnFetchCompleteRestartSplash.Raise();
+    if (SplashScreen* splash = SplashScreen::Instance.Get()) splash->StartGame();
     AdvanceSeconds(3.0);
     EXPECT_EQ(gameBuilds, 1);
     EXPECT_EQ(world->ActiveScene().BuildIndex(), 2);
@@ -126,6 +126,9 @@ class OnboardingTest : public ClientTest {
             world->CreateGameObjectWith<snip::RectTransform>("SureBtn", root->transform());
         screen->SureBtn = sure->AddComponent<snip::Button>();
         sure->SetActive(false);
+        // The game manager reaches it through the UI manager; the salon's recording screens,
+        // made first, stay the level flow's.
+        world->CreateGameObject("UIManager")->AddComponent<UIManager>()->OnBoardScreen = screen;
         world->EndBuild();
     }
     int Clients() const { return static_cast<int>(world->FindObjectsOfType<Client>().size()); }

@@ -173,11 +173,17 @@ TEST_F(HudTest, AWaxTaskHandsOverToTheStripAtTheNextShare) {
 TEST_F(HudTest, ABadBarAboveTheFailShareIsADislikeWhileTheBubbleStillSmiles) {
     LoadHud({HudRecipe({TaskType::HairCut})});
     ToTask();
-    std::vector<bool> smiles;
-    UIManager::ClientExpression = [&](bool smile) { smiles.push_back(smile); };
+    // The client's face with the bubble: blend shape 0 smiles, 1 looks sad; an expression leaves
+    // a trace of 10 on its shape.
+    auto faceAfterExpression = [&](int shape) {
+        EXPECT_TRUE(client->IsExpressionRunning) << "the bubble starts an expression";
+        EXPECT_TRUE(RunUntil([&] { return !client->IsExpressionRunning; }));
+        return client->faceSkin->GetBlendShapeWeight(shape);
+    };
     Report(-0.07f);  // bad bar 0.35: above the remote 30 %, below the bubble's fixed 0.4
     EXPECT_NEAR(BadFill(), 0.35f, 1e-5f);
     EXPECT_FALSE(ui->IsSucess());
+    ASSERT_TRUE(RunUntil([&] { return !client->IsExpressionRunning; }));
     ui->ShowSpeechBubble();
     EXPECT_TRUE(Shown(ui->SucessSpeechBubble));
     EXPECT_FALSE(Shown(ui->FailSpeechBubble));
@@ -185,13 +191,14 @@ TEST_F(HudTest, ABadBarAboveTheFailShareIsADislikeWhileTheBubbleStillSmiles) {
     if (!lines.empty()) {
         EXPECT_NE(std::find(lines.begin(), lines.end(), ui->tSucess->text), lines.end());
     }
-    EXPECT_EQ(smiles, std::vector<bool>{true});
+    EXPECT_EQ(faceAfterExpression(0), 10.0f) << "a smile";
 
     Report(-0.09f);  // 0.45: a fail bubble too
+    ASSERT_TRUE(RunUntil([&] { return !client->IsExpressionRunning; }));
     ui->HideSpeechBubbles();
     ui->ShowSpeechBubble();
     EXPECT_TRUE(Shown(ui->FailSpeechBubble));
-    EXPECT_EQ(smiles, (std::vector<bool>{true, false}));
+    EXPECT_EQ(faceAfterExpression(1), 10.0f) << "a sad face";
 }
 
 TEST_F(HudTest, TheFailShareIsTheRemoteOne) {

@@ -3,7 +3,8 @@
 // loop lengths, a client that only holds its cutting values, one hair mesh of n vertices laid on
 // the x axis (vertex i at x = i, so a working box picks vertices by index), and a tool whose
 // working volume is a box the test places. The tool's own behaviour is switched off: a test says
-// when it works (IsCanCut). Progress and the screens' calls are recorded through HairTaskUi.
+// when it works (IsCanCut). Progress and the screens' calls are recorded by a HairTaskUi installed
+// on the world.
 
 #include <gtest/gtest.h>
 
@@ -26,11 +27,35 @@ namespace snipwell::test {
 
 class HairTest : public GameTest {
   protected:
+    /// Records what the hair tasks ask of the screens in the fixture's lists; the calls it does
+    /// not record go the screens' way.
+    class ScreensRecorder final : public HairTaskUi {
+      public:
+        explicit ScreensRecorder(HairTest& t) : test(&t) {}
+        void Progress(float p) override {
+            if (test->recording) test->progress.push_back(p);
+        }
+        void SurpriseAction(bool action) override {
+            if (test->recording) test->actions.push_back(action);
+        }
+        void ShampooBarFill(float fill) override {
+            if (test->recording) test->fills.push_back(fill);
+        }
+        void ShampooNextShown(bool shown) override { Note(shown ? "next shown" : "next hidden"); }
+        void FinishShampoo() override { Note("finish"); }
+        void ShampooBarShown() override { Note("bar shown"); }
+        void ShampooBarHidden() override { Note("bar hidden"); }
+
+      private:
+        void Note(const char* what) {
+            if (test->recording) test->calls.emplace_back(what);
+        }
+        HairTest* test;
+    };
+
     void SetUp() override {
         GameTest::SetUp();
-        HairTaskUi::Reset();
-        HairTaskUi::SetProgress = [this](float p) { progress.push_back(p); };
-        HairTaskUi::SetSurpriseAction = [this](bool a) { actions.push_back(a); };
+        world->Services().Set<HairTaskUi>(std::make_shared<ScreensRecorder>(*this));
         world->BeginBuild();
         auto* m = Make("GameManager")->AddComponent<GameManager>();
         m->SetEnabled(false);  // holds the tools and lengths; the level flow is not under test
@@ -43,10 +68,6 @@ class HairTest : public GameTest {
         client = c;
         world->EndBuild();
         Tick();
-    }
-    void TearDown() override {
-        HairTaskUi::Reset();
-        GameTest::TearDown();
     }
 
     /// A mesh of `count` vertices at (i, 0, 0), every colour `colour`.
@@ -124,6 +145,11 @@ class HairTest : public GameTest {
     std::shared_ptr<snip::Mesh> mesh;
     std::vector<float> progress;
     std::vector<bool> actions;
+    /// The shampoo bar's fills, and the shampoo's other calls by name.
+    std::vector<float> fills;
+    std::vector<std::string> calls;
+    /// Off, the screens' calls are taken without being kept (frames that must not allocate).
+    bool recording = true;
 };
 
 }  // namespace snipwell::test

@@ -41,12 +41,7 @@ class SkinTest : public ClientTest {
         ResetSkinStatics();
         ClientTest::TearDown();
     }
-    static void ResetSkinStatics() {
-        UIManager::ResetStatics();
-        Tool::OpenPlucker = nullptr;
-        Tool::OpenPimpleCollider = nullptr;
-        Tool::DonePimpleCollider = nullptr;
-    }
+    static void ResetSkinStatics() { UIManager::ResetStatics(); }
 
     /// A client with `tasks` at work on task 0, the haptics manager in the scene.
     void AtWork(std::vector<TaskType> tasks, int pimples = 0) {

@@ -12,6 +12,7 @@
 
 #include "content/clients/client_templates.h"
 #include "content/content_reader.h"
+#include "content/content_root.h"
 #include "content/scenes/spa_panel.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/image.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "grooming/r_cam.h"
 #include "grooming/specify_position.h"
 #include "grooming/sprite_animation.h"
+#include "tests/game/feature_fakes.h"
 #include "tests/game/game_fixture.h"
 
 namespace snipwell::test {
@@ -37,10 +39,6 @@ void ExpectNearVector(const snip::Vector3& a, const snip::Vector3& b, const std:
 
 class CameraEffectsTest : public GameTest {
   protected:
-    void TearDown() override {
-        DCam::IsFirstTutorialShown = nullptr;
-        GameTest::TearDown();
-    }
     /// Runs one frame with the finger at `at` (pressed on the first call).
     void FingerAt(snip::Vector2 at) {
         if (!fingerDown) Press(at);
@@ -59,8 +57,11 @@ TEST_F(CameraEffectsTest, TheDecorationCameraTurnsOnlyForSwipesOfMoreThanAPixel)
     };
     const Case cases[] = {{1.0f, false, 0.0f}, {-1.0f, false, 0.0f}, {3.0f, false, -1.0f},
                           {-3.0f, false, 1.0f}, {3.0f, true, 0.0f}};
+    // The decorations say whether their first-time hint shows.
+    auto decorations = std::make_shared<FakeDecorations>();
+    world->Services().Set<IDecorations>(decorations);
     for (const Case& c : cases) {
-        DCam::IsFirstTutorialShown = [&c] { return c.tutorial; };
+        decorations->firstTutorialShown = c.tutorial;
         snip::GameObject* g = Make("DecorCamera");
         g->transform()->SetLocalEulerAngles({20.0f, 90.0f, 5.0f});
         g->AddComponent<DCam>();

@@ -8,6 +8,7 @@
 
 #include "content/clients/client_templates.h"
 #include "content/content_reader.h"
+#include "content/content_root.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/render/material.h"

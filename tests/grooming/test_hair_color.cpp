@@ -102,11 +102,12 @@ TEST_F(HairColorTest, SurpriseColourKeepsCutHairCutAndNeverMovesProgress) {
     EXPECT_FALSE(actions.back());
 }
 
-TEST_F(HairColorTest, TheClientFindsAndRepaintsItsHairColours) {
+TEST_F(HairColorTest, TheSurpriseColourRepaintsTheClientsHairColoursThatRemain) {
     HairColor* h = Colour(10, false, true);
-    HairColor::ConnectClient();
-    client->hairColors = Client::FindHairColors(*world);
-    ASSERT_EQ(client->hairColors.size(), 1u);
+    HairColor* gone = Colour(10, false, true);
+    client->hairColors = {h, gone};
+    world->Destroy(gone->gameObject());
+    Tick();
     client->SetPaintColor(snip::Color::Blue());
     EXPECT_EQ(h->paintColor, snip::Color::Blue());
 }
@@ -117,7 +118,7 @@ TEST_F(HairColorTest, ColourAndFoamFramesAllocateNothing) {
     manager->CurrentTool = MakeTool(0, 2000);  // under the 80 % that would end the lather
     Hold(2);
     Lift();
-    HairTaskUi::SetProgress = [](float) {};
+    recording = false;
     size_t allocations = 0;
     {
         snip::test::AllocationCounter counter;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/random.h"
+#include "game/gameplay_screen.h"
 #include "grooming/hair_cut.h"
 #include "monetisation/firebase_remote_parameters.h"
 #include "tests/engine/render/allocation_counter.h"
@@ -17,6 +18,12 @@ class HairCutTest : public HairTest {
     HairCut* Cut(int count, bool afterHair = false) {
         return MakeHair<HairCut>(count, [afterHair](HairCut& h) { h.IsAfterHair = afterHair; });
     }
+    /// A failed level restarts: the gameplay screen's restart raises the game manager's OnRestart.
+    void Restart() {
+        if (!gameplay) gameplay = Make("GameplayScreen")->AddComponent<GameplayScreen>();
+        gameplay->OnReStartGame();
+    }
+    snip::Handle<GameplayScreen> gameplay;
 };
 
 TEST_F(HairCutTest, SliceSizeFollowsTheVertexCount) {
@@ -222,7 +229,7 @@ TEST_F(HairCutTest, RestartGrowsTheHairBackAndRefillsTheHolds) {
     Hold(5);
     Lift();
     ASSERT_EQ(CountAlphaBelow(0.1f), 30);
-    GameManager::OnRestart.Raise();
+    Restart();
     EXPECT_EQ(CountAlphaBelow(1.0f), 0);
     EXPECT_EQ(h->vertHoldList, std::vector<int32_t>(30, 3));
     EXPECT_EQ(h->CutCount(), 0);
@@ -244,7 +251,7 @@ TEST_F(HairCutTest, KeptCountAlwaysEqualsAFullRecount) {
         int full = 0;
         for (const snip::Color& c : afterMesh->colors()) full += c.a < 0.1f ? 1 : 0;
         ASSERT_EQ(after->CutCount(), full) << "frame " << frame;
-        if (frame == 120) GameManager::OnRestart.Raise();
+        if (frame == 120) Restart();
     }
     Lift();
 }
@@ -255,7 +262,7 @@ TEST_F(HairCutTest, PaintedFramesAllocateNothing) {
     manager->CurrentTool = MakeTool(0, 5999);
     Hold(2);
     Lift();
-    HairTaskUi::SetProgress = [](float) {};
+    recording = false;
     // Starting the particles of a stroke may allocate; the frames of the stroke may not.
     plain->PaintVerts();
     after->PaintVertsFinalHair();

@@ -21,13 +21,6 @@ class ShampooTest : public HairTest {
   protected:
     void SetUp() override {
         HairTest::SetUp();
-        HairTaskUi::SetShampooBarFill = [this](float f) { fills.push_back(f); };
-        HairTaskUi::SetShampooNextShown = [this](bool s) {
-            calls.push_back(s ? "next shown" : "next hidden");
-        };
-        HairTaskUi::ShampooFinish = [this] { calls.push_back("finish"); };
-        HairTaskUi::ShowShampooBar = [this] { calls.push_back("bar shown"); };
-        HairTaskUi::HideShampooBar = [this] { calls.push_back("bar hidden"); };
         wet = snip::Material::Create("Hair");
     }
 
@@ -52,8 +45,6 @@ class ShampooTest : public HairTest {
     float Gloss() const { return wet->GetFloat("_GlossMapScale"); }
 
     std::shared_ptr<snip::Material> wet;
-    std::vector<float> fills;
-    std::vector<std::string> calls;
 };
 
 TEST_F(ShampooTest, OnlyTheRedChannelDecidesFoamCoverage) {

@@ -8,6 +8,7 @@
 
 #include "content/clients/client_templates.h"
 #include "content/content_reader.h"
+#include "content/content_root.h"
 #include "engine/anim/particle_system.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
@@ -86,7 +87,6 @@ TEST_F(HairTasksTest, ShampooColourAndCutShareTheHairAndEachWorksOnlyInItsTask) 
     EXPECT_EQ(c->PaintSMR.Get(), hair->GetComponent<snip::SkinnedMeshRenderer>());
     EXPECT_NE(c->Task[1].ExtraSMesh.Get(), c->PaintSMR.Get()) << "the colour's work area is not the hair";
     EXPECT_EQ(c->Task[2].ExtraSMesh.Get(), c->PaintSMR.Get()) << "the cut hides the hair it leaves";
-    EXPECT_TRUE(Client::FindHairColors) << "the surprise colour hooks are connected";
 
     ToWork();
     Tick();

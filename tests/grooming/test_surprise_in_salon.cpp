@@ -42,10 +42,6 @@ namespace {
 class SurpriseInSalonTest : public ShippedSalonTest {
   protected:
     void TearDown() override {
-        GameCompleteScreen::ResetStatics();
-        MainScreen::ResetStatics();
-        HairTaskUi::Reset();
-        SettingScreen::ResetStatics();
         snip::UrlOpener::Reset();
         ShippedSalonTest::TearDown();
     }
@@ -214,20 +210,20 @@ TEST_F(SurpriseInSalonTest, ASkippedSurpriseLevelClosesTheScreenAndItsTools) {
     EXPECT_FALSE(GameManager::Instance->tool2);
 }
 
-// The salon's home screen opens the settings, the level-complete screen the review prompt; the
-// consent button stays hidden while no consent check is connected.
-TEST_F(SurpriseInSalonTest, TheSalonOpensItsSmallScreensThroughTheirHooks) {
+// The salon's small screens are the UI manager's: the home screen's settings button opens the
+// settings, and the review prompt opens as the level-complete screen opens it; the consent button
+// stays hidden while no consent flow is installed.
+TEST_F(SurpriseInSalonTest, TheSalonOpensItsSmallScreensThroughTheUIManager) {
     Load("Surprise_Lena");
     Tick();
     UIManager* ui = UIManager::Instance.Get();
-    ASSERT_TRUE(ui->settingScreen && ui->reviewScreen && ui->popupScreen);
+    ASSERT_TRUE(ui->settingScreen && ui->reviewScreen && ui->popupScreen && ui->mainScreen);
     EXPECT_FALSE(ui->settingScreen->canvas->enabled());
-    ASSERT_TRUE(MainScreen::OpenSettings);
-    MainScreen::OpenSettings();
+    ASSERT_TRUE(RunUntil([ui] { return ui->mainScreen->IsCanTap; }, 10.0));
+    ui->mainScreen->BtnSetting();
     EXPECT_TRUE(ui->settingScreen->canvas->enabled());
     EXPECT_FALSE(ui->settingScreen->ConsentButton->activeSelf());
-    ASSERT_TRUE(GameCompleteScreen::ShowReview);
-    GameCompleteScreen::ShowReview();
+    ui->reviewScreen->ShowReview();
     EXPECT_TRUE(ui->reviewScreen->canvas->enabled());
     EXPECT_FALSE(ui->reviewScreen->NoThanksBtn->activeSelf());
     // The bot closes the settings and answers the prompt with five stars: the store page is opened

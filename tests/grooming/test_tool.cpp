@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/physics/box_collider.h"
 #include "engine/storage/player_prefs.h"
+#include "grooming/plucker.h"
 #include "grooming/tool.h"
 #include "tests/grooming/tool_fixture.h"
 
@@ -182,10 +184,18 @@ TEST_F(ToolTest, DuringAWaxTaskTheWorkingVolumeGrowsWhileTheFingerIsHeld) {
 }
 
 TEST_F(ToolTest, TheSecondPluckCompletesTheTaskTheFirstOnlyOpensThePlucker) {
-    std::vector<std::string> opened;
-    Tool::OpenPlucker = [&](snip::Transform& head) { opened.push_back(head.gameObject()->name); };
     UIManager* ui = AddScreens();
     MakeTool(ToolRecipe::Of(ToolType::Plucker, TaskType::Wax));
+    // The tweezers on the head hold a hair; opening lets it go and opens their box again.
+    world->BeginBuild();
+    snip::GameObject* tips = Make("Tips", tool->MainTool.Get());
+    auto* tipsBox = tips->AddComponent<snip::BoxCollider>();
+    tipsBox->SetEnabled(false);
+    auto* plucker = tips->AddComponent<Plucker>();
+    snip::GameObject* hair = Make("HeldHair");
+    plucker->Firsthair = hair;
+    world->EndBuild();
+    auto opened = [&] { return tipsBox->enabled() && !hair->activeSelf(); };
     snip::GameObject* hint = ui->gameplayScreen->SwipePluckTut.Get();
     // Gripped at the client: the finger pulls the tool down and back until the hair is out.
     tool->IsPlucking = true;
@@ -197,20 +207,20 @@ TEST_F(ToolTest, TheSecondPluckCompletesTheTaskTheFirstOnlyOpensThePlucker) {
     }
     EXPECT_EQ(pulls, 12) << "0.0025 a pull down to -0.03";
     EXPECT_FALSE(tool->IsPlucking) << "the tool follows the finger again";
-    EXPECT_EQ(opened, std::vector<std::string>{"Head"});
+    EXPECT_TRUE(opened()) << "the plucked hair let go of the tweezers";
     EXPECT_FALSE(hint->activeSelf());
     EXPECT_EQ(ui->GoodProgress, 0.0f);
     EXPECT_TRUE(tool->gameObject()->activeSelf());
 
     hint->SetActive(true);
+    tipsBox->SetEnabled(false);
     tool->IsPlucking = true;
     tool->transform()->SetLocalPosition({0.0f, -0.001f, 0.6f});
     while (tool->pluckCount == 1) tool->Plucking();
-    EXPECT_EQ(opened.size(), 1u) << "the second pluck does not open again";
+    EXPECT_FALSE(tipsBox->enabled()) << "the second pluck does not open again";
     EXPECT_FALSE(hint->activeSelf());
     EXPECT_EQ(ui->GoodProgress, 1.0f) << "the task is complete";
     EXPECT_FALSE(tool->gameObject()->activeSelf()) << "the finished tool hides";
-    Tool::OpenPlucker = nullptr;
 }
 
 TEST_F(ToolTest, WhileGrippedTheToolIgnoresTheFinger) {
@@ -282,7 +292,8 @@ TEST_F(ToolTest, ThePimpleToolPressesOnlyWhenTheFingerMoves) {
     EXPECT_EQ(ToolSounds(), std::vector<std::string>{"pimple"});
     tool->PimpleDone();
     tool->OpenPimpleTool();
-    EXPECT_TRUE(log.Contains(snip::LogLevel::Warning, "no pimple collider is connected"));
+    EXPECT_TRUE(log.Contains(snip::LogLevel::Warning, "the head has no PimpleCollider to open"));
+    EXPECT_TRUE(log.Contains(snip::LogLevel::Warning, "the head has no PimpleCollider to finish the pimple"));
 }
 
 }  // namespace

@@ -179,10 +179,13 @@ TEST_F(ToolTemplateTest, TheTrimmerShowsItsRingBesideTheFingerAndWorksWhileDragg
 TEST_F(ToolTemplateTest, ThePimpleToolsClipPushesLetsGoAndPutsTheHeadBack) {
     Tool* t = FromTemplate(ToolType::Pimple, TaskType::Pimple);
     ASSERT_NE(t, nullptr);
-    // Watched in place of the head's own connections, which its Awake has made.
-    std::vector<std::string> calls;
-    Tool::OpenPimpleCollider = [&](snip::Transform&) { calls.push_back("Open@" + std::to_string(world->FrameCount())); };
-    Tool::DonePimpleCollider = [&](snip::Transform&) { calls.push_back("Done@" + std::to_string(world->FrameCount())); };
+    // The clip's calls reach the head's PimpleCollider: "OpenPimpleTool" opens its box (shut
+    // here to see it open), "PimpleDone" puts the head back where it started.
+    PimpleCollider* collider = PimpleCollider::On(*t->MainTool);
+    ASSERT_NE(collider, nullptr);
+    snip::BoxCollider* box = collider->gameObject()->GetComponent<snip::BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    box->SetEnabled(false);
     snip::Transform* holder = t->MainTool->parent();
     const float rest = holder->localPosition().z;
     PressAndHold(kOnHead, 1);
@@ -191,14 +194,19 @@ TEST_F(ToolTemplateTest, ThePimpleToolsClipPushesLetsGoAndPutsTheHeadBack) {
     EXPECT_NEAR(holder->localPosition().z, rest + 0.05f, 1e-5f) << "pushed in";
     EXPECT_NEAR((holder->position() - t->MainTool->position()).z, 0.0f, 1.0f);
     EXPECT_EQ(ToolSounds().back(), "pimple");
-    AdvanceSeconds(0.8);
-    ASSERT_EQ(calls.size(), 1u);
+    int64_t openedAt = -1;
+    while (openedAt < 0 && world->FrameCount() < pressed + 70) {
+        Tick();
+        if (box->enabled()) openedAt = world->FrameCount();
+    }
     // The animator takes the press in the press frame and plays from it: 0.9 s is its 54th frame.
-    EXPECT_EQ(calls[0], "Open@" + std::to_string(pressed + 53));
+    EXPECT_EQ(openedAt, pressed + 53);
+    t->MainTool->SetLocalPosition(collider->startpos + snip::Vector3(0.0f, 0.0f, 0.1f));
     Release(kOnHead);
     Tick(3);
-    ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(calls[1].substr(0, 5), "Done@") << "the head goes back when the finger lifts";
+    EXPECT_EQ(t->MainTool->parent(), holder);
+    EXPECT_NEAR(t->MainTool->localPosition().z, collider->startpos.z, 1e-5f)
+        << "the head goes back when the finger lifts";
     EXPECT_EQ(log.Count("has no handler"), 0);
 }
 

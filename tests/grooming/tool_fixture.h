@@ -203,9 +203,6 @@ class ToolTest : public GameTest {
 
     void TearDown() override {
         UIManager::ResetStatics();
-        Tool::OpenPlucker = nullptr;
-        Tool::OpenPimpleCollider = nullptr;
-        Tool::DonePimpleCollider = nullptr;
         GameTest::TearDown();
     }
 

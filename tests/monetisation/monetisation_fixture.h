@@ -1,13 +1,15 @@
 #pragma once
 // The SDK's headless world (tests/sdk) with the game's own process-wide holders back at their
-// defaults: the remote values, the analytics gate, the ad facade and its popup hook, the Facebook
-// component, and the global volume.
+// defaults: the data assets, the remote values, the analytics gate, the ad facade, the UI
+// manager's Instance, the Facebook component, and the global volume.
 
 #include <memory>
 #include <string>
 
 #include "engine/audio/audio_listener.h"
 #include "engine/services/analytics_recorder.h"
+#include "game/data_assets.h"
+#include "game/ui_manager.h"
 #include "monetisation/facebook_analytics_integration.h"
 #include "monetisation/firebase_analytics_integration.h"
 #include "monetisation/firebase_remote.h"
@@ -29,11 +31,12 @@ class MonetisationTest : public Qorvel::test::SdkTest {
     }
 
     static void ResetGameStatics() {
+        DataAssets::Clear();
         FirebaseRemoteParameters::ResetToDefaults();
         FireBaseAnalyticsIntegration::ResetToDefaults();
-        FirebaseRemote::OnFetchCompleteRestartSplash.Clear();
         FacebookAnalyticsIntegration::ResetStatics();
         RealAdsManager::ResetStatics();
+        UIManager::ResetStatics();
         snip::AudioListener::Reset();
     }
 

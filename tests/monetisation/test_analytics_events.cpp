@@ -149,8 +149,6 @@ TEST_F(AnalyticsEventsTest, FacebookOperationsCarryTheVariantOnEveryEventAndNoVa
 TEST_F(AnalyticsEventsTest, FirebaseEventsBeforeTheDependencyCheckAreDroppedOthersAreNot) {
     snip::ServiceSettings::Set("remote_config", "template_values", {{"ab_test_variant", "C"}});
     StartServices();
-    int fetched = 0;
-    FirebaseRemote::OnFetchCompleteRestartSplash.Add([&] { ++fetched; });
     MakeComponent<FirebaseRemote>("FirebaseRemote");
 
     size_t mark = Mark();
@@ -162,7 +160,8 @@ TEST_F(AnalyticsEventsTest, FirebaseEventsBeforeTheDependencyCheckAreDroppedOthe
     EXPECT_EQ(Recorder().Count("firebase"), 0u);
 
     ASSERT_TRUE(RunUntil([] { return FI::IsFirebaseAvailable; }, 5.0));
-    ASSERT_TRUE(RunUntil([&] { return fetched > 0; }, 5.0));
+    ASSERT_TRUE(RunUntil([] { return FirebaseRemoteParameters::ab_test_variant == "C"; }, 5.0))
+        << "the fetched values are applied";
     // The variant is read when each event goes out, so the fetched one is on everything after it.
     mark = Mark();
     FI::RewardVideoEvent_Firebase("SkipLevel");

@@ -1,6 +1,6 @@
 // The ad facade over the real orchestrator and one mediation segment: what a rewarded request's
-// caller hears for each way an ad can end, the no-ad hook, callbacks left behind by ads that never
-// showed, the volume after a close, interstitials and the banner.
+// caller hears for each way an ad can end, the UI manager's no-ad notice, callbacks left behind by
+// ads that never showed, the volume after a close, interstitials and the banner.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "game/ui_manager.h"
 #include "monetisation/real_ads_manager.h"
 #include "tests/monetisation/monetisation_fixture.h"
 
@@ -26,7 +29,14 @@ class RealAdsManagerTest : public MonetisationTest {
         settings->monetizationSegmentation.resize(1);
         snip::ServiceSettings::Set("ads", "rewarded_duration", 2.0);
         snip::ServiceSettings::Set("ads", "interstitial_duration", 1.0);
-        popupToken = RealAdsManager::OnNoAdAvailable.Add([this] { ++popups; });
+        // The game scene's UI manager, whose no-ad notice shows on its overlay.
+        world->BeginBuild();
+        ui = MakeComponent<UIManager>("UIManager");
+        ui->NoAdPopup = static_cast<snip::RectTransform*>(
+            world->CreateGameObjectWith<snip::RectTransform>("NoAdPopup")->transform());
+        ui->overlay = MakeComponent<snip::Canvas>("Overlay");
+        ui->overlay->SetEnabled(false);
+        world->EndBuild();
     }
 
     /// Segment 0's units pay these; the orchestrator serves a rewarded request with the better one.
@@ -44,9 +54,15 @@ class RealAdsManagerTest : public MonetisationTest {
         Ads().SetPlayer(player);
     }
 
-    /// A screen's rewarded request; what its callback hears lands in `into`.
+    /// A screen's rewarded request; what its callback hears lands in `into`. A no-ad notice it
+    /// brings up is counted in `popups` and put away.
     void Request(Calls& into) {
         ads->ShowRewardAd("game_complete_screen", [&into](bool rewarded) { into.push_back(rewarded); });
+        snip::Canvas* overlay = ui ? ui->overlay.Get() : nullptr;
+        if (overlay && overlay->enabled()) {
+            ++popups;
+            overlay->SetEnabled(false);
+        }
     }
 
     /// Runs until the full-screen ad on screen has gone, and a little longer for late callbacks.
@@ -57,8 +73,8 @@ class RealAdsManagerTest : public MonetisationTest {
     }
 
     RealAdsManager* ads = nullptr;
+    snip::Handle<UIManager> ui;
     int popups = 0;
-    snip::EventToken popupToken = 0;
 };
 
 struct Ending {
@@ -101,11 +117,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Ending{"WatchedToTheEnd", 0.004, 0.001, snip::AdPlayerBehaviour::Watch, {true}, true},
         Ending{"ClosedEarly", 0.004, 0.001, snip::AdPlayerBehaviour::CloseEarly, {false}, false},
-        // The interstitial closes first and rewards after, so the caller has already heard false.
-        Ending{"ServedByABetterPayingInterstitial", 0.001, 0.004, snip::AdPlayerBehaviour::Watch, {false}, true}),
+        // An interstitial grants the reward at its close (its reward handler runs right behind
+        // its close handler), however long it was watched.
+        Ending{"ServedByABetterPayingInterstitial", 0.001, 0.004, snip::AdPlayerBehaviour::Watch, {true}, true},
+        Ending{"ServedByAnInterstitialClosedEarly", 0.001, 0.004, snip::AdPlayerBehaviour::CloseEarly, {true}, true}),
     [](const auto& p) { return std::string(p.param.name); });
 
-TEST_F(RealAdsManagerTest, RewardLeftOverFromAnInterstitialDoesNotReachTheNextCaller) {
+TEST_F(RealAdsManagerTest, AnInterstitialsRewardPaysItsOwnCloseAndNotTheNextCaller) {
     StartAds(0.004, 0.006);
     ASSERT_TRUE(RunUntilLoaded());
     Calls first;
@@ -114,8 +132,8 @@ TEST_F(RealAdsManagerTest, RewardLeftOverFromAnInterstitialDoesNotReachTheNextCa
     // Its reload pays less, so the next request gets the rewarded video.
     SetUnit(InterstitialUnit(0), "revenue", 0.001);
     RunPastTheClose();
-    ASSERT_EQ(first, Calls{false});
-    ASSERT_TRUE(ads->IsReward) << "the late reward notification of the interstitial";
+    EXPECT_EQ(first, Calls{true});
+    EXPECT_FALSE(ads->IsReward) << "nothing of it is left for the next request";
     AdvanceSeconds(2.0);
 
     SetPlayer(snip::AdPlayerBehaviour::CloseEarly, 0.5);
@@ -124,6 +142,32 @@ TEST_F(RealAdsManagerTest, RewardLeftOverFromAnInterstitialDoesNotReachTheNextCa
     ASSERT_EQ(Ads().CurrentAd()->format, snip::AdFormat::Rewarded);
     RunPastTheClose();
     EXPECT_EQ(second, Calls{false});
+    EXPECT_EQ(first, Calls{true});
+}
+
+// An interstitial that never displayed leaves its close and reward handlers queued in the SDK;
+// they run at the next close, of the next request's video, which was closed early: that request
+// hears false, and the earlier one nothing.
+TEST_F(RealAdsManagerTest, HandlersLeftByAFailedInterstitialDoNotPayALaterRequest) {
+    StartAds(0.004, 0.006);
+    ASSERT_TRUE(RunUntilLoaded());
+    SetPlayer(snip::AdPlayerBehaviour::FailDisplay);
+    SetUnit(InterstitialUnit(0), "revenue", 0.001);
+    Calls first;
+    Request(first);
+    ASSERT_EQ(Ads().CurrentAd()->format, snip::AdFormat::Interstitial);
+    ASSERT_TRUE(RunUntil([] { return Qorvel::AdvertisementManager::interstitialAdInfos[0] &&
+                                      Qorvel::AdvertisementManager::interstitialAdInfos[0]->revenue < 0.002; },
+                         10.0));
+
+    SetPlayer(snip::AdPlayerBehaviour::CloseEarly, 0.5);
+    Calls second;
+    Request(second);
+    ASSERT_EQ(Ads().CurrentAd()->format, snip::AdFormat::Rewarded);
+    RunPastTheClose();
+    EXPECT_TRUE(first.empty());
+    EXPECT_EQ(second, Calls{false});
+    EXPECT_FALSE(ads->IsReward);
 }
 
 TEST_F(RealAdsManagerTest, NoVideoReadyRaisesTheHookAndNeverCallsBack) {
@@ -142,10 +186,11 @@ TEST_F(RealAdsManagerTest, NoVideoReadyRaisesTheHookAndNeverCallsBack) {
     AdvanceSeconds(10.0);
     EXPECT_TRUE(heard.empty());
 
-    // A scene without a connected popup still does nothing, and says why.
-    RealAdsManager::OnNoAdAvailable.Remove(popupToken);
+    // A scene without a UI manager still does nothing, and says why.
+    world->Destroy(ui->gameObject());
+    Tick();
     Request(heard);
-    EXPECT_TRUE(log.Contains(snip::LogLevel::Warning, "no no-ad popup is connected"));
+    EXPECT_TRUE(log.Contains(snip::LogLevel::Warning, "there is no UI manager to say so"));
     EXPECT_TRUE(heard.empty());
 }
 

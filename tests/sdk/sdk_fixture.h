@@ -54,7 +54,7 @@ inline void ResetSdkStatics() {
     FirebaseManager::ResetStatics();
     RemoteConfigValues::ResetToDefaults();
     SdkRemoteConfigLoader::OnRemoteConfigValuesReceived.Reset();
-    PlaytimeCalculator::isOnFocusFromAds = false;
+    PlaytimeCalculator::ResetStatics();
     IntroAnimationController::targetFrameRate = -1;
 }
 

@@ -65,11 +65,12 @@ TEST_F(SdkRemoteConfigLoaderTest, FreshValuesArriveOnceAndLateSubscribersAreNeve
                  {"int_in_stage", "1"}});
     int early = 0;
     int late = 0;
-    SdkRemoteConfigLoader::OnRemoteConfigValuesReceived.Add([&] {
-        ++early;
-        // What the subscribers are told about is already in the holder.
-        EXPECT_EQ(RemoteConfigValues::int_grace_time, 30.0);
-    });
+    snip::ScopedConnection<> earlyListener =
+        SdkRemoteConfigLoader::OnRemoteConfigValuesReceived.Subscribe([&] {
+            ++early;
+            // What the subscribers are told about is already in the holder.
+            EXPECT_EQ(RemoteConfigValues::int_grace_time, 30.0);
+        });
 
     SdkRemoteConfigLoader loader(*world);
     loader.Start(std::nullopt);
@@ -93,7 +94,9 @@ TEST_F(SdkRemoteConfigLoaderTest, FreshValuesArriveOnceAndLateSubscribersAreNeve
     EXPECT_TRUE(freshFetch) << "the SDK always fetches fresh";
 
     // Another SDK start-up in the same process fetches again but raises nothing.
-    EXPECT_EQ(SdkRemoteConfigLoader::OnRemoteConfigValuesReceived.Add([&] { ++late; }), 0u);
+    const snip::ScopedConnection<> lateListener =
+        SdkRemoteConfigLoader::OnRemoteConfigValuesReceived.Subscribe([&] { ++late; });
+    EXPECT_FALSE(lateListener.Connected()) << "a subscription after the firing is refused";
     SdkRemoteConfigLoader again(*world);
     again.Start(std::nullopt);
     Tick(5);
@@ -159,7 +162,8 @@ TEST_F(SdkRemoteConfigLoaderTest, RepeatedCustomKeyAbortsBeforeAnythingIsRegiste
         log.Clear();
         SetTemplate({{"int_grace_time", "30"}});
         bool raised = false;
-        SdkRemoteConfigLoader::OnRemoteConfigValuesReceived.Add([&] { raised = true; });
+        const snip::ScopedConnection<> listener =
+            SdkRemoteConfigLoader::OnRemoteConfigValuesReceived.Subscribe([&] { raised = true; });
         SdkRemoteConfigLoader loader(*world);
         loader.Start(custom);
         Tick(5);
@@ -191,7 +195,8 @@ TEST_F(SdkRemoteConfigLoaderTest, FailedFetchesLeaveTheValuesAndRaiseNothing) {
         snip::ServiceSettings::Set("remote_config", "fetch_outcome", c.outcome);
         SetTemplate({{"int_grace_time", "30"}});
         bool raised = false;
-        SdkRemoteConfigLoader::OnRemoteConfigValuesReceived.Add([&] { raised = true; });
+        const snip::ScopedConnection<> listener =
+            SdkRemoteConfigLoader::OnRemoteConfigValuesReceived.Subscribe([&] { raised = true; });
         SdkRemoteConfigLoader loader(*world);
         loader.Start(std::nullopt);
         Tick(5);

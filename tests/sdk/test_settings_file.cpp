@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -136,6 +140,69 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.name); });
 
 #undef SEGMENT
+
+TEST(SettingsFile, PagesAreReadFromTheFileWithTestHostDefaults) {
+    const SettingsFileResult content = ReadSettingsFile(kContentFile);
+    ASSERT_TRUE(content.ok()) << content.error;
+    EXPECT_TRUE(content.warnings.empty());
+    const QorvelSDKSettings& c = *content.settings;
+    EXPECT_EQ(c.partnerPrivacyPolicyLinks.size(), 19u);
+    for (const auto& [partner, link] : DefaultPartnerPrivacyPolicyLinks())
+        EXPECT_EQ(c.PartnerPrivacyPolicyLink(partner).rfind("https://", 0), 0u) << partner;
+    EXPECT_EQ(c.PartnerPrivacyPolicyLink("Digital Turbine"), "https://digitalturbine.invalid/privacy");
+    EXPECT_EQ(c.PartnerPrivacyPolicyLink("Nobody"), "");
+
+    const SettingsFileResult r = ParseSettingsText(R"({"termsLink": "https://pub.example/terms",
+        "partnerPrivacyPolicyLinks": {"Unity": "http://unity.example/privacy"}})",
+                                                   "links.json");
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.settings->termsLink, "https://pub.example/terms");
+    EXPECT_EQ(r.settings->privacyPolicyLink, kDefaultPrivacyPolicyLink) << "a page the file leaves out";
+    EXPECT_EQ(r.settings->PartnerPrivacyPolicyLink("Unity"), "http://unity.example/privacy");
+    EXPECT_EQ(r.settings->PartnerPrivacyPolicyLink("Meta"), "https://meta.invalid/privacy");
+}
+
+TEST(SettingsFile, APageThatIsNoWebAddressKeepsItsDefaultWithAWarning) {
+    struct Case {
+        const char* patch;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {R"({"termsLink": "javascript:void"})",
+         "termsLink: not an http or https address (the scheme 'javascript' is not http or https)"},
+        {R"({"privacyPolicyLink": "file:///etc/passwd"})", "privacyPolicyLink: not an http or https"},
+        {R"({"termsLink": ""})", "termsLink: not an http or https address (the address is empty)"},
+        {R"({"termsLink": 7})", "termsLink: expected a text, found a number; the default is used"},
+        {R"({"partnerPrivacyPolicyLinks": {"Meta": "https://user@meta.example/"}})",
+         "partnerPrivacyPolicyLinks.Meta: not an http or https address"},
+        {R"({"partnerPrivacyPolicyLinks": {"Metta": "https://meta.example/"}})",
+         "partnerPrivacyPolicyLinks.Metta: not a partner of the consent screens; ignored"},
+        {R"({"partnerPrivacyPolicyLinks": ["https://meta.example/"]})",
+         "partnerPrivacyPolicyLinks: expected an object, found an array; the defaults are used"},
+    };
+    for (const Case& c : cases) {
+        const SettingsFileResult r = ParseSettingsText(c.patch, "links.json");
+        ASSERT_TRUE(r.ok()) << "a bad page does not switch the SDK off: " << r.error;
+        ASSERT_EQ(r.warnings.size(), 1u) << c.patch;
+        EXPECT_EQ(r.warnings[0].rfind("links.json: ", 0), 0u) << r.warnings[0];
+        EXPECT_NE(r.warnings[0].find(c.warning), std::string::npos) << r.warnings[0];
+        const QorvelSDKSettings& s = *r.settings;
+        EXPECT_EQ(s.termsLink, kDefaultTermsLink) << c.patch;
+        EXPECT_EQ(s.privacyPolicyLink, kDefaultPrivacyPolicyLink) << c.patch;
+        EXPECT_EQ(s.partnerPrivacyPolicyLinks, DefaultPartnerPrivacyPolicyLinks()) << c.patch;
+    }
+
+    // Registering the file logs the warnings.
+    const auto file = std::filesystem::temp_directory_path() / ("snip-links-" + std::to_string(::getpid()) + ".json");
+    std::ofstream(file) << R"({"termsLink": "ftp://pub.example/terms"})";
+    snip::Resources::Reset();
+    snip::LogCapture log;
+    ASSERT_TRUE(RegisterSettingsFromFile(file));
+    EXPECT_TRUE(log.Contains(snip::LogLevel::Warning, "QorvelSDK settings: " + file.string() + ": termsLink"));
+    EXPECT_EQ(QorvelSDKSettings::Load()->termsLink, kDefaultTermsLink);
+    snip::Resources::Reset();
+    std::filesystem::remove(file);
+}
 
 TEST(SettingsFile, TextThatIsNotJsonNamesOnlyThePosition) {
     const SettingsFileResult r = ParseSettingsText(R"({"adjustToken": "secret-9)", "bad.json");

@@ -13,7 +13,7 @@ namespace {
 
 class TextLayoutTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { fonts = new FontSet(FontSet::LoadDejaVuSans()); }
+    static void SetUpTestSuite() { fonts = new FontSet(FontSet::FindDejaVuSans()); }
     static void TearDownTestSuite() {
         delete fonts;
         fonts = nullptr;
@@ -161,6 +161,49 @@ TEST_F(TextLayoutTest, BadSpansAreSkippedOrShownWithAReplacement) {
     EXPECT_EQ(Glyphs(layout), U"c\uFFFDd");
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "malformed UTF-8"));
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "size 0"));
+}
+
+// The caret before each character stands at that glyph's pen, after the last at the line's
+// end, after a trailing blank past it; in any alignment, and on the line it belongs to.
+TEST_F(TextLayoutTest, CaretStandsWhereTheGlyphsAre) {
+    TextLayouter layouter(*fonts);
+    const Rect rect{100, 200, 600, 80};
+    for (TextAnchor anchor : {TextAnchor::MiddleLeft, TextAnchor::MiddleCenter, TextAnchor::LowerRight}) {
+        TextBlockStyle style;
+        style.alignment = anchor;
+        style.wrap = false;
+        const std::vector<TextSpan> spans = {Span("me@Wave"), Span(".io", 30)};
+        const TextLayout layout = layouter.Layout(spans, rect, style);
+        ASSERT_EQ(layout.glyphs.size(), 10u);
+        for (int i = 0; i < 10; ++i) {
+            const TextLayouter::Caret c = layouter.CaretAt(spans, rect, style, i, 40);
+            EXPECT_NEAR(c.bottom.x, layout.glyphs[static_cast<size_t>(i)].pen.x, 1e-3f) << i;
+            EXPECT_LT(c.bottom.y, layout.lines[0].baseline);
+            EXPECT_GT(c.bottom.y + c.height, layout.lines[0].baseline + 30.0f);
+        }
+        const TextLine& line = layout.lines[0];
+        EXPECT_NEAR(layouter.CaretAt(spans, rect, style, 10, 40).bottom.x, line.left + line.width, 1e-3f);
+        EXPECT_NEAR(layouter.CaretAt(spans, rect, style, 99, 40).bottom.x, line.left + line.width, 1e-3f);
+    }
+    TextBlockStyle left;
+    left.alignment = TextAnchor::UpperLeft;
+    const std::vector<TextSpan> blank = {Span("ab ")};
+    EXPECT_GT(layouter.CaretAt(blank, rect, left, 3, 40).bottom.x, layouter.CaretAt(blank, rect, left, 2, 40).bottom.x + 5);
+    // Wrapped: the first character of the second line starts at the rect's left, a line lower.
+    const std::vector<TextSpan> two = {Span("one\ntwo")};
+    const TextLayouter::Caret first = layouter.CaretAt(two, rect, left, 0, 40);
+    const TextLayouter::Caret second = layouter.CaretAt(two, rect, left, 4, 40);
+    EXPECT_EQ(second.bottom.x, rect.x);
+    EXPECT_LT(second.bottom.y, first.bottom.y - 30.0f);
+    // Without text: where the first character would start, as tall as a line of that size.
+    for (TextAnchor anchor : {TextAnchor::MiddleLeft, TextAnchor::MiddleCenter}) {
+        TextBlockStyle style;
+        style.alignment = anchor;
+        const TextLayouter::Caret empty = layouter.CaretAt(std::vector<TextSpan>{}, rect, style, 0, 40);
+        EXPECT_NEAR(empty.bottom.x, anchor == TextAnchor::MiddleLeft ? rect.x : rect.Center().x, 1e-3f);
+        EXPECT_NEAR(empty.bottom.y + empty.height * 0.5f, rect.Center().y, 6.0f);
+        EXPECT_NEAR(empty.height, 40.0f * 1.16f, 40.0f * 0.1f);
+    }
 }
 
 TEST(TextLayoutNoFont, MeasuresNothingAndSaysWhy) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -113,9 +114,36 @@ TEST_F(NotificationsTest, PendingNotificationsOutliveTheRunOnDisk) {
     EXPECT_GT(Notifications().ScheduleNotification(Reminder(), 10), firstId) << "ids stay unique across runs";
 }
 
-TEST_F(NotificationsTest, ADamagedRecordIsKeptAside) {
+TEST_F(NotificationsTest, EachDamagedRecordIsKeptAsideUnderItsOwnName) {
+    // Two damaged records in a row, the second within the same second: neither copy may replace
+    // the other.
+    const std::string damaged[] = {"{\"pending\": [", R"({"pending": [{"id": "seven"}]})"};
+    std::filesystem::create_directories(dataDir);
+    for (const std::string& text : damaged) {
+        world.reset();  // a run ends and the next one starts
+        std::ofstream(dataDir / "notifications.json") << text;
+        world = std::make_unique<World>();
+        EXPECT_TRUE(Notifications().Pending().empty());
+        EXPECT_FALSE(std::filesystem::exists(dataDir / "notifications.json"));
+    }
+    std::vector<std::string> aside;
+    for (const auto& e : std::filesystem::directory_iterator(dataDir))
+        if (e.path().filename().string().rfind("notifications.json.damaged-", 0) == 0)
+            aside.push_back(e.path().filename().string());
+    std::sort(aside.begin(), aside.end());
+    ASSERT_EQ(aside.size(), 2u);
+    EXPECT_EQ(aside[0].size(), std::string("notifications.json.damaged-20261222T231500").size()) << aside[0];
+    std::vector<std::string> kept = {ReadText(aside[0]), ReadText(aside[1])};
+    std::sort(kept.begin(), kept.end());
+    std::vector<std::string> expected(std::begin(damaged), std::end(damaged));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(kept, expected) << "each copy holds the record it was made from";
+    for (const std::string& name : aside)
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "kept aside as " + name));
+}
+
+TEST_F(NotificationsTest, RecordsWithNumbersThisFileNeverWritesAreKeptAside) {
     const std::string damaged[] = {
-        R"({"pending": [{"id": "seven"}]})",
         // The JSON library's range error, and numbers this file never writes.
         R"({"pending": [{"id": 1e400}]})",
         R"({"pending": [{"id": 1e300}]})",
@@ -123,17 +151,24 @@ TEST_F(NotificationsTest, ADamagedRecordIsKeptAside) {
         R"({"pending": [{"id": 3, "delayMilliseconds": 2.5}]})",
         R"({"nextId": 2147483648})",
     };
+    auto asideCopies = [&] {
+        std::vector<std::filesystem::path> found;
+        for (const auto& e : std::filesystem::directory_iterator(dataDir))
+            if (e.path().filename().string().rfind("notifications.json.damaged-", 0) == 0) found.push_back(e.path());
+        return found;
+    };
     for (const std::string& text : damaged) {
         SCOPED_TRACE(text);
         log.Clear();
+        world.reset();
         std::filesystem::create_directories(dataDir);
-        std::filesystem::remove(dataDir / "notifications.json.damaged");
+        for (const auto& old : asideCopies()) std::filesystem::remove(old);
         std::ofstream(dataDir / "notifications.json") << text;
         world = std::make_unique<World>();
         EXPECT_TRUE(Notifications().Pending().empty());
         EXPECT_TRUE(Notifications().Shown().empty());
-        EXPECT_TRUE(std::filesystem::exists(dataDir / "notifications.json.damaged"));
-        EXPECT_TRUE(log.Contains(LogLevel::Warning, "kept aside as notifications.json.damaged"));
+        EXPECT_EQ(asideCopies().size(), 1u);
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "kept aside as notifications.json.damaged-"));
         EXPECT_EQ(Notifications().ScheduleNotification(Reminder(), 10), 1);
     }
 }

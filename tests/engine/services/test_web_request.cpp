@@ -164,6 +164,22 @@ TEST_F(WebRequestTest, AbortAndDestructionEndAStalledTransferPromptly) {
     EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count(), 500);
 }
 
+// The headless runner's wait between frames: until every running request has ended, bounded.
+TEST_F(WebRequestTest, WaitingWhileInFlightEndsWithTheLastRequest) {
+    EXPECT_TRUE(WebRequest::WaitWhileInFlight(0.0)) << "nothing running";
+    ServiceSettings::Set("web_request", "timeout_seconds", 0.4);
+    auto quick = WebRequest::Get(server.Url("/country/"));
+    auto stalled = WebRequest::Get(server.Url("/stall"));
+    EXPECT_FALSE(WebRequest::WaitWhileInFlight(0.05)) << "the stalled one still runs";
+    EXPECT_TRUE(WebRequest::WaitWhileInFlight(5.0));
+    EXPECT_TRUE(quick->IsDone());
+    EXPECT_TRUE(stalled->IsDone());
+    EXPECT_EQ(stalled->result(), WebRequestResult::Timeout);
+    // Refused requests start no transfer, so there is nothing to wait for.
+    auto refused = WebRequest::Get("ftp://127.0.0.1/file");
+    EXPECT_TRUE(WebRequest::WaitWhileInFlight(0.0));
+}
+
 // The way game code waits: a routine polls the request once per frame.
 class CountryFetcher : public Behaviour {
   public:

@@ -110,5 +110,60 @@ TEST(PrefsCrash, KilledWriterLosesNoReturnedWriteAndLeavesNoTornRecord) {
     }
 }
 
+// Keys come and go as well (a key added, later deleted), and the store is opened straight after
+// the kill, before anything else replays the log: whatever the kill tore must not read as damage.
+[[noreturn]] void ChurningWriter(const std::filesystem::path& db, int reportFd) {
+    Log::SetConsoleEnabled(false);
+    PrefsStore store(db);
+    for (int32_t i = 1;; ++i) {
+        store.SetString("record",
+                        JsonUtility::ToJson(Step{i, std::string(static_cast<std::size_t>(i % 700), 'p')}));
+        if (i % 3 == 0)
+            store.DeleteKey("extra");
+        else
+            store.SetInt("extra", i);
+        if (i % 50 == 0) store.DeleteAll();
+        store.SetInt("counter", i);
+        if (::write(reportFd, &i, sizeof i) != static_cast<ssize_t>(sizeof i)) ::_exit(2);
+    }
+}
+
+TEST(PrefsCrash, AStoreOpenedStraightAfterAKillFindsNoDamage) {
+    // The later kills fall after the log has been checkpointed and started over at least once.
+    const int rounds[] = {1, 2, 37, 150, 400};
+    for (int reportsBeforeKill : rounds) {
+        SCOPED_TRACE("killed after " + std::to_string(reportsBeforeKill) + " reports");
+        TempDataFolder folder;
+        std::filesystem::path db = folder.File("prefs.sqlite3");
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(fds[0]);
+            ChurningWriter(db, fds[1]);
+        }
+        ::close(fds[1]);
+        int count = 0;
+        int32_t last = Drain(fds[0], reportsBeforeKill, count);
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        int32_t rest = Drain(fds[0], 1 << 30, count);
+        if (rest != 0) last = rest;
+        ::close(fds[0]);
+
+        LogCapture log;
+        {
+            PrefsStore store(db);
+            int32_t counter = store.GetInt("counter", -1);
+            EXPECT_TRUE(counter == last || counter == last + 1 || (counter == -1 && (last + 1) % 50 == 0))
+                << "counter " << counter << ", last reported " << last;
+        }
+        EXPECT_FALSE(log.Contains("damaged") || log.Contains("last session")) << log.Text();
+        EXPECT_TRUE(folder.Matching("prefs.sqlite3.damaged").empty());
+        EXPECT_EQ(IntegrityOf(db), "ok");
+    }
+}
+
 }  // namespace
 }  // namespace snip::test

@@ -7,11 +7,13 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <map>
 #include <sstream>
 
 #include "engine/core/log.h"
 #include "engine/storage/player_prefs.h"
 #include "engine/storage/prefs_store.h"
+#include "tests/engine/storage/killed_session.h"
 #include "tests/engine/storage/temp_data_folder.h"
 
 namespace snip::test {
@@ -246,6 +248,105 @@ TEST_F(PrefsStoreTest, DamagedDatabaseIsMovedAsideAndANewOneStarted) {
     }
 }
 
+TEST_F(PrefsStoreTest, ADamagedLogIsCopiedAsideWithAWarningBeforeItsFramesAreOverwritten) {
+    // Twenty levels, then the game is killed: all the progress is in the log. One byte of it turns.
+    ASSERT_TRUE(KilledAfterLevels(db, 20));
+    const std::filesystem::path wal = WithSuffix(db, "-wal");
+    std::string damaged = ReadBytes(wal);
+    const std::size_t at = WalLayout(damaged).PageByte(3);
+    damaged[at] = static_cast<char>(damaged[at] ^ 0x10);
+    WriteBytes(wal, damaged);
+    const std::string index = ReadBytes(WithSuffix(db, "-shm"));
+
+    std::vector<std::string> aside;
+    {
+        PrefsStore s(db);
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, db.string() + ": its write-ahead log is damaged"))
+            << log.Text();
+        EXPECT_FALSE(log.Contains("Client")) << "the warning shows no values: " << log.Text();
+        EXPECT_NE(s.GetString("SaveData"), SaveText(20))
+            << "what lies behind the damaged frame is not replayed";
+        aside = folder.Matching("prefs.sqlite3.damaged-");
+        ASSERT_EQ(aside.size(), 3u);
+        EXPECT_EQ(aside[1], aside[0] + "-shm");
+        EXPECT_EQ(aside[2], aside[0] + "-wal");
+        EXPECT_TRUE(ReadBytes(folder.File(aside[2])) == damaged) << "the log is kept as it was found";
+        EXPECT_TRUE(ReadBytes(folder.File(aside[1])) == index);
+        EXPECT_TRUE(log.Contains("copies kept as " + aside[0] + ", " + aside[2] + ", " + aside[1]))
+            << log.Text();
+        s.SetString("SaveData", SaveText(1));
+        EXPECT_TRUE(s.IsPersistent()) << "the store goes on";
+    }
+
+    // The copies hold the whole session: with the byte put back, all twenty levels are there.
+    {
+        TempDataFolder restored;
+        std::filesystem::copy_file(folder.File(aside[0]), restored.File("prefs.sqlite3"));
+        std::string repaired = damaged;
+        repaired[at] = static_cast<char>(repaired[at] ^ 0x10);
+        WriteBytes(restored.File("prefs.sqlite3-wal"), repaired);
+        EXPECT_EQ(PrefsStore(restored.File("prefs.sqlite3")).GetString("SaveData"), SaveText(20));
+    }
+
+    log.Clear();
+    PrefsStore again(db);
+    EXPECT_EQ(again.GetString("SaveData"), SaveText(1));
+    EXPECT_FALSE(log.Contains("damaged")) << "one damage, one copy: " << log.Text();
+    EXPECT_EQ(folder.Matching("prefs.sqlite3.damaged-").size(), 3u);
+}
+
+TEST_F(PrefsStoreTest, AStoreOpeningWithFewerKeysThanTheLastSessionLeftIsCopiedAsideWithAWarning) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> lose;
+        std::vector<std::string> copied;  // suffixes of the copies after the backup name
+    };
+    const Case cases[] = {
+        {"the log deleted",
+         [](const auto& p) {
+             std::filesystem::remove(WithSuffix(p, "-wal"));
+             std::filesystem::remove(WithSuffix(p, "-shm"));
+         },
+         {""}},
+        // Out of the log check's sight: no index, and no commit behind the damaged frame.
+        {"the last frame damaged and the index gone",
+         [](const auto& p) {
+             const std::filesystem::path wal = WithSuffix(p, "-wal");
+             std::string bytes = ReadBytes(wal);
+             const std::size_t at = WalLayout(bytes).PageByte(WalLayout(bytes).frames);
+             bytes[at] = static_cast<char>(bytes[at] ^ 0x10);
+             WriteBytes(wal, bytes);
+             std::filesystem::remove(WithSuffix(p, "-shm"));
+         },
+         {"", "-wal"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDataFolder local;
+        const std::filesystem::path path = local.File("prefs.sqlite3");
+        ASSERT_TRUE(KilledSession(path, [](PrefsStore& s) {
+            for (int level = 1; level <= 20; ++level) s.SetString("SaveData", SaveText(level));
+            s.SetInt("Trophy", 1);  // the last level also earned a new key
+        }));
+        ASSERT_TRUE(std::filesystem::exists(path));
+        c.lose(path);
+        log.Clear();
+        {
+            PrefsStore s(path);
+            EXPECT_FALSE(s.HasKey("Trophy"));
+            EXPECT_TRUE(log.Contains(LogLevel::Warning, "where the last session left 2")) << log.Text();
+            std::vector<std::string> aside = local.Matching("prefs.sqlite3.damaged-");
+            ASSERT_EQ(aside.size(), c.copied.size());
+            for (std::size_t i = 0; i < aside.size(); ++i) EXPECT_EQ(aside[i], aside[0] + c.copied[i]);
+            s.SetInt("Trophy", 1);
+        }
+        log.Clear();
+        PrefsStore again(path);
+        EXPECT_EQ(again.GetInt("Trophy"), 1);
+        EXPECT_FALSE(log.Contains("damaged") || log.Contains("last session")) << log.Text();
+    }
+}
+
 TEST_F(PrefsStoreTest, EmptyFileIsANewDatabaseNotDamage) {
     std::ofstream(db).close();
     PrefsStore s(db);
@@ -255,25 +356,60 @@ TEST_F(PrefsStoreTest, EmptyFileIsANewDatabaseNotDamage) {
     EXPECT_TRUE(folder.Matching("prefs.sqlite3.damaged").empty());
 }
 
-TEST_F(PrefsStoreTest, RowsThatDoNotMatchTheirKindAreIgnoredWithAWarning) {
+TEST_F(PrefsStoreTest, RowsThatDoNotMatchTheirKindAreKeptAsideUnderTheirKeyBeforeTheGameWritesThere) {
+    struct Row {
+        const char* key;
+        const char* sql;  // kind and value as SQL
+        std::string keptText;
+    };
+    const Row rows[] = {
+        {"int as text", "'int', 'seven'", "seven"},
+        {"too big", "'int', 5000000000", "5000000000"},
+        {"string as int", "'string', 42", "42"},
+        {"float as text", "'float', 'x1'", "x1"},
+        {"null value", "'string', NULL", ""},
+        {"blob", "'int', x'00ff41'", std::string("\0\xff" "A", 3)},
+    };
     {
         PrefsStore s(db);
         s.SetInt("good", 1);
     }
     {
         RawDb raw(db);
-        raw.Exec(
-            "INSERT INTO prefs VALUES ('int as text', 'int', 'seven'), ('too big', 'int', 5000000000), "
-            "('float as int', 'float', 2), ('null key', 'string', NULL)");
-        raw.Exec("INSERT INTO prefs VALUES (NULL, 'int', 3)");
+        for (const Row& r : rows)
+            ASSERT_TRUE(raw.Exec(std::string("INSERT INTO prefs VALUES ('") + r.key + "', " + r.sql + ")"));
+        raw.Exec("INSERT INTO prefs VALUES ('float as int', 'float', 2), (NULL, 'int', 3)");
     }
+    std::map<std::string, std::string> backups;
+    {
+        PrefsStore s(db);
+        EXPECT_EQ(s.GetInt("good"), 1);
+        EXPECT_EQ(s.GetFloat("float as int"), 2.0f) << "a whole number under 'float' is still a float";
+        for (const Row& r : rows) {
+            SCOPED_TRACE(r.key);
+            EXPECT_FALSE(s.HasKey(r.key)) << "it reads as absent, as before";
+            const std::string prefix = std::string(r.key) + ".damaged-";
+            for (const std::string& k : s.Keys())
+                if (k.rfind(prefix, 0) == 0) backups[r.key] = k;
+            ASSERT_TRUE(backups.count(r.key)) << log.Text();
+            EXPECT_EQ(backups[r.key].size(), prefix.size() + std::string("20261222T231500").size());
+            EXPECT_EQ(s.GetString(backups[r.key]), r.keptText);
+            EXPECT_TRUE(log.Contains(LogLevel::Warning, "\"" + std::string(r.key) + "\"")) << log.Text();
+            EXPECT_TRUE(log.Contains(LogLevel::Warning, "\"" + backups[r.key] + "\""));
+        }
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "1 row(s) without a key")) << log.Text();
+        EXPECT_FALSE(log.Contains("seven")) << "warnings name keys, never values";
+        // The game finds no value and writes its default.
+        for (const Row& r : rows) s.SetInt(r.key, 0);
+    }
+    log.Clear();
     PrefsStore s(db);
-    EXPECT_EQ(s.GetInt("good"), 1);
-    EXPECT_EQ(s.GetInt("int as text", -1), -1);
-    EXPECT_FALSE(s.HasKey("too big"));
-    EXPECT_EQ(s.GetFloat("float as int"), 2.0f) << "a whole number under 'float' is still a float";
-    EXPECT_FALSE(s.HasKey("null key"));
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "4 row(s)")) << log.Text();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.key);
+        EXPECT_EQ(s.GetInt(r.key, -1), 0);
+        EXPECT_EQ(s.GetString(backups[r.key]), r.keptText) << "the old value outlives the game's write";
+    }
+    EXPECT_FALSE(log.Contains("is not a valid")) << "one damage, one copy: " << log.Text();
 }
 
 TEST_F(PrefsStoreTest, LockedDatabaseKeepsWritesInMemoryUntilItCanWrite) {

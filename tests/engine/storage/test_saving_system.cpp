@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/wall_clock.h"
 #include "engine/storage/saving_system.h"
 #include "tests/engine/storage/temp_data_folder.h"
 
@@ -144,6 +145,15 @@ TEST_F(SavingSystemTest, UnreadablePathIsNotTakenForDamage) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Cannot read")) << log.Text();
     EXPECT_TRUE(std::filesystem::is_directory(Store::savePath())) << "what cannot be read is not moved";
     EXPECT_TRUE(folder.Matching("Qorvel.CMP.TCData.damaged").empty());
+}
+
+TEST_F(SavingSystemTest, DamagedFileIsNamedByTheWorldsWallClock) {
+    World world;
+    world.GetSystem<WallClock>().SetNow(*ParseUtc("2027-01-01T10:00:00Z").time);
+    WriteText(Store::savePath(), "garbage");
+    Store::LoadJsonData();
+    EXPECT_EQ(folder.Matching("Qorvel.CMP.TCData.damaged-"),
+              std::vector<std::string>{"Qorvel.CMP.TCData.damaged-20270101T100000"});
 }
 
 }  // namespace
