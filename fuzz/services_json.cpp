@@ -1,7 +1,7 @@
 // The stand-ins' settings file (services.json in the data folder), as a tester or a damaged disk
 // leaves it: loaded, then read by every stand-in the way a session reads it (the plain readers,
-// an ads session with every format, the messaging and notification services, a web request's
-// options).
+// the wall clock's start, offset and jumps, an ads session with every format, the messaging and
+// notification services, a web request's options).
 
 #include <cstddef>
 #include <cstdint>
@@ -11,9 +11,11 @@
 #include <system_error>
 #include <thread>
 
+#include "engine/core/wall_clock.h"
 #include "engine/core/world.h"
 #include "engine/services/ads_service.h"
 #include "engine/services/bidding_service.h"
+#include "engine/services/clock_settings.h"
 #include "engine/services/cloud_messaging.h"
 #include "engine/services/haptics.h"
 #include "engine/services/local_notifications.h"
@@ -44,6 +46,9 @@ void StartWebRequest() {
 
 void PlaySession() {
     snip::World world;
+    // The runner sets the wall clock from the "clock" section before the first frame.
+    snip::WallClock& clock = world.GetSystem<snip::WallClock>();
+    snip::ApplyClockSettings(clock, snip::ReadClockSettings(), false);
     snip::AdsService& ads = world.GetSystem<snip::AdsService>();
     ads.Initialize("fuzz-sdk-key");
     ads.LoadInterstitial("interstitial");
@@ -60,6 +65,8 @@ void PlaySession() {
     world.StepFrames(20, 0.5f);
     ads.Show("rewarded");
     world.StepFrames(40, 0.5f);
+    (void)clock.Now();
+    (void)snip::WallClock::UtcNowText(3);
 }
 
 }  // namespace
