@@ -1,5 +1,6 @@
 // The records the game keeps in the preference store, read back from whatever text the store
-// holds (a damaged or hand-edited row): the progress record, a tool's and a decoration's state.
+// holds (a damaged or hand-edited row): the progress record, a tool's and a decoration's state;
+// and the ad networks' identifier list, read by the same reader.
 // Each is read as the data assets read it and as the file store would, then used as the game uses
 // it on load; a record the game wrote must read back as itself.
 
@@ -13,6 +14,7 @@
 #include "fuzz/fuzz_support.h"
 #include "game/game_data.h"
 #include "game/save_data.h"
+#include "monetisation/tracking_permission.h"
 #include "progression/decor_data.h"
 #include "progression/tool_data_view.h"
 
@@ -40,6 +42,7 @@ void Use(snipwell::SaveData& record) {
 }
 void Use(snipwell::SaveToolData&) {}
 void Use(snipwell::SaveDecorData&) {}
+void Use(snipwell::SKAdList&) {}
 
 template <class T>
 void ReadRecord(const std::string& text) {
@@ -66,5 +69,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ReadRecord<snipwell::SaveData>(text);
     ReadRecord<snipwell::SaveToolData>(text);
     ReadRecord<snipwell::SaveDecorData>(text);
+    ReadRecord<snipwell::SKAdList>(text);
     return 0;
 }
