@@ -11,6 +11,8 @@ namespace {
 using Kind = snip::InputEvent::Kind;
 
 constexpr int kMaxDragSeconds = 3600;
+// About 40 MB of steps made ahead, four hour-long drags' worth.
+constexpr size_t kMostSteps = 1000000;
 
 snip::InputEvent Pointer(Kind k, float x, float y, int id) {
     snip::InputEvent e;
@@ -126,6 +128,8 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
         } else {
             return fail("unknown action '" + action + "'");
         }
+        if (steps.size() > kMostSteps)
+            return fail("the script makes more than " + std::to_string(kMostSteps) + " steps");
     }
     std::stable_sort(steps.begin(), steps.end(), [](const ScriptStep& a, const ScriptStep& b) { return a.time < b.time; });
     return true;

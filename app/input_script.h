@@ -4,7 +4,7 @@
 //   <seconds> move X Y [pointer]
 //   <seconds> up X Y [pointer]
 //   <seconds> tap X Y                down now, up on the next frame
-//   <seconds> drag X1 Y1 X2 Y2 D     down at 1, moves each frame to 2 over D seconds, up
+//   <seconds> drag X1 Y1 X2 Y2 D     down at 1, moves each frame to 2 over D seconds (0..3600), up
 //   <seconds> scroll DELTA
 //   <seconds> key NAME               press and release (escape, back, space, return, ...)
 //   <seconds> type TEXT              TEXT (the rest of the line) typed into the focused field

@@ -627,8 +627,10 @@ std::array<int, 2> BoxCount::Inside(const Vector3& centre, const Vector3& extent
     const int* kind = kinds.data();
     int in = 0, inOfKind1 = 0;
     for (size_t i = begin; i < end; ++i) {
-        const int hit = (std::fabs(x[i] - centre.x) <= extents.x) &
-                        (std::fabs(y[i] - centre.y) <= extents.y) & (std::fabs(z[i] - centre.z) <= extents.z);
+        // Bitwise on purpose: no branch per point. The ints say so to the compiler.
+        const int hit = static_cast<int>(std::fabs(x[i] - centre.x) <= extents.x) &
+                        static_cast<int>(std::fabs(y[i] - centre.y) <= extents.y) &
+                        static_cast<int>(std::fabs(z[i] - centre.z) <= extents.z);
         in += hit;
         inOfKind1 += hit & kind[i];
     }

@@ -30,7 +30,6 @@
 namespace snipwell {
 namespace {
 
-constexpr float kAutoNextDelay = 2.0f;
 /// A verdict bubble is a dislike above this bad bar, whatever the remote fail percentage says.
 constexpr float kFailBubbleBar = 0.4f;
 /// The bad bar fills this many times as fast as the bad share grows.

@@ -176,12 +176,18 @@ void LocalNotifications::LoadState(const nlohmann::json& state) {
         if (!v) throw std::runtime_error(std::string(key) + " is not " + RangeText(lo, hi));
         return *v;
     };
+    // Every entry this file writes has its id; one without would be written back as id 0, which
+    // the next start refuses, losing every notification with it.
+    auto id = [&](const nlohmann::json& j) {
+        if (!j.contains("id")) throw std::runtime_error("an entry has no id");
+        return number(j, "id", 1, kMaxId, 0);
+    };
     int highest = 0;
     if (auto p = state.find("pending"); p != state.end() && p->is_array())
         for (const nlohmann::json& j : *p) {
             if (!j.is_object()) continue;
             ScheduledNotification n;
-            n.id = number(j, "id", 1, kMaxId, 0);
+            n.id = id(j);
             n.content = ContentFrom(j);
             n.delayMilliseconds =
                 number(j, "delayMilliseconds", int64_t{0}, std::numeric_limits<int64_t>::max(), int64_t{0});
@@ -194,7 +200,7 @@ void LocalNotifications::LoadState(const nlohmann::json& state) {
     if (auto s = state.find("shown"); s != state.end() && s->is_array())
         for (const nlohmann::json& j : *s) {
             if (!j.is_object()) continue;
-            ShownNotification n{number(j, "id", 1, kMaxId, 0), ContentFrom(j), -1.0};
+            ShownNotification n{id(j), ContentFrom(j), -1.0};
             highest = std::max(highest, n.id);
             shown.push_back(std::move(n));
         }

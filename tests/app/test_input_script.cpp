@@ -11,6 +11,9 @@ TEST(InputScriptTest, RejectsBadLinesWithTheirNumber) {
         const char* text;
         const char* error;
     };
+    // Five hour-long drags are over a million moves made ahead; four are not.
+    std::string fiveLongDrags;
+    for (int i = 0; i < 5; ++i) fiveLongDrags += "1 drag 0 0 1 1 3600\n";
     const Case cases[] = {
         {"0.5 down 1", "line 1: down needs X Y"},
         {"# ok\n\nabc tap 1 2", "line 3: bad time 'abc'"},
@@ -22,6 +25,7 @@ TEST(InputScriptTest, RejectsBadLinesWithTheirNumber) {
         // One step per frame: so long a drag once cast a count past the int range.
         {"1 drag 0 0 1 1 1e30", "line 1: a drag lasts at most 3600 s"},
         {"1 drag 0 0 1 1 3600.5", "line 1: a drag lasts at most 3600 s"},
+        {fiveLongDrags.c_str(), "line 5: the script makes more than 1000000 steps"},
         {"1 type   ", "line 1: type needs TEXT"},
     };
     for (const auto& c : cases) {

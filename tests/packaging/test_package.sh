@@ -72,8 +72,13 @@ SNIPWELL_CONTENT_DIR=$work/none snipwell --headless --frames 1 --data-dir "$work
 grep -qF "SNIPWELL_CONTENT_DIR $work/none: no such folder" "$work/none.log" || { cat "$work/none.log"; fail "no clear line"; }
 
 # The menu entry's command opens the window (drawn offscreen here) with the package's own font.
-# (Mesa's driver leaks a little per context, which a sanitizer build would count as a failure.)
-ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} \
+# A sanitizer build keeps Mesa's software driver loaded to the end (preloaded after the sanitizer's
+# runtime): unloaded, its tables look leaked and have no library name to be suppressed by.
+preload=""
+asan_runtime=$(ldd "$usr/bin/snipwell" 2>/dev/null | awk '/libasan/ {print $3}')
+driver=$(ls /usr/lib/*/dri/swrast_dri.so /usr/lib/dri/swrast_dri.so 2>/dev/null | head -1 || true)
+if [ -n "$asan_runtime" ] && [ -n "$driver" ]; then preload="$asan_runtime $driver"; fi
+LD_PRELOAD=$preload \
 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_DATA_HOME=$work/xdg $exec_line --frames 120 \
   --screenshot "$work/shot.png" >"$work/window.log" 2>&1 || { cat "$work/window.log"; fail "the window"; }
 [ -s "$work/shot.png" ] || fail "no screenshot from the window"

@@ -13,8 +13,14 @@ namespace snip::desktop {
 namespace {
 
 int RunDemo(const std::string& arguments) {
-    const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 60 '" SNIP_DESKTOP_DEMO "' " +
-                                arguments + " >/dev/null 2>&1";
+#ifdef SNIP_DEMO_PRELOAD
+    // Only the demo: the shell and timeout are not built with the sanitizer.
+    const std::string preload = "env LD_PRELOAD='" SNIP_DEMO_PRELOAD "' ";
+#else
+    const std::string preload;
+#endif
+    const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 60 " + preload +
+                                "'" SNIP_DESKTOP_DEMO "' " + arguments + " >/dev/null 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -14,11 +14,6 @@
 #include "engine/core/log.h"
 #include "tests/app/desktop/gl_test_support.h"
 
-// Mesa's software driver keeps a few hundred bytes per GL context that it never frees, and it is
-// unloaded before the leak check runs, so its frames have no names a suppression could match.
-// This suite (its own executable) therefore runs without leak detection; the others keep it.
-extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
-
 namespace snip::desktop {
 namespace {
 

@@ -16,8 +16,6 @@
 #include "engine/render/texture.h"
 #include "tests/app/desktop/gl_test_support.h"
 
-extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
-
 namespace snipwell::player {
 namespace {
 

@@ -150,6 +150,9 @@ TEST_F(NotificationsTest, RecordsWithNumbersThisFileNeverWritesAreKeptAside) {
         R"({"shown": [{"id": -4}]})",
         R"({"pending": [{"id": 3, "delayMilliseconds": 2.5}]})",
         R"({"nextId": 2147483648})",
+        // Entries without their id: kept, they would be written back as id 0 and refused next time.
+        R"({"pending": [{}]})",
+        R"({"shown": [{"title": "Hi"}]})",
     };
     auto asideCopies = [&] {
         std::vector<std::filesystem::path> found;
