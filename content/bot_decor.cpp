@@ -62,7 +62,7 @@ snip::GameObject* TagButton(const DecorItems& item) {
 /// A money step the balance covers.
 bool Affordable(const DecorItems& item) {
     const std::optional<int32_t> price = item.NextPrice();
-    return price && *price >= 0 && IdleCurrency(*price) <= Balance();
+    return price && *price >= 0 && CanPay(Balance(), IdleCurrency(*price));
 }
 
 }  // namespace

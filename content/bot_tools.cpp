@@ -101,7 +101,7 @@ bool BotTools::OnToolsScreen(snip::World& world, Vector2& where, std::string& na
                 const auto price = snip::TextNumber<int64_t>(v->tCoins->text, 0);
                 if (!price) continue;
                 lastPrice = IdleCurrency(*price);
-                if (balance < lastPrice) continue;
+                if (!CanPay(balance, lastPrice)) continue;
                 if (!best || (r->ToolSetName == wanted && best->Data->ToolSetName != wanted)) best = v;
             }
         }
@@ -126,7 +126,7 @@ bool BotTools::OnHomeScreen(snip::World& world, Vector2& where, std::string& nam
     if (!client || !canvas || !canvas->IsShown() || !button || client->State() != LevelState::Waiting)
         return false;
     // One look a visit, and only with the coins for what was on sale last time.
-    if (visitFor.Get() == client || nothingForSale || Balance() < lastPrice) return false;
+    if (visitFor.Get() == client || nothingForSale || !CanPay(Balance(), lastPrice)) return false;
     if (!Tappable(world, button->transform(), where)) return false;
     visitFor = client;
     boughtThisVisit = false;

@@ -229,12 +229,12 @@ bool TrainingBot::InCentre(snip::World& world, TraningCenterManager& centre, dou
         if (nearest && DragToward(world, centre, nearest->transform()->position().z)) return true;
         if (!nearest) itemsBought = 1;  // every slot is taken
     }
-    if (!boughtEarning && balance >= economy.EarningUpdate) {
+    if (!boughtEarning && CanPay(balance, economy.EarningUpdate)) {
         boughtEarning = true;
         TapNamed(world, "EarningUpgradeBtn");
         return true;
     }
-    if (!boughtSpeed && balance >= economy.SpeedUpdate) {
+    if (!boughtSpeed && CanPay(balance, economy.SpeedUpdate)) {
         boughtSpeed = true;
         TapNamed(world, "SpeedUpgradeBtn");
         return true;

@@ -302,6 +302,13 @@ private:
     double CheckedReal(double lowest, double highest) const;
 };
 
+/// True when `balance` pays `price`, the rule of every purchase. Sums of coins carry the rounding
+/// of their binary mantissas (300 - 100 - 100 leaves 99.99999999999997, shown as 100), so a balance
+/// short of the price by less than a billionth of it pays; what is left is then zero, never less.
+inline bool CanPay(const IdleCurrency& balance, const IdleCurrency& price) {
+    return !(balance + price * IdleCurrency(1e-9) < price);
+}
+
 /// Equality by fields (Equals), the partner of std::hash<IdleCurrency> for hashed containers;
 /// std::equal_to would compare amounts, which the hash does not follow.
 struct IdleCurrencyEquals {

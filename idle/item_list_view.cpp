@@ -69,7 +69,7 @@ void ItemListView::BtnBuyUpgrade() {
     TraningCenterManager* centre = TraningCenterManager::Instance.Get();
     if (!centre || !Data || !centre->gameData) return;
     const IdleCurrency price = Data->MyData.CurrentUnlockCost;
-    if (centre->gameData->MyData.money < price) return;
+    if (!CanPay(centre->gameData->MyData.money, price)) return;
     const std::string itemName = Data->ItemName;
     FireBaseAnalyticsIntegration::Training_Purchase_Firebase(itemName);
     centre->UpdateMoney(-price);

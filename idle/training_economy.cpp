@@ -8,7 +8,7 @@ bool TrainingEconomy::CanAffordTrainingUpgrade(const IdleCurrency& balance) cons
     if (!idleGameData) return false;
     // An asset never loaded holds no prices yet, and every upgrade would look free.
     if (!idleGameData->IsLoaded()) idleGameData->LoadData();
-    return balance >= idleGameData->MyData.EarningUpdate || balance >= idleGameData->MyData.SpeedUpdate;
+    return CanPay(balance, idleGameData->MyData.EarningUpdate) || CanPay(balance, idleGameData->MyData.SpeedUpdate);
 }
 
 }  // namespace snipwell

@@ -181,7 +181,7 @@ void TraningCenterManager::BtnCloseSelection() {
 void TraningCenterManager::BtnEarningUpdate() {
     ButtonFeedback();
     const IdleCurrency price = idleGameData->MyData.EarningUpdate;
-    if (Balance() < price) {
+    if (!CanPay(Balance(), price)) {
         ShowUpdateEffect(NEMEarn);
         return;
     }
@@ -195,7 +195,7 @@ void TraningCenterManager::BtnEarningUpdate() {
 void TraningCenterManager::BtnSpeedUpdate() {
     ButtonFeedback();
     const IdleCurrency price = idleGameData->MyData.SpeedUpdate;
-    if (Balance() < price) {
+    if (!CanPay(Balance(), price)) {
         ShowUpdateEffect(NEMSpeed);
         return;
     }

@@ -157,7 +157,7 @@ void DecorItems::SetItem() {
     snip::SetActive(Cost, true);
     snip::SetActive(Free, false);
     if (snip::Text* label = tCost.Get()) label->text = IdleCurrency(price).ToShortStringRound(true);
-    Data->IsUpdateAvailable = IdleCurrency(price) <= Balance();
+    Data->IsUpdateAvailable = CanPay(Balance(), IdleCurrency(price));
 }
 
 void DecorItems::SetPulse(bool on) {
@@ -184,7 +184,7 @@ void DecorItems::OnDecorBtn(bool isOpen) {
         IsCanUpdate = true;
         const std::optional<int32_t> price = NextPrice();
         // A video step always counts as affordable for the pulse.
-        const bool affordable = price && (*price < 0 || IdleCurrency(*price) <= Balance());
+        const bool affordable = price && (*price < 0 || CanPay(Balance(), IdleCurrency(*price)));
         SetPulse(affordable);
         Data->IsUpdateAvailable = affordable;
         return;
@@ -200,7 +200,7 @@ void DecorItems::CheckUpdate() {
     if (!Data) return;
     Data->IsUpdateAvailable = false;
     const std::optional<int32_t> price = NextPrice();
-    if (price && *price >= 1 && IdleCurrency(*price) <= Balance()) Data->IsUpdateAvailable = true;
+    if (price && *price >= 1 && CanPay(Balance(), IdleCurrency(*price))) Data->IsUpdateAvailable = true;
 }
 
 // ---- taps ----
@@ -259,7 +259,7 @@ void DecorItems::BtnUpdate() {
         });
         return;
     }
-    if (IdleCurrency(*price) > Balance()) {
+    if (!CanPay(Balance(), IdleCurrency(*price))) {
         if (DecorScreen* screen = decorScreen.Get()) screen->NotEnoughCash();
         return;
     }
@@ -304,7 +304,7 @@ void DecorItems::LevelBought() {
     if (GameManager* gm = GameManager::Instance.Get(); gm && gm->ChairDData == Data) gm->SetDecorChair();
     // The step bought was the one pulsing; the next pulses only when it can be bought too.
     const std::optional<int32_t> price = NextPrice();
-    SetPulse(IsCanUpdate && price && (*price < 0 || IdleCurrency(*price) <= Balance()));
+    SetPulse(IsCanUpdate && price && (*price < 0 || CanPay(Balance(), IdleCurrency(*price))));
 }
 
 void DecorItems::ShowAnim() {

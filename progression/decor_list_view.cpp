@@ -74,7 +74,7 @@ void DecorListView::SetUI() {
     snip::SetActive(BuyBTNGO, true);
     if (snip::Text* cost = tCost.Get()) cost->text = std::to_string(*price);
     std::shared_ptr<GameData> game = Game();
-    const bool unaffordable = !game || game->MyData.money < IdleCurrency(*price);
+    const bool unaffordable = !game || !CanPay(game->MyData.money, IdleCurrency(*price));
     const snip::Color colour = unaffordable ? kUnaffordable : snip::Color::White();
     Tint(icon.Get(), colour);
     Tint(button, colour);
@@ -90,7 +90,7 @@ void DecorListView::BtnBuy() {
     if (!Data || !price || *price < 0) return;
     std::shared_ptr<GameData> game = Game();
     if (!game) return;
-    if (game->MyData.money < IdleCurrency(*price)) {
+    if (!CanPay(game->MyData.money, IdleCurrency(*price))) {
         snip::Transform* parent = transform()->parent();
         if (NEC.IsValid()) {
             if (snip::GameObject* message = snip::Instantiate(*gameObject()->world(), NEC, parent)) {

@@ -102,12 +102,8 @@ bool ToolDataView::Buy() {
                            "' has no game data to pay from; nothing is bought");
         return false;
     }
-    // Sums of coins carry the rounding of their binary mantissas (300 - 100 - 100 leaves
-    // 99.99999999999997, shown as 100): a balance short of the price by less than a billionth of
-    // it pays the price, and the sum below zero is zero.
-    const IdleCurrency slack = price * IdleCurrency(1e-9);
     // Not enough money: the tap does nothing, as a player expects from a price they cannot pay.
-    if (gameData->MyData.money + slack < price) return false;
+    if (!CanPay(gameData->MyData.money, price)) return false;
     if (UIManager* ui = UIManager::Instance.Get(); ui && ui->Data == gameData) {
         ui->UpdateMoney(-price);
     } else {

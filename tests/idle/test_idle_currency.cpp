@@ -141,6 +141,28 @@ TEST(IdleCurrencyArithmetic, ResultsAreCanonicalAndNeverBelowZero) {
     for (const auto& c : cases) ExpectFields(c.got, c.value, c.exp, c.exact, c.name);
 }
 
+// Every purchase asks CanPay: a balance the arithmetic's rounding left a hair under the price it
+// shows pays it (and leaves zero), a balance really short does not.
+TEST(IdleCurrencyPurchase, ABalanceShownAsThePricePaysIt) {
+    const IdleCurrency drifted = IdleCurrency(300) - IdleCurrency(100) - IdleCurrency(100);
+    ASSERT_TRUE(drifted < IdleCurrency(100)) << "the sum this rule is for";
+    struct Case {
+        const char* name;
+        IdleCurrency balance, price;
+        bool pays;
+    } const cases[] = {
+        {"exactly the price", IdleCurrency(100), IdleCurrency(100), true},
+        {"the price after rounding", drifted, IdleCurrency(100), true},
+        {"more than the price", IdleCurrency(101), IdleCurrency(100), true},
+        {"one coin short", IdleCurrency(99), IdleCurrency(100), false},
+        {"a millionth short", IdleCurrency(100) - IdleCurrency(0.0001), IdleCurrency(100), false},
+        {"nothing for a free step", IdleCurrency(), IdleCurrency(), true},
+        {"a vast price", Canonical(0.5, 300), Canonical(0.5000000000001, 300), true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CanPay(c.balance, c.price), c.pays) << c.name;
+    EXPECT_EQ(drifted - IdleCurrency(100), IdleCurrency()) << "paying leaves zero, never less";
+}
+
 TEST(IdleCurrencyArithmetic, FarApartAdditionKeepsTheLargerOperandBitForBit) {
     // Exponent gap 20: the 1 is dropped and the larger operand comes back untouched.
     const IdleCurrency big(1e20);
