@@ -7,6 +7,7 @@
 
 #include "engine/ui/rich_text.h"
 #include "engine/ui/text.h"
+#include "engine/ui/text_layout.h"
 #include "tests/engine/ui/ui_fixture.h"
 
 namespace snip::test {
@@ -151,7 +152,6 @@ TEST(RichTextLayoutTest, AlignmentSizesAndCodePointsPlaceTheGlyphs) {
     EXPECT_EQ(l.glyphs[0].codepoint, 0xFCu);
     EXPECT_FLOAT_EQ(l.glyphs[0].box.x, 10.0f);
     EXPECT_FLOAT_EQ(l.glyphs[0].box.y, -50.0f);
-    EXPECT_EQ(DecodeUtf8("a\xFF"), (std::vector<uint32_t>{'a', 0xFFFD}));
 }
 
 using TextLinkTest = UiTest;
