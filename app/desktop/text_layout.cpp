@@ -4,34 +4,26 @@
 #include <cmath>
 
 #include "app/desktop/log_once.h"
-#include "engine/ui/text_layout.h"
 
 namespace snip::desktop {
 
 float FontSetMetrics::Advance(uint32_t codepoint, snip::FontFace face, float size) const {
-    const Font* font = fonts->Get(static_cast<FontStyle>(face));
+    const Font* font = fonts->Get(face);
     return font ? font->Advance(codepoint, size) : 0.0f;
 }
 
 float FontSetMetrics::Kerning(uint32_t left, uint32_t right, snip::FontFace face, float size) const {
-    const Font* font = fonts->Get(static_cast<FontStyle>(face));
+    const Font* font = fonts->Get(face);
     return font ? font->Kerning(left, right, size) : 0.0f;
 }
 
 snip::FaceMetrics FontSetMetrics::Vertical(snip::FontFace face, float size) const {
-    const Font* font = fonts->Get(static_cast<FontStyle>(face));
+    const Font* font = fonts->Get(face);
     if (!font) return {};
-    const FontMetrics m = font->Metrics(size);
-    return {m.ascent, m.descent, m.lineGap};
+    return font->Metrics(size);
 }
 
 namespace {
-
-static_assert(static_cast<int>(FontStyle::BoldItalic) == static_cast<int>(snip::FontFace::BoldItalic) &&
-                  static_cast<int>(FontStyle::Italic) == static_cast<int>(snip::FontFace::Italic),
-              "the desktop's font styles follow the engine's faces");
-static_assert(static_cast<int>(TextAnchor::LowerRight) == static_cast<int>(snip::TextAnchor::LowerRight),
-              "the desktop's anchors follow the engine's");
 
 bool FontsReady(const FontSet& fonts) {
     if (fonts.Empty()) {
@@ -64,7 +56,7 @@ snip::TextLayout LayOut(const snip::GlyphMetrics& metrics, std::span<const TextS
                         const TextBlockStyle& style) {
     snip::TextLayoutSettings settings;
     settings.rect = {rect.x, rect.y, rect.width, rect.height};
-    settings.alignment = static_cast<snip::TextAnchor>(style.alignment);
+    settings.alignment = style.alignment;
     settings.wrap = style.wrap;
     settings.lineSpacing = style.lineSpacing;
     snip::TextLayout laid = snip::LayOutText(RunsOf(spans), settings, metrics);
@@ -122,17 +114,13 @@ TextLayout TextLayouter::Layout(std::span<const TextSpan> spans, const Rect& rec
     out.size = {laid.width, laid.height};
     out.lines.reserve(laid.lines.size());
     for (const snip::TextLine& line : laid.lines) {
-        TextLine drawn;
-        drawn.baseline = line.baseline;
-        drawn.left = line.left;
-        drawn.width = line.width;
-        drawn.height = line.height;
+        TextLine drawn = line;
         drawn.firstGlyph = static_cast<int>(out.glyphs.size());
         for (int i = line.firstGlyph; i < line.firstGlyph + line.glyphCount; ++i) {
             const snip::TextGlyph& g = laid.glyphs[static_cast<size_t>(i)];
             // Blanks take room but draw nothing.
             if (g.blank) continue;
-            out.glyphs.push_back({g.codepoint, static_cast<FontStyle>(g.face), g.size, {g.box.x, line.baseline},
+            out.glyphs.push_back({g.codepoint, g.face, g.size, {g.box.x, line.baseline},
                                   spans[static_cast<size_t>(g.run)].color, g.run});
         }
         drawn.glyphCount = static_cast<int>(out.glyphs.size()) - drawn.firstGlyph;

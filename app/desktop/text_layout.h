@@ -16,10 +16,11 @@
 #include "app/desktop/rect.h"
 #include "engine/math/math.h"
 #include "engine/ui/glyph_metrics.h"
+#include "engine/ui/text_layout.h"
 
 namespace snip::desktop {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+using TextAnchor = snip::TextAnchor;
 
 /// A stretch of text in one style. `text` is UTF-8; malformed bytes show as U+FFFD.
 struct TextSpan {
@@ -59,15 +60,9 @@ struct TextBar {
     Color color;
 };
 
-struct TextLine {
-    float baseline = 0.0f;
-    float left = 0.0f;
-    /// Width without trailing blanks.
-    float width = 0.0f;
-    float height = 0.0f;
-    int firstGlyph = 0;
-    int glyphCount = 0;
-};
+/// A line as the engine lays it out; its firstGlyph and glyphCount name its drawn glyphs (blanks
+/// are not drawn).
+using TextLine = snip::TextLine;
 
 struct TextLayout {
     std::vector<PlacedGlyph> glyphs;

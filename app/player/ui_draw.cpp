@@ -145,7 +145,7 @@ void UiDraw::AddCanvases(snip::World& world, dk::DrawList& list) {
         } else if (auto* text = dynamic_cast<snip::Text*>(g)) {
             dk::UiText t;
             t.rect = Place(*rt, rt->rect()).rect;
-            t.style.alignment = static_cast<dk::TextAnchor>(static_cast<int>(text->alignment));
+            t.style.alignment = text->alignment;
             t.style.wrap = text->enableWordWrapping;
             t.style.lineSpacing = text->lineSpacing;
             float scale = rt->lossyScale().y;

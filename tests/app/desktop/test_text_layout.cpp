@@ -180,7 +180,7 @@ snip::TextCaret CaretOf(const TextLayouter& layouter, const std::vector<TextSpan
     }
     snip::TextLayoutSettings settings;
     settings.rect = {rect.x, rect.y, rect.width, rect.height};
-    settings.alignment = static_cast<snip::TextAnchor>(style.alignment);
+    settings.alignment = style.alignment;
     settings.wrap = style.wrap;
     settings.baseFontSize = emptySize;
     return snip::CaretAt(snip::LayOutText(rich, settings, layouter.Metrics()), index, settings, layouter.Metrics());
