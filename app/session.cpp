@@ -66,7 +66,7 @@ void ConfigureClock(snip::World& world, const RunnerOptions& o, bool desktop) {
 Session::Session(const RunnerOptions& o, const GameHooks& h, SessionBackend& b, Finished f)
     : options(&o), hooks(&h), backend(&b), finished(std::move(f)) {}
 
-// A session that did not start, or whose run ended, has no world left to tear down.
+// A session whose start failed drops its world without the application's quit: the game never ran.
 Session::~Session() = default;
 
 std::unique_ptr<Session> Session::Start(const RunnerOptions& o, const GameHooks& hooks, SessionBackend& backend,

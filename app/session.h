@@ -69,7 +69,6 @@ public:
     void Run();
 
     snip::World& World() { return *world; }
-    const RunnerOptions& Options() const { return *options; }
     const GameHooks& Hooks() const { return *hooks; }
 
 private:

@@ -1,7 +1,5 @@
 #include "engine/core/utf8.h"
 
-#include <algorithm>
-
 namespace snip {
 
 std::vector<uint32_t> DecodeUtf8(const std::string& text, bool* malformed) {
@@ -42,7 +40,7 @@ std::vector<uint32_t> DecodeUtf8(const std::string& text, bool* malformed) {
         if (!complete || cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
             out.push_back(kReplacementCharacter);
             bad = true;
-            i = std::max(j, i + 1);
+            i = j;
             continue;
         }
         out.push_back(cp);
@@ -51,6 +49,8 @@ std::vector<uint32_t> DecodeUtf8(const std::string& text, bool* malformed) {
     if (malformed) *malformed = bad;
     return out;
 }
+
+namespace {
 
 void AppendUtf8(std::string& out, uint32_t c) {
     if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = kReplacementCharacter;
@@ -70,6 +70,8 @@ void AppendUtf8(std::string& out, uint32_t c) {
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
 }
+
+}  // namespace
 
 std::string EncodeUtf8(const std::vector<uint32_t>& codepoints) {
     std::string out;

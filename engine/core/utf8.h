@@ -16,11 +16,8 @@ inline constexpr uint32_t kReplacementCharacter = 0xFFFD;
 /// one U+FFFD, and `malformed`, when given, tells whether there was any.
 std::vector<uint32_t> DecodeUtf8(const std::string& text, bool* malformed = nullptr);
 
-/// Appends the UTF-8 form of `codepoint`; a value that is no character (a surrogate, past
-/// U+10FFFF) is written as U+FFFD.
-void AppendUtf8(std::string& out, uint32_t codepoint);
-
-/// The UTF-8 text of `codepoints`.
+/// The UTF-8 text of `codepoints`; a value that is no character (a surrogate, past U+10FFFF) is
+/// written as U+FFFD.
 std::string EncodeUtf8(const std::vector<uint32_t>& codepoints);
 
 }  // namespace snip
