@@ -68,9 +68,6 @@ int main(int argc, char** argv) {
     snipwell::app::RunnerOptions options = parsed.options;
     if (!snipwell::app::PrepareRun(options)) return 2;
     try {
-#ifdef SNIPWELL_DESKTOP
-        if (!options.headless) return snipwell::player::RunDesktop(options, MakePlay(options).hooks);
-#endif
         Play play = MakePlay(options);
         std::function<bool(snip::World&)> finished;
         if (options.levels) {
@@ -78,6 +75,9 @@ int main(int argc, char** argv) {
             auto watch = play.watch;
             finished = [watch, wanted](snip::World&) { return watch->Levels().size() >= wanted; };
         }
+#ifdef SNIPWELL_DESKTOP
+        if (!options.headless) return snipwell::player::RunDesktop(options, play.hooks, finished);
+#endif
         return snipwell::app::RunHeadless(options, play.hooks, finished);
     } catch (const snipwell::content::ContentError& e) {
         // The designer's data is unusable: say where, and do not start.

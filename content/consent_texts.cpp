@@ -7,16 +7,12 @@
 #include "consent/tc_data.h"
 #include "consent/toogle_controller.h"
 #include "content/content_reader.h"
-#include "engine/ui/rich_text.h"
 #include "sdk/qorvel_sdk_settings.h"
 
 namespace snipwell::content {
 namespace {
 
 using Qorvel::CMP::ToogleType;
-
-// A summary this short fits one line of a purpose's row in any font.
-constexpr size_t kMaxSummaryBeforeLink = 42;
 
 std::string Text(const ContentNode& node) {
     std::string text = node.String();
@@ -135,14 +131,7 @@ ConsentTexts ReadConsentTexts(const std::filesystem::path& file, const std::stri
         r.section = row.String("section", "");
         r.title = Text(row["title"]);
         r.summary = Text(row["summary"]);
-        if (row.Has("learnMore")) {
-            r.learnMore = row["learnMore"].OneOf(learnMoreIds);
-            // The link takes the line after the summary: a summary that wrapped in one
-            // measure and not in the other would move the link away from where it is tapped.
-            if (snip::DecodeUtf8(r.summary).size() > kMaxSummaryBeforeLink)
-                row["summary"].Fail("a summary followed by a learn-more link may have at most " +
-                                    std::to_string(kMaxSummaryBeforeLink) + " characters");
-        }
+        if (row.Has("learnMore")) r.learnMore = row["learnMore"].OneOf(learnMoreIds);
         if (row.Has("legitimateInterest")) {
             // Only the flags the record keeps for the publisher can be toggled.
             r.legitimateInterest = Kind(row["legitimateInterest"]);

@@ -9,32 +9,26 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/shared_list.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/transform.h"
 #include "engine/math/math.h"
 #include "engine/physics/trigger_listener.h"
-#include "engine/render/mesh.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/renderer.h"
 #include "engine/render/skinned_mesh_renderer.h"
+#include "grooming/hair_mesh.h"
 
 namespace snipwell {
 
 class Tool;
 
-class HairColor : public snip::Behaviour, public snip::TriggerListener {
+class HairColor : public snip::Behaviour, public HairMesh, public snip::TriggerListener {
   public:
     HairColor() = default;
     ~HairColor() override;
 
-    snip::Handle<snip::SkinnedMeshRenderer> meshF;
-    snip::Handle<snip::MeshFilter> meshFil;
     snip::Handle<snip::Renderer> detect;
-    std::shared_ptr<snip::Mesh> hairMesh;
-    std::vector<snip::Color> vColors;
-    int32_t vertCount = 0;
     /// Colouring this mesh is bad progress.
     bool IsAfterHair = false;
     snip::Color StartColor = snip::Color::White();
@@ -42,13 +36,7 @@ class HairColor : public snip::Behaviour, public snip::TriggerListener {
     snip::Color paintColor = snip::Color::Red();
     /// Surprise hair, coloured with the game manager's tool2.
     bool IsJustColor = false;
-    bool IsMeshFilter = false;
     snip::Handle<Tool> tool;
-    snip::SharedList<snip::Vector3> vert;
-    snip::Handle<snip::Transform> mT;
-    int32_t PaintVerticesLoops = 0;
-    int32_t CurrentPaintVerticesLoop = 0;
-    int32_t loopThreshold = 200;
     bool IsToolSet = false;
 
     void Start() override;
@@ -64,7 +52,6 @@ class HairColor : public snip::Behaviour, public snip::TriggerListener {
   private:
     /// One slice; true when some vertex was inside. `keepAlpha` for surprise hair.
     bool Sweep(bool keepAlpha);
-    void ReadColors();
     Tool* CurrentToolOfManager() const;
 
     bool started = false;

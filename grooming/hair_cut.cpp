@@ -35,25 +35,10 @@ HairCut::~HairCut() = default;
 void HairCut::Start() {
     PaintVerticesLoops = 0;
     snip::GameObject* g = gameObject();
-    if (auto* skinned = g->GetComponent<snip::SkinnedMeshRenderer>()) {
-        meshF = skinned;
-        IsMeshFilter = false;
-        hairMesh = skinned->sharedMesh();
-        mT = skinned->transform();
-    } else if (auto* filter = g->GetComponent<snip::MeshFilter>()) {
-        meshFil = filter;
-        IsMeshFilter = true;
-        hairMesh = filter->mesh();
-        mT = filter->transform();
-    }
-    if (!hairMesh) {
-        snip::Log::Error("HairCut on '" + g->name + "' has no mesh to cut; it does nothing");
+    if (!BindHairMesh(*g, "HairCut", "cut")) {
         SetEnabled(false);
         return;
     }
-    vertCount = hairMesh->vertexCount();
-    // The mesh's positions of this moment, shared (the hair's shape does not change while it is worked).
-    vert.Share(hairMesh->SharedVertices());
     ReadColors();
     const Client* client = g->transform()->root()->gameObject()->GetComponent<Client>();
     if (!client)
@@ -106,21 +91,14 @@ void HairCut::SetTool() {
     detect = t ? t->DetectMesh : snip::Handle<snip::Renderer>{};
     hairPS = t ? t->HairPs : snip::Handle<snip::ParticleSystem>{};
     HairTaskUi::For(*this).HideTutorials();
-    GameManager* m = GameManager::Instance.Get();
-    const int32_t size = m ? HairSliceSize(vertCount, m->ToolLoop1, m->ToolLoop2, m->ToolLoop3)
-                           : HairSliceSize(vertCount, 500, 800, 1100);
-    PaintVerticesLoops = vertCount / size;
-    CurrentPaintVerticesLoop = 0;
-    loopThreshold = size;
+    SizeSlices(GameManager::Instance.Get(), true);
 }
 
 void HairCut::SetLoopThreshold() {
     GameManager* m = GameManager::Instance.Get();
     if (!m) return;
-    const int32_t size = HairSliceSize(vertCount, m->ToolLoop1, m->ToolLoop2, m->ToolLoop3);
-    loopThreshold = size;
     // The index stays: past the new last slice it examines nothing once and wraps to 0.
-    PaintVerticesLoops = vertCount / size;
+    SizeSlices(m, false);
 }
 
 void HairCut::Update() {
@@ -182,25 +160,15 @@ void HairCut::StartParticles() {
 }
 
 bool HairCut::Sweep(Mode mode) {
-    const HairSlice slice = HairSliceAt(CurrentPaintVerticesLoop, loopThreshold, vertCount);
-    CurrentPaintVerticesLoop = NextHairSlice(CurrentPaintVerticesLoop, PaintVerticesLoops);
-    const snip::Renderer* box = detect.Get();
-    const snip::Transform* holder = mT.Get();
-    if (!box || !holder) return false;
-    const HairInsideTest inside(holder->localToWorldMatrix(), box->bounds());
-    const int32_t end =
-        std::min({slice.end, static_cast<int32_t>(vColors.size()), static_cast<int32_t>(vert.size())});
-    const bool holds = mode == Mode::FinalHair && vertHoldList.size() >= static_cast<size_t>(end);
-    bool changed = false;
+    const bool holds = mode == Mode::FinalHair && vertHoldList.size() >= static_cast<size_t>(SliceNow().end);
     bool particles = false;
-    for (int32_t i = slice.begin; i < end; ++i) {
-        if (!inside(vert[static_cast<size_t>(i)])) continue;
-        snip::Color& c = vColors[static_cast<size_t>(i)];
-        if (holds && vertHoldList[static_cast<size_t>(i)] != 0) {
-            --vertHoldList[static_cast<size_t>(i)];
-            continue;
+    const bool changed = SweepInside(detect.Get(), [&](size_t i) {
+        snip::Color& c = vColors[i];
+        if (holds && vertHoldList[i] != 0) {
+            --vertHoldList[i];
+            return false;
         }
-        if (c.a < kCutFloor) continue;
+        if (c.a < kCutFloor) return false;
         if (mode == Mode::FinalHair) {
             Cut(c, fc);
         } else {
@@ -209,9 +177,9 @@ bool HairCut::Sweep(Mode mode) {
             to.a = std::max(0.0f, c.a - mi);
             Cut(c, to);
         }
-        changed = true;
         particles = true;
-    }
+        return true;
+    });
     if (particles) StartParticles();
     return changed;
 }
@@ -264,10 +232,7 @@ void HairCut::PaintWhite() {
 
 void HairCut::ReadColors() {
     if (!hairMesh) return;
-    hairMesh->GetColors(vColors);
-    // A mesh without colours (or with a short list) gets opaque white, so every index is valid.
-    if (vColors.size() != static_cast<size_t>(vertCount))
-        vColors.resize(static_cast<size_t>(vertCount), snip::Color::White());
+    ReadHairColors();
     cutCount = 0;
     for (const snip::Color& c : vColors) cutCount += c.a < kCutDone ? 1 : 0;
 }

@@ -10,18 +10,15 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/shared_list.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/handle.h"
 #include "engine/core/transform.h"
 #include "engine/math/math.h"
 #include "engine/physics/trigger_listener.h"
-#include "engine/render/mesh.h"
-#include "engine/render/mesh_filter.h"
 #include "engine/render/renderer.h"
-#include "engine/render/skinned_mesh_renderer.h"
 #include "game/loop_threshold_listener.h"
+#include "grooming/hair_mesh.h"
 
 namespace snip {
 class ParticleSystem;
@@ -31,21 +28,15 @@ namespace snipwell {
 
 class Tool;
 
-class HairCut : public snip::Behaviour, public LoopThresholdListener, public snip::TriggerListener {
+class HairCut : public snip::Behaviour, public HairMesh, public LoopThresholdListener, public snip::TriggerListener {
   public:
     HairCut() = default;
     ~HairCut() override;
 
-    snip::Handle<snip::SkinnedMeshRenderer> meshF;
-    snip::Handle<snip::MeshFilter> meshFil;
     /// The bound tool's DetectMesh: its world box is the working volume.
     snip::Handle<snip::Renderer> detect;
     /// The bound tool's HairPs.
     snip::Handle<snip::ParticleSystem> hairPS;
-    std::shared_ptr<snip::Mesh> hairMesh;
-    /// Working copy of the vertex colours, written back as a whole after every change.
-    std::vector<snip::Color> vColors;
-    int32_t vertCount = 0;
     /// After-hair only: passes each vertex still survives.
     std::vector<int32_t> vertHoldList;
     int32_t HoldCount = 0;
@@ -53,18 +44,7 @@ class HairCut : public snip::Behaviour, public LoopThresholdListener, public sni
     snip::Color StartColor = snip::Color::White();
     bool IsAfterHair = false;
     bool IsJustHairCut = false;
-    bool IsMeshFilter = false;
-    /// Rest-pose vertex positions, mesh space.
-    snip::SharedList<snip::Vector3> vert;
-    /// The mesh holder's transform: maps vert to world space.
-    snip::Handle<snip::Transform> mT;
     snip::Handle<Tool> tool;
-    /// Index of the last slice.
-    int32_t PaintVerticesLoops = 0;
-    /// Index of the slice examined next.
-    int32_t CurrentPaintVerticesLoop = 0;
-    /// Slice size in vertices.
-    int32_t loopThreshold = 200;
     bool IsToolSet = false;
     /// Seconds since the last vertex was cut.
     float pTime = 0.0f;

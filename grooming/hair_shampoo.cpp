@@ -11,7 +11,6 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "game/game_manager.h"
-#include "grooming/hair_sweep.h"
 #include "grooming/hair_task_ui.h"
 #include "grooming/nice_vibration_manager.h"
 #include "grooming/sound_manager.h"
@@ -32,36 +31,18 @@ HairShampoo::~HairShampoo() = default;
 
 void HairShampoo::Start() {
     currentColor = paintColor;
-    snip::GameObject* g = gameObject();
-    if (auto* skinned = g->GetComponent<snip::SkinnedMeshRenderer>()) {
-        meshF = skinned;
-        IsMeshFilter = false;
-        hairMesh = skinned->sharedMesh();
-        mT = skinned->transform();
-    } else if (auto* filter = g->GetComponent<snip::MeshFilter>()) {
-        meshFil = filter;
-        IsMeshFilter = true;
-        hairMesh = filter->mesh();
-        mT = filter->transform();
-    }
-    if (!hairMesh) {
-        snip::Log::Error("HairShampoo on '" + g->name + "' has no mesh to lather; it does nothing");
+    if (!BindHairMesh(*gameObject(), "HairShampoo", "lather")) {
         SetEnabled(false);
         return;
     }
-    vertCount = hairMesh->vertexCount();
-    // The mesh's positions of this moment, shared (the hair's shape does not change while it is worked).
-    vert.Share(hairMesh->SharedVertices());
     PaintWhite();
-    hairMesh->GetColors(vColors);
+    ReadHairColors();
     if (WetMat) WetMat->SetFloat(kGloss, 0.0f);
     started = true;
 }
 
 void HairShampoo::PaintWhite() {
-    if (!hairMesh) return;
-    vColors.assign(static_cast<size_t>(vertCount), StartColor);
-    hairMesh->SetColors(vColors);
+    PaintAll(StartColor);
 }
 
 void HairShampoo::SetTool() {
@@ -75,11 +56,7 @@ void HairShampoo::SetTool() {
     HairTaskUi::For(*this).OnShampooNext([self] {
         if (HairShampoo* s = self.Get()) s->btnNext();
     });
-    const int32_t size = m ? HairSliceSize(vertCount, m->ToolLoop1, m->ToolLoop2, m->ToolLoop3)
-                           : HairSliceSize(vertCount, 500, 800, 1100);
-    PaintVerticesLoops = vertCount / size;
-    CurrentPaintVerticesLoop = 0;
-    loopThreshold = size;
+    SizeSlices(m, true);
 }
 
 void HairShampoo::Update() {
@@ -149,36 +126,20 @@ void HairShampoo::Finish() {
 
 void HairShampoo::PaintVerts() {
     if (!hairMesh) return;
-    const HairSlice slice = HairSliceAt(CurrentPaintVerticesLoop, loopThreshold, vertCount);
-    const snip::Renderer* box = detect.Get();
-    const snip::Transform* holder = mT.Get();
-    bool any = false;
-    if (box && holder) {
-        const HairInsideTest inside(holder->localToWorldMatrix(), box->bounds());
-        const int32_t end =
-            std::min({slice.end, static_cast<int32_t>(vColors.size()), static_cast<int32_t>(vert.size())});
-        for (int32_t i = slice.begin; i < end; ++i) {
-            if (!inside(vert[static_cast<size_t>(i)])) continue;
-            vColors[static_cast<size_t>(i)] = currentColor;
-            any = true;
-        }
-    }
+    const bool any = SweepInside(detect.Get(), [&](size_t i) {
+        vColors[i] = currentColor;
+        return true;
+    });
     if (any) {
         IsParticle = true;
         if (auto* h = NiceVibrationManager::Instance.Get()) h->TriggerMediumImpact();
     }
-    CurrentPaintVerticesLoop = NextHairSlice(CurrentPaintVerticesLoop, PaintVerticesLoops);
     hairMesh->SetColors(vColors);
     CheckProgress();
 }
 
 void HairShampoo::CheckProgress() {
-    int32_t count = 0;
-    const float red = currentColor.r;
-    for (const snip::Color& c : vColors) count += c.r == red ? 1 : 0;
-    const float coverage =
-        vertCount > 0 ? std::clamp(static_cast<float>(count) / static_cast<float>(vertCount), 0.0f, 1.0f)
-                      : 0.0f;
+    const float coverage = ShareOfRed(currentColor.r);
     if (coverage > 0.0f) {
         SetBarFill(coverage);
         if (barFill >= 0.8f) ShowNextButton();

@@ -9,17 +9,14 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/shared_list.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/transform.h"
 #include "engine/math/math.h"
 #include "engine/render/material.h"
-#include "engine/render/mesh.h"
-#include "engine/render/mesh_filter.h"
 #include "engine/render/renderer.h"
-#include "engine/render/skinned_mesh_renderer.h"
 #include "engine/scene/prefab.h"
+#include "grooming/hair_mesh.h"
 
 namespace snip {
 class ParticleSystem;
@@ -29,20 +26,15 @@ namespace snipwell {
 
 class Tool;
 
-class HairShampoo : public snip::Behaviour {
+class HairShampoo : public snip::Behaviour, public HairMesh {
   public:
     HairShampoo() = default;
     ~HairShampoo() override;
 
-    snip::Handle<snip::SkinnedMeshRenderer> meshF;
-    snip::Handle<snip::MeshFilter> meshFil;
     /// The bound tool's DetectMesh.
     snip::Handle<snip::Renderer> detect;
     /// The foam blob template, dropped while lathering.
     snip::Prefab hairPS;
-    std::shared_ptr<snip::Mesh> hairMesh;
-    std::vector<snip::Color> vColors;
-    int32_t vertCount = 0;
     snip::Color StartColor = snip::Color::White();
     /// The foam colour of the lather phase.
     snip::Color paintColor = snip::Color::White();
@@ -53,12 +45,7 @@ class HairShampoo : public snip::Behaviour {
     snip::Handle<snip::ParticleSystem> Sparkle;
     /// The colour painted now: paintColor, then FinalColor.
     snip::Color currentColor = snip::Color::White();
-    bool IsMeshFilter = false;
     snip::Handle<Tool> tool;
-    int32_t PaintVerticesLoops = 0;
-    int32_t CurrentPaintVerticesLoop = 0;
-    int32_t loopThreshold = 200;
-    snip::SharedList<snip::Vector3> vert;
     /// Seconds since the last blob check.
     float pTime = 1.0f;
     /// Some vertex was painted since the last blob check.
@@ -95,7 +82,6 @@ class HairShampoo : public snip::Behaviour {
     void Rinse();
     void Finish();
 
-    snip::Handle<snip::Transform> mT;
     float barFill = 0.0f;
     bool started = false;
     bool finished = false;

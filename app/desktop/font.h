@@ -9,15 +9,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/ui/glyph_metrics.h"
+
 namespace snip::desktop {
 
 /// Vertical metrics at one size, in pixels; descent is negative (below the baseline).
-struct FontMetrics {
-    float ascent = 0.0f;
-    float descent = 0.0f;
-    float lineGap = 0.0f;
-    float LineHeight() const { return ascent - descent + lineGap; }
-};
+using FontMetrics = snip::FaceMetrics;
 
 /// Coverage of one glyph: 8-bit alpha, rows top first. (xoff, yoff) place its top-left corner
 /// relative to the pen on the baseline, y down.
@@ -58,7 +55,8 @@ private:
     std::string name;
 };
 
-enum class FontStyle { Regular = 0, Bold = 1, Italic = 2, BoldItalic = 3 };
+/// The four faces, as the engine's layout names them.
+using FontStyle = snip::FontFace;
 
 /// The four faces of one family; a missing face falls back to the nearest present one.
 class FontSet {
@@ -71,9 +69,7 @@ public:
     /// The face for a style, or null when the set has no face at all.
     const Font* Get(FontStyle style) const;
     bool Empty() const;
-    static FontStyle StyleOf(bool bold, bool italic) {
-        return static_cast<FontStyle>((bold ? 1 : 0) | (italic ? 2 : 0));
-    }
+    static FontStyle StyleOf(bool bold, bool italic) { return snip::FaceOf(bold, italic); }
 
 private:
     std::array<std::shared_ptr<const Font>, 4> faces;

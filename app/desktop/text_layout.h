@@ -1,8 +1,9 @@
 #pragma once
-// Lays out runs of styled text (the spans a rich-text label is parsed into) with real font
-// metrics: kerning, greedy word wrap at blanks, hard breaks at '\n', a nine-way alignment in a
-// rectangle, underline and strikethrough bars. Pure CPU work: the measure function serves layout
-// code that has no GL context.
+// Runs of styled text (the spans a rich-text label is parsed into) placed for drawing: the
+// engine's one text layout (engine/ui/text_layout.h) asked with the metrics of the desktop's
+// fonts, turned into glyphs to draw and underline and strikethrough bars. Pure CPU work: it
+// measures without a GL context, and FontSetMetrics is what the desktop player installs in the
+// world, so the game's labels measure with the same fonts.
 //
 // Units are logical pixels in a y-up space; a glyph's pen position is on its baseline.
 
@@ -14,10 +15,12 @@
 #include "app/desktop/font.h"
 #include "app/desktop/rect.h"
 #include "engine/math/math.h"
+#include "engine/ui/glyph_metrics.h"
+#include "engine/ui/text_layout.h"
 
 namespace snip::desktop {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+using TextAnchor = snip::TextAnchor;
 
 /// A stretch of text in one style. `text` is UTF-8; malformed bytes show as U+FFFD.
 struct TextSpan {
@@ -57,15 +60,9 @@ struct TextBar {
     Color color;
 };
 
-struct TextLine {
-    float baseline = 0.0f;
-    float left = 0.0f;
-    /// Width without trailing blanks.
-    float width = 0.0f;
-    float height = 0.0f;
-    int firstGlyph = 0;
-    int glyphCount = 0;
-};
+/// A line as the engine lays it out; its firstGlyph and glyphCount name its drawn glyphs (blanks
+/// are not drawn).
+using TextLine = snip::TextLine;
 
 struct TextLayout {
     std::vector<PlacedGlyph> glyphs;
@@ -75,33 +72,35 @@ struct TextLayout {
     Vector2 size{0, 0};
 };
 
-/// Decodes UTF-8 into code points; each malformed or truncated sequence becomes U+FFFD and sets
-/// `malformed` when given.
-std::vector<uint32_t> DecodeUtf8(const std::string& text, bool* malformed = nullptr);
+/// The metrics of a font set, as the engine's text layout asks them. Keeps `fonts`, which must
+/// outlive it; a face the set lacks measures as nothing.
+class FontSetMetrics final : public snip::GlyphMetrics {
+public:
+    explicit FontSetMetrics(const FontSet& fontSet) : fonts(&fontSet) {}
+    float Advance(uint32_t codepoint, snip::FontFace face, float size) const override;
+    float Kerning(uint32_t left, uint32_t right, snip::FontFace face, float size) const override;
+    snip::FaceMetrics Vertical(snip::FontFace face, float size) const override;
+
+private:
+    const FontSet* fonts;
+};
 
 class TextLayouter {
 public:
     /// Keeps `fonts`, which must outlive it.
-    explicit TextLayouter(const FontSet& fontSet) : fonts(&fontSet) {}
+    explicit TextLayouter(const FontSet& fontSet) : fonts(&fontSet), metrics(fontSet) {}
 
     /// Places `spans` in `rect`; an empty layout (with one warning line) when no font is loaded.
     TextLayout Layout(std::span<const TextSpan> spans, const Rect& rect, const TextBlockStyle& style) const;
     /// Size the spans take when wrapped at `wrapWidth` (no wrapping when zero or below).
     Vector2 Measure(std::span<const TextSpan> spans, float wrapWidth = 0.0f, float lineSpacing = 1.0f) const;
-    /// Where a text caret before character `index` stands when Layout places the spans in `rect`
-    /// (characters are code points over all spans, '\r' not counted; an index past the end is
-    /// after the last): a bar from `bottom` up by the line's ascent and descent. Without text, the
-    /// start of a line of `emptySize` pixels. A zero bar (with one warning line) without fonts.
-    struct Caret {
-        Vector2 bottom{0, 0};
-        float height = 0.0f;
-    };
-    Caret CaretAt(std::span<const TextSpan> spans, const Rect& rect, const TextBlockStyle& style, int index,
-                  float emptySize) const;
     const FontSet& Fonts() const { return *fonts; }
+    /// The fonts' metrics, for the engine's labels.
+    const snip::GlyphMetrics& Metrics() const { return metrics; }
 
 private:
     const FontSet* fonts;
+    FontSetMetrics metrics;
 };
 
 }  // namespace snip::desktop

@@ -62,19 +62,22 @@ snip::Color WithAlpha(snip::Color c, float alpha) {
 
 }  // namespace
 
-std::optional<dk::UiQuad> UiDraw::PlaceCaret(const snip::InputField& field, float fontSize, snip::Color colour,
-                                             dk::UiText& label) {
-    const dk::TextLayouter::Caret at =
-        gl->Text().CaretAt(label.spans, label.rect, label.style, field.caretPosition(), fontSize);
+std::optional<dk::UiQuad> UiDraw::PlaceCaret(const snip::InputField& field, const snip::Text& text,
+                                             snip::Color colour, dk::UiText& label) {
+    const snip::RectTransform* rt = text.rectTransform();
+    if (!rt) return std::nullopt;
+    const snip::TextCaret local = text.CaretAt(field.caretPosition());
+    const snip::Vector2 bottom = rt->LocalPointToScreen(local.bottom);
+    const float height = local.height * rt->lossyScale().y;
     const float width = std::max(1.0f, field.caretWidth);
     // A text longer than its field slides left so the caret stays inside (the field's mask clips
     // what is pushed out).
-    const float over = at.bottom.x + width - label.rect.Right();
+    const float over = bottom.x + width - label.rect.Right();
     const float shift = over > 0.0f ? over : 0.0f;
     label.rect.x -= shift;
-    if (!field.caretVisible() || at.height <= 0.0f) return std::nullopt;
+    if (!field.caretVisible() || height <= 0.0f) return std::nullopt;
     dk::UiQuad q;
-    q.rect = {at.bottom.x - shift, at.bottom.y, width, at.height};
+    q.rect = {bottom.x - shift, bottom.y, width, height};
     q.color = colour;
     q.clipped = label.clipped;
     q.clip = label.clip;
@@ -147,7 +150,7 @@ void UiDraw::AddCanvases(snip::World& world, dk::DrawList& list) {
         } else if (auto* text = dynamic_cast<snip::Text*>(g)) {
             dk::UiText t;
             t.rect = Place(*rt, rt->rect()).rect;
-            t.style.alignment = static_cast<dk::TextAnchor>(static_cast<int>(text->alignment));
+            t.style.alignment = text->alignment;
             t.style.wrap = text->enableWordWrapping;
             t.style.lineSpacing = text->lineSpacing;
             float scale = rt->lossyScale().y;
@@ -165,7 +168,7 @@ void UiDraw::AddCanvases(snip::World& world, dk::DrawList& list) {
             t.clipped = item.clipped;
             t.clip = ToDk(item.clipRect);
             std::optional<dk::UiQuad> caret;
-            if (text == focusedLabel) caret = PlaceCaret(*focused, text->fontSize * scale, colour, t);
+            if (text == focusedLabel) caret = PlaceCaret(*focused, *text, colour, t);
             pass.commands.emplace_back(std::move(t));
             if (caret) pass.commands.emplace_back(*caret);
         }

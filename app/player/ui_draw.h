@@ -15,6 +15,7 @@
 
 namespace snip {
 class InputField;
+class Text;
 }
 
 namespace snipwell::player {
@@ -27,10 +28,10 @@ public:
     void AddCanvases(snip::World& world, snip::desktop::DrawList& list);
 
 private:
-    /// Slides the focused field's label so its caret is inside the label's rect, and gives the
-    /// caret's bar while it is lit.
-    std::optional<snip::desktop::UiQuad> PlaceCaret(const snip::InputField& field, float fontSize, snip::Color colour,
-                                                    snip::desktop::UiText& label);
+    /// Slides the focused field's label so its caret (where the label's own layout puts it) is
+    /// inside the label's rect, and gives the caret's bar while it is lit.
+    std::optional<snip::desktop::UiQuad> PlaceCaret(const snip::InputField& field, const snip::Text& text,
+                                                    snip::Color colour, snip::desktop::UiText& label);
     /// The texture of a sprite's picture file (loaded once); none when it has no file.
     snip::desktop::TextureId SpriteTexture(const std::string& file);
 

@@ -299,52 +299,59 @@ void Touchable(snip::Component* part) {
     if (part) part->gameObject()->AddComponent<snip::MeshCollider>();
 }
 
-snip::GameObject* BuildClient(snip::World& w, snip::Transform* parent, const ClientSpec& s) {
-    snip::GameObject* root = w.CreateGameObject(s.name, parent);
-    root->layer = kClientLayer;
-    snip::Transform* t = root->transform();
-    const bool kid = s.gender == Gender::Kid;
+/// The client's body and head: what every client has, whatever its tasks.
+struct Figure {
     BodyOptions bo;
-    bo.pose = s.cut == CutType::Body ? BodyPose::Standing : BodyPose::Seated;
-    bo.scale = kid ? 0.72f : 1.0f;
-    bo.female = s.gender == Gender::Girl;
-    bo.skin = SkinTone(s.skin);
-    bo.shoes = s.cut == CutType::Face;
-    BodyModel body = BuildBody(bo);
+    BodyModel body;
+    HeadOptions ho;
+    HeadModel head;
+    /// Where the head's base sits in the client, and inside the neck joint.
+    snip::Vector3 headAt{0, 0, 0};
+    snip::Vector3 inNeck{0, 0, 0};
+    snip::GameObject* bodyObject = nullptr;
+    snip::GameObject* neck = nullptr;
+    snip::SkinnedMeshRenderer* face = nullptr;
+};
+
+Figure BuildFigure(snip::World& w, snip::Transform* t, const ClientSpec& s) {
+    Figure f;
+    const bool kid = s.gender == Gender::Kid;
+    f.bo.pose = s.cut == CutType::Body ? BodyPose::Standing : BodyPose::Seated;
+    f.bo.scale = kid ? 0.72f : 1.0f;
+    f.bo.female = s.gender == Gender::Girl;
+    f.bo.skin = SkinTone(s.skin);
+    f.bo.shoes = s.cut == CutType::Face;
+    f.body = BuildBody(f.bo);
     // A kid is walked to its own spot 0.26 m in front of where the camera rig turns at the chair
     // (the rig's pivot stands at z 1.14 for a kid, the spot at 1.4); it sits back on its seat so
     // that its head is where the rig turns about, and a turn of the rig goes round the head.
     const snip::Vector3 seat =
         kid ? snip::Vector3(0.0f, 0.0f, -kKidSitBack) : snip::Vector3(0.0f, 0.0f, 0.0f);
-    snip::GameObject* bodyObject =
-        Plain(w, t, "Body", body.mesh, SharedMaterial("Standard", snip::Color::White()), seat);
+    f.bodyObject = Plain(w, t, "Body", f.body.mesh, SharedMaterial("Standard", snip::Color::White()), seat);
 
-    HeadOptions ho;
-    ho.shape = kid ? HeadShape::Kid() : s.gender == Gender::Girl ? HeadShape::Woman() : HeadShape::Adult();
-    ho.skin = SkinTone(s.skin);
-    if (s.gender == Gender::Girl) ho.lips = {0.78f, 0.3f, 0.36f, 1};
+    f.ho.shape = kid ? HeadShape::Kid() : s.gender == Gender::Girl ? HeadShape::Woman() : HeadShape::Adult();
+    f.ho.skin = SkinTone(s.skin);
+    if (s.gender == Gender::Girl) f.ho.lips = {0.78f, 0.3f, 0.36f, 1};
     if (s.hair.present) {
         const snip::Color h = HairColour(s.hair.colour);
-        ho.brows = {h.r * 0.8f, h.g * 0.8f, h.b * 0.8f, 1};
+        f.ho.brows = {h.r * 0.8f, h.g * 0.8f, h.b * 0.8f, 1};
     }
-    HeadModel head = BuildHead(ho);
-    snip::Vector3 headAt = body.rig.neckTop - head.rig.neckBase;
-    snip::GameObject* neck = w.CreateGameObject("Neck", t);
-    neck->transform()->SetLocalPosition(body.rig.neckTop + seat);
-    snip::Vector3 inNeck = headAt - body.rig.neckTop;
-    auto* face = Skinned(w, neck->transform(), "Face", head.mesh, SharedMaterial("Standard", snip::Color::White()), inNeck);
-    Touchable(face);
-    Touchable(bodyObject->transform());
-    ClientBuild build(w, s);
-    build.root = root;
-    build.neck = neck->transform();
-    build.headInNeck = inNeck;
-    build.face = face;
-    build.body = &bo;
-    build.bodyModel = &body;
-    build.head = &ho;
-    build.headModel = &head;
+    f.head = BuildHead(f.ho);
+    f.headAt = f.body.rig.neckTop - f.head.rig.neckBase;
+    f.neck = w.CreateGameObject("Neck", t);
+    f.neck->transform()->SetLocalPosition(f.body.rig.neckTop + seat);
+    f.inNeck = f.headAt - f.body.rig.neckTop;
+    f.face = Skinned(w, f.neck->transform(), "Face", f.head.mesh, SharedMaterial("Standard", snip::Color::White()),
+                     f.inNeck);
+    Touchable(f.face);
+    Touchable(f.bodyObject->transform());
+    return f;
+}
 
+/// The client component: who it is, what it asks for, and where the cameras look at it.
+Client* AddClient(snip::World& w, snip::GameObject* root, const ClientSpec& s, const Figure& f) {
+    snip::Transform* t = root->transform();
+    const bool kid = s.gender == Gender::Kid;
     auto* client = root->AddComponent<Client>();
     client->gender = s.gender;
     client->cutType = s.cut;
@@ -354,15 +361,15 @@ snip::GameObject* BuildClient(snip::World& w, snip::Transform* parent, const Cli
         client->SurpriseTools = {ToolTemplate(ToolType::Trimmer, TaskType::HairCut),
                                  ToolTemplate(ToolType::HairSpray, TaskType::HairColor)};
     if (kid) client->kidFemale = KidFemaleTemplate(s.companion);
-    client->anim = Animated(bodyObject);
-    client->faceSkin = face;
-    client->Neck = neck->transform();
-    client->LookMeTras = face->transform();
+    client->anim = Animated(f.bodyObject);
+    client->faceSkin = f.face;
+    client->Neck = f.neck->transform();
+    client->LookMeTras = f.face->transform();
     if (s.cut == CutType::Face) {
         snip::GameObject* aim = w.CreateGameObject("LookMe", t);
         aim->layer = kClientLayer;
         auto* behind = root->AddComponent<LookBehind>();
-        behind->head = face->transform();
+        behind->head = f.face->transform();
         behind->aim = aim->transform();
         client->LookMeTras = aim->transform();
     }
@@ -370,8 +377,8 @@ snip::GameObject* BuildClient(snip::World& w, snip::Transform* parent, const Cli
         // A body client's work is on the chest or the back: the tools aim at the middle of the
         // torso, so that their tip rays go into the skin under the finger rather than up to the face.
         constexpr float kWorkHeight = 0.67f;
-        const snip::Vector3 front = body.rig.Torso(0.0f, kWorkHeight);
-        const snip::Vector3 back = body.rig.Torso(snip::math::kPi, kWorkHeight);
+        const snip::Vector3 front = f.body.rig.Torso(0.0f, kWorkHeight);
+        const snip::Vector3 back = f.body.rig.Torso(snip::math::kPi, kWorkHeight);
         snip::GameObject* aim = w.CreateGameObject("LookMe", t);
         aim->layer = kClientLayer;
         aim->transform()->SetLocalPosition((front + back) * 0.5f);
@@ -397,21 +404,27 @@ snip::GameObject* BuildClient(snip::World& w, snip::Transform* parent, const Cli
         constexpr float kKidSeatLift = 0.45f;
         auto* pictures = root->AddComponent<RenderCamPos>();
         pictures->oSize = kid ? 0.15f : 0.18f;
-        pictures->yPos = headAt.y + (kid ? kKidSeatLift : 0.0f) + 0.01f - kPictureRigHeight;
+        pictures->yPos = f.headAt.y + (kid ? kKidSeatLift : 0.0f) + 0.01f - kPictureRigHeight;
     }
+    return client;
+}
 
+/// The hair on the head (with its target style for chair clients) and the beard.
+void AddHeadHair(snip::World& w, ClientBuild& build, const Figure& f, Client* client) {
+    const ClientSpec& s = build.plan;
+    snip::Transform* neck = f.neck->transform();
     if (s.hair.present) {
         HairOptions hair;
         hair.style = s.hair.style;
         hair.vertexCount = s.hair.vertices;
-        hair.head = ho.shape;
+        hair.head = f.ho.shape;
         hair.color = HairColour(s.hair.colour);
-        build.hair = Skinned(w, neck->transform(), "Hair", BuildHairCap(hair), SharedMaterial("Hair", snip::Color::White()), inNeck);
+        build.hair = Skinned(w, neck, "Hair", BuildHairCap(hair), SharedMaterial("Hair", snip::Color::White()), f.inNeck);
         Touchable(build.hair);
         // Body clients keep their hair as it is; only chair clients have a target style.
         if (s.cut == CutType::Face) {
-            auto* after = Skinned(w, neck->transform(), "AfterHair", BuildAfterHair(hair),
-                                  SharedMaterial("Hair", snip::Color::White()), inNeck);
+            auto* after = Skinned(w, neck, "AfterHair", BuildAfterHair(hair), SharedMaterial("Hair", snip::Color::White()),
+                                  f.inNeck);
             // Styles on the same grid have the same uv and triangles: one list of each serves both.
             after->sharedMesh()->ShareUVsOf(*build.hair->sharedMesh());
             after->sharedMesh()->ShareTrianglesOf(*build.hair->sharedMesh());
@@ -423,51 +436,54 @@ snip::GameObject* BuildClient(snip::World& w, snip::Transform* parent, const Cli
         BeardOptions beard;
         beard.style = s.beard.style;
         beard.vertexCount = s.beard.vertices;
-        beard.head = ho.shape;
+        beard.head = f.ho.shape;
         beard.color = HairColour(s.hair.present ? s.hair.colour : 1);
-        client->BeardSM = Skinned(w, neck->transform(), "Beard", BuildBeard(beard), SharedMaterial("Hair", snip::Color::White()), inNeck);
+        client->BeardSM = Skinned(w, neck, "Beard", BuildBeard(beard), SharedMaterial("Hair", snip::Color::White()), f.inNeck);
         Touchable(client->BeardSM.Get());
         build.beard = client->BeardSM.Get();
     }
-    if (s.cut == CutType::Body) {
-        client->towel = Skinned(w, t, "Towel", BuildTowel(bo), SharedMaterial("Standard", {0.96f, 0.96f, 0.94f, 1}), {0, 0, 0});
-        Touchable(client->towel.Get());
-        if (s.bodyHair) {
-            // Body hair is thin: seen from the camera it darkens the skin rather than covering it.
-            const snip::Color hairTone = snip::Color::Lerp(HairColour(s.hair.present ? s.hair.colour : 1), bo.skin, 0.3f);
-            // Thin hair: about half the hairs stand, so the skin shows through (the hair shader
-            // drops what has alpha below 0.5).
-            auto sparse = [](std::shared_ptr<snip::Mesh> mesh, int seed) {
-                std::span<snip::Color> colours = mesh->EditColors();
-                const int n = static_cast<int>(colours.size());
-                for (int i = 0; i < n; ++i) colours[static_cast<size_t>(i)].a = Hash01(i, 3, seed) < 0.5f ? 1.0f : 0.0f;
-                return mesh;
-            };
-            client->Bodyhair1 = Skinned(w, t, "ChestHair", sparse(BuildBodyHair(BodyHairArea::Chest, 2500, bo, hairTone), 1),
-                                        SharedMaterial("Hair", snip::Color::White()), {0, 0, 0});
-            client->Bodyhair2 = Skinned(w, t, "BackHair", sparse(BuildBodyHair(BodyHairArea::Back, 2500, bo, hairTone), 2),
-                                        SharedMaterial("Hair", snip::Color::White()), {0, 0, 0});
-        }
-    }
-    {
-        OutfitKind kind = s.outfit == "Shirt"         ? OutfitKind::Shirt
-                          : s.outfit == "Suit"        ? OutfitKind::Suit
-                          : s.outfit == "SuitWithTie" ? OutfitKind::SuitWithTie
-                                                      : OutfitKind::TShirt;
-        const OutfitColours colours = ColoursFor(s);
-        snip::GameObject* clothes = MakeEmpty(w, t, "Clothes");
-        clothes->layer = kClientLayer;
-        client->cloth = Animated(clothes);
-        for (const OutfitPiece& piece : BuildOutfit(kind, bo)) {
-            const bool jeans = piece.slot == "Jeans";
-            const snip::Color c = jeans                                              ? colours.jeans
-                                  : piece.slot == "Tie"                               ? colours.tie
-                                  : piece.slot == "Shirt" && kind != OutfitKind::Shirt ? colours.shirt
-                                                                                      : colours.top;
-            // The jeans stay on at the chair; the rest comes off under the cape.
-            snip::GameObject* g = Plain(w, jeans ? t : clothes->transform(), piece.slot, piece.mesh, SharedMaterial("Standard", c), {0, 0, 0});
-            if (jeans) client->Jeans = Animated(g);
-        }
+}
+
+/// A body client's towel, and the chest and back hair it may have to wax away.
+void AddTowelAndBodyHair(snip::World& w, snip::Transform* t, const ClientSpec& s, const BodyOptions& bo, Client* client) {
+    client->towel = Skinned(w, t, "Towel", BuildTowel(bo), SharedMaterial("Standard", {0.96f, 0.96f, 0.94f, 1}), {0, 0, 0});
+    Touchable(client->towel.Get());
+    if (!s.bodyHair) return;
+    // Body hair is thin: seen from the camera it darkens the skin rather than covering it.
+    const snip::Color hairTone = snip::Color::Lerp(HairColour(s.hair.present ? s.hair.colour : 1), bo.skin, 0.3f);
+    // Thin hair: about half the hairs stand, so the skin shows through (the hair shader
+    // drops what has alpha below 0.5).
+    auto sparse = [](std::shared_ptr<snip::Mesh> mesh, int seed) {
+        std::span<snip::Color> colours = mesh->EditColors();
+        const int n = static_cast<int>(colours.size());
+        for (int i = 0; i < n; ++i) colours[static_cast<size_t>(i)].a = Hash01(i, 3, seed) < 0.5f ? 1.0f : 0.0f;
+        return mesh;
+    };
+    client->Bodyhair1 = Skinned(w, t, "ChestHair", sparse(BuildBodyHair(BodyHairArea::Chest, 2500, bo, hairTone), 1),
+                                SharedMaterial("Hair", snip::Color::White()), {0, 0, 0});
+    client->Bodyhair2 = Skinned(w, t, "BackHair", sparse(BuildBodyHair(BodyHairArea::Back, 2500, bo, hairTone), 2),
+                                SharedMaterial("Hair", snip::Color::White()), {0, 0, 0});
+}
+
+/// The outfit in the client's colours, and the barber's cape for chair clients.
+void AddClothes(snip::World& w, snip::Transform* t, const ClientSpec& s, const BodyOptions& bo, Client* client) {
+    OutfitKind kind = s.outfit == "Shirt"         ? OutfitKind::Shirt
+                      : s.outfit == "Suit"        ? OutfitKind::Suit
+                      : s.outfit == "SuitWithTie" ? OutfitKind::SuitWithTie
+                                                  : OutfitKind::TShirt;
+    const OutfitColours colours = ColoursFor(s);
+    snip::GameObject* clothes = MakeEmpty(w, t, "Clothes");
+    clothes->layer = kClientLayer;
+    client->cloth = Animated(clothes);
+    for (const OutfitPiece& piece : BuildOutfit(kind, bo)) {
+        const bool jeans = piece.slot == "Jeans";
+        const snip::Color c = jeans                                              ? colours.jeans
+                              : piece.slot == "Tie"                               ? colours.tie
+                              : piece.slot == "Shirt" && kind != OutfitKind::Shirt ? colours.shirt
+                                                                                  : colours.top;
+        // The jeans stay on at the chair; the rest comes off under the cape.
+        snip::GameObject* g = Plain(w, jeans ? t : clothes->transform(), piece.slot, piece.mesh, SharedMaterial("Standard", c), {0, 0, 0});
+        if (jeans) client->Jeans = Animated(g);
     }
     // The barber's cape is for the chair; body work needs the back and chest bare.
     if (s.cut == CutType::Face) {
@@ -475,8 +491,12 @@ snip::GameObject* BuildClient(snip::World& w, snip::Transform* parent, const Cli
         client->Apron = Animated(apron);
         apron->SetActive(false);
     }
+}
 
-    build.client = client;
+/// Every task, dressed by its kind, and the cameras for the moves between them.
+void AddTasks(ClientBuild& build) {
+    const ClientSpec& s = build.plan;
+    Client* client = build.client;
     for (size_t i = 0; i < s.tasks.size(); ++i) {
         const TaskSpec& ts = s.taskSpecs[i];
         snipwell::TaskDetails td;
@@ -492,12 +512,35 @@ snip::GameObject* BuildClient(snip::World& w, snip::Transform* parent, const Cli
     bool moves = false;
     for (const TaskSpec& ts : s.taskSpecs) moves = moves || ts.camera.has_value();
     if (moves) {
-        auto* cams = root->AddComponent<TaskCamPos>();
+        auto* cams = build.root->AddComponent<TaskCamPos>();
         for (size_t i = 1; i < s.taskSpecs.size(); ++i) {
             TaskCamera c = s.taskSpecs[i].camera.value_or(ChairTaskCamera(s));
             cams->Pos.push_back(AllPos{c.angle, c.y, c.fov, c.neck});
         }
     }
+}
+
+snip::GameObject* BuildClient(snip::World& w, snip::Transform* parent, const ClientSpec& s) {
+    snip::GameObject* root = w.CreateGameObject(s.name, parent);
+    root->layer = kClientLayer;
+    snip::Transform* t = root->transform();
+    const Figure f = BuildFigure(w, t, s);
+    ClientBuild build(w, s);
+    build.root = root;
+    build.neck = f.neck->transform();
+    build.headInNeck = f.inNeck;
+    build.face = f.face;
+    build.body = &f.bo;
+    build.bodyModel = &f.body;
+    build.head = &f.ho;
+    build.headModel = &f.head;
+
+    Client* client = AddClient(w, root, s, f);
+    AddHeadHair(w, build, f, client);
+    if (s.cut == CutType::Body) AddTowelAndBodyHair(w, t, s, f.bo, client);
+    AddClothes(w, t, s, f.bo, client);
+    build.client = client;
+    AddTasks(build);
     AddClientLook(build);
     AddClientViews(build);
     return root;

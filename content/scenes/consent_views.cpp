@@ -1,8 +1,6 @@
 // The consent screens and the privacy settings as the build carries them ("GDPRView" and
 // "PrivacySettingsView"): readable pages for the 1080 x 1920 screen, with the words of
-// content/data/consent.json. Links sit on lines of their own, so a tap lands on them whatever the
-// font measures.
-#include <cmath>
+// content/data/consent.json. Links sit on lines of their own, under the text they belong to.
 #include <memory>
 #include <string>
 
@@ -49,35 +47,6 @@ constexpr float kHeaderHeight = 124.0f;
 // The pages' lowest buttons sit above a banner's slot at the bottom of the screen (the views also
 // open from the salon, where the banner shows and takes the taps on it).
 constexpr float kBottomRow = 255.0f;
-
-/// Gives a wrapped text in a layout more room than the engine's measure of it: the window's font
-/// is wider than that measure, so its lines wrap sooner and would run into what follows.
-class TextSlack : public snip::Behaviour {
-  public:
-    snip::Handle<snip::Text> text;
-    snip::Handle<snip::LayoutElement> element;
-
-    void OnEnable() override { Apply(); }
-    void LateUpdate() override { Apply(); }
-
-  private:
-    void Apply() {
-        snip::Text* t = text.Get();
-        snip::LayoutElement* e = element.Get();
-        if (!t || !e) return;
-        const float line = t->fontSize * snip::kLineHeightPerFontSize * t->lineSpacing;
-        const float want = t->text.empty() ? 0.0f : t->preferredHeight() * 1.2f + line * 0.6f;
-        if (std::abs(want - e->preferredHeight) < 0.5f) return;
-        e->minHeight = want;
-        e->preferredHeight = want;
-    }
-};
-
-void AddSlack(snip::Text* text) {
-    auto* slack = text->gameObject()->AddComponent<TextSlack>();
-    slack->text = text;
-    slack->element = text->gameObject()->AddComponent<snip::LayoutElement>();
-}
 
 std::string LinkText(const std::string& id, const std::string& text) {
     return "<link=\"" + id + "\"><color=" + kLinkColour + "><u>" + text + "</u></color></link>";
@@ -223,7 +192,6 @@ snip::Prefab ExpandedTextTemplate() {
                 snip::Text* t = LinkedText(w, parent, "ExpandedText", UiPlace::At({0.5f, 0.5f}, {900, 60}),
                                            "", kRowSize, snip::TextAnchor::UpperLeft);
                 t->lineSpacing = 1.15f;
-                AddSlack(t);
                 return t->gameObject();
             }};
 }
@@ -266,7 +234,6 @@ snip::Prefab PartnerInfoTemplate(const Texts& texts) {
             snip::Text* details = MakeLabel(w, box, "PartnerDetails", UiPlace::At({0.5f, 0.5f}, {900, 60}),
                                             "", kRowSize, palette::kInk, snip::TextAnchor::UpperLeft);
             details->enableWordWrapping = true;
-            AddSlack(details);
             info->infoText = details;
             // The link on a line of its own: where it is drawn and where it is tapped agree.
             snip::Text* link = LinkedText(w, box, "PartnerPolicyLink", UiPlace::At({0.5f, 0.5f}, {900, 60}),

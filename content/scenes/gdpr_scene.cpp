@@ -125,11 +125,10 @@ void GdprDemo::BtnCloseNotice() {
     snip::SetActive(notice, false);
 }
 
-void BuildGdprScene(snip::World& w, snip::Scene& /*scene*/) {
-    MakeBackdropCamera(w, {0.97f, 0.90f, 0.86f, 1.0f});
-    std::shared_ptr<Qorvel::QorvelSDKSettings> settings = Qorvel::QorvelSDKSettings::Load();
+namespace {
 
-    // The gate and its helpers, first, so the gate is there when the screens wake.
+/// The gate and its helpers, with the switches' pictures and the button sound.
+GDPR_Manager* MakeGate(snip::World& w) {
     snip::GameObject* gdpr = w.CreateGameObject("GDPR");
     auto* gate = gdpr->AddComponent<GDPR_Manager>();
     gdpr->AddComponent<GDPRCountryManager>();
@@ -141,8 +140,12 @@ void BuildGdprScene(snip::World& w, snip::Scene& /*scene*/) {
     gate->ButtonSound = click;
     gate->sprOn = snip::SpriteRegistry::Get(kSwitchOnSprite);
     gate->sprOff = snip::SpriteRegistry::Get(kSwitchOffSprite);
+    return gate;
+}
 
-    // The stand-in for the game behind the gate.
+/// The stand-in for the game behind the gate: the answers once it lets the player through, the
+/// rate-us view, and links of each kind.
+GdprDemo* MakeGameStandIn(snip::World& w, GDPR_Manager* gate, const Qorvel::QorvelSDKSettings& settings) {
     snip::Canvas* game = MakeCanvas(w, "GameCanvas", 0);
     snip::Transform* g = game->transform();
     auto* demo = game->gameObject()->AddComponent<GdprDemo>();
@@ -159,9 +162,9 @@ void BuildGdprScene(snip::World& w, snip::Scene& /*scene*/) {
             demo, &GdprDemo::BtnRateUs);
 
     WebLinks(w, g, "TermsLink", UiPlace::At({0.5f, 0.575f}, {900, 80}),
-             Link(settings->termsLink, "Terms of use"), 48);
+             Link(settings.termsLink, "Terms of use"), 48);
     snip::Button* open = MakeButton(w, g, "OpenLinkBtn", UiPlace::At({0.5f, 0.50f}, {900, 100}),
-                                    settings->privacyPolicyLink, palette::kSky, palette::kInk);
+                                    settings.privacyPolicyLink, palette::kSky, palette::kInk);
     open->gameObject()->AddComponent<OpenLink>();
 
     // Partner links raise the link event, one link a line.
@@ -169,7 +172,7 @@ void BuildGdprScene(snip::World& w, snip::Scene& /*scene*/) {
     for (const char* partner : {"Adjust", "Firebase", "GameAnalytics"}) {
         if (!partners.empty()) partners += "\n";
         partners +=
-            Link(settings->PartnerPrivacyPolicyLink(partner), std::string("Privacy Policy | ") + partner);
+            Link(settings.PartnerPrivacyPolicyLink(partner), std::string("Privacy Policy | ") + partner);
     }
     snip::Text* partnerText =
         MakeLabel(w, g, "PartnerLinks", UiPlace::At({0.5f, 0.385f}, {900, 200}), partners, 44, palette::kInk);
@@ -187,40 +190,11 @@ void BuildGdprScene(snip::World& w, snip::Scene& /*scene*/) {
     OnClick(MakeButton(w, g, "AskAgainBtn", UiPlace::At({0.5f, 0.08f}, {520, 130}), "Ask me again",
                        palette::kShadow),
             demo, &GdprDemo::BtnAskAgain);
+    return demo;
+}
 
-    // The gate's canvas: the tint, the loading screen and the five screens over the game.
-    snip::Canvas* canvas = MakeCanvas(w, "GDPRCanvas", 50);
-    snip::Transform* root = canvas->transform();
-    gate->GDPRCanvas = canvas->gameObject();
-    gate->tintScreen = MakePanel(w, root, "Tint", UiPlace::Fill(), {0.1f, 0.08f, 0.14f, 0.7f})->gameObject();
-    snip::Image* loading = MakePanel(w, root, "Loading", UiPlace::At({0.5f, 0.5f}, {600, 200}),
-                                     palette::kPanel, "shape:round:50");
-    MakeLabel(w, loading->transform(), "Text", UiPlace::Fill(), "Loading...", 60, palette::kInk);
-    gate->loading = loading->gameObject();
-
-    snip::Transform* s1 =
-        Card(w, root, "Screen1", "Your privacy",
-             "We and our partners use data from this device to improve <Name> and to show you ads. "
-             "You decide what we may use.");
-    WebLinks(w, s1, "PrivacyLink", UiPlace::At({0.5f, 0.38f}, {800, 80}),
-             Link(settings->privacyPolicyLink, "Privacy Policy"), 48);
-    OnClick(MakeButton(w, s1, "AcceptAllBtn", UiPlace::At({0.5f, 0.22f}, {640, 150}), "<b>Accept all</b>",
-                       palette::kGood),
-            gate, &GDPR_Manager::UserConsentAccept);
-    OnClick(MakeButton(w, s1, "ManageBtn", UiPlace::At({0.5f, 0.09f}, {640, 120}), "Manage settings",
-                       palette::kShadow),
-            gate, &GDPR_Manager::UserManageSettings);
-    gate->screen1 = s1->gameObject();
-
-    snip::Transform* s2 =
-        Card(w, root, "Screen2", "How we use data",
-             "Analytics tell us which levels are too hard and what to make better.\n\n"
-             "Adverts keep the game free. Personalised adverts are chosen by what you like.");
-    OnClick(
-        MakeButton(w, s2, "NextBtn", UiPlace::At({0.5f, 0.12f}, {640, 150}), "<b>Next</b>", palette::kAccent),
-        gate, &GDPR_Manager::UserManageSettingsNext);
-    gate->screen2 = s2->gameObject();
-
+/// The third screen: the two switches and its buttons.
+snip::Transform* MakeChoicesScreen(snip::World& w, snip::Transform* root, GDPR_Manager* gate) {
     snip::Transform* s3 = Card(w, root, "Screen3", "Your choices", "");
     struct Row {
         const char* name;
@@ -246,6 +220,44 @@ void BuildGdprScene(snip::World& w, snip::Scene& /*scene*/) {
             gate, &GDPR_Manager::UserAccepts);
     OnClick(MakeButton(w, s3, "BackBtn", UiPlace::At({0.5f, 0.09f}, {640, 120}), "Back", palette::kShadow),
             gate, &GDPR_Manager::UserBackFromSettings);
+    return s3;
+}
+
+/// The gate's canvas: the tint, the loading screen and the five screens over the game.
+void MakeGateScreens(snip::World& w, GDPR_Manager* gate, GdprDemo* demo, const Qorvel::QorvelSDKSettings& settings) {
+    snip::Canvas* canvas = MakeCanvas(w, "GDPRCanvas", 50);
+    snip::Transform* root = canvas->transform();
+    gate->GDPRCanvas = canvas->gameObject();
+    gate->tintScreen = MakePanel(w, root, "Tint", UiPlace::Fill(), {0.1f, 0.08f, 0.14f, 0.7f})->gameObject();
+    snip::Image* loading = MakePanel(w, root, "Loading", UiPlace::At({0.5f, 0.5f}, {600, 200}),
+                                     palette::kPanel, "shape:round:50");
+    MakeLabel(w, loading->transform(), "Text", UiPlace::Fill(), "Loading...", 60, palette::kInk);
+    gate->loading = loading->gameObject();
+
+    snip::Transform* s1 =
+        Card(w, root, "Screen1", "Your privacy",
+             "We and our partners use data from this device to improve <Name> and to show you ads. "
+             "You decide what we may use.");
+    WebLinks(w, s1, "PrivacyLink", UiPlace::At({0.5f, 0.38f}, {800, 80}),
+             Link(settings.privacyPolicyLink, "Privacy Policy"), 48);
+    OnClick(MakeButton(w, s1, "AcceptAllBtn", UiPlace::At({0.5f, 0.22f}, {640, 150}), "<b>Accept all</b>",
+                       palette::kGood),
+            gate, &GDPR_Manager::UserConsentAccept);
+    OnClick(MakeButton(w, s1, "ManageBtn", UiPlace::At({0.5f, 0.09f}, {640, 120}), "Manage settings",
+                       palette::kShadow),
+            gate, &GDPR_Manager::UserManageSettings);
+    gate->screen1 = s1->gameObject();
+
+    snip::Transform* s2 =
+        Card(w, root, "Screen2", "How we use data",
+             "Analytics tell us which levels are too hard and what to make better.\n\n"
+             "Adverts keep the game free. Personalised adverts are chosen by what you like.");
+    OnClick(
+        MakeButton(w, s2, "NextBtn", UiPlace::At({0.5f, 0.12f}, {640, 150}), "<b>Next</b>", palette::kAccent),
+        gate, &GDPR_Manager::UserManageSettingsNext);
+    gate->screen2 = s2->gameObject();
+
+    snip::Transform* s3 = MakeChoicesScreen(w, root, gate);
     gate->screen3 = s3->gameObject();
 
     snip::Transform* s4 =
@@ -276,6 +288,17 @@ void BuildGdprScene(snip::World& w, snip::Scene& /*scene*/) {
     gate->screen5 = s5->gameObject();
     demo->notice = s5->gameObject();
     for (snip::Transform* s : {s1, s2, s3, s4, s5->transform()}) s->gameObject()->SetActive(false);
+}
+
+}  // namespace
+
+void BuildGdprScene(snip::World& w, snip::Scene& /*scene*/) {
+    MakeBackdropCamera(w, {0.97f, 0.90f, 0.86f, 1.0f});
+    std::shared_ptr<Qorvel::QorvelSDKSettings> settings = Qorvel::QorvelSDKSettings::Load();
+    // The gate and its helpers, first, so the gate is there when the screens wake.
+    GDPR_Manager* gate = MakeGate(w);
+    GdprDemo* demo = MakeGameStandIn(w, gate, *settings);
+    MakeGateScreens(w, gate, demo, *settings);
 }
 
 }  // namespace snipwell::content

@@ -1,13 +1,32 @@
 #pragma once
 // Non-owning, trivially copyable reference to a scene object. Null by default; reads as null
 // once the object is destroyed. Look it up again at every use (after every co_await too).
+//
+// Following a null handle with -> or * is a mistake (test it first: `if (!h) return;`). A debug
+// build stops there with a message naming the handle's type; a release build reads the null.
 
 #include <cstddef>
+#include <string_view>
 #include <type_traits>
 
 #include "engine/core/object.h"
 
 namespace snip {
+
+namespace detail {
+/// The name of T as the compiler writes it ("snipwell::Client"); T need not be complete.
+template <typename T>
+constexpr std::string_view TypeName() {
+    // GCC: "... TypeName() [with T = X; std::string_view = ...]"; Clang: "... TypeName() [T = X]".
+    std::string_view f = __PRETTY_FUNCTION__;
+    const size_t at = f.find("T = ");
+    if (at == std::string_view::npos) return "?";
+    f.remove_prefix(at + 4);
+    return f.substr(0, f.find_first_of(";]"));
+}
+/// Stops the program: a handle of `typeName` was followed while null.
+[[noreturn]] void NullHandleFollowed(std::string_view typeName, const char* how);
+}  // namespace detail
 
 template <typename T>
 class Handle {
@@ -26,8 +45,9 @@ public:
         Object* o = ObjectRegistry::Lookup(id);
         return o ? static_cast<T*>(o) : nullptr;
     }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    /// The object; following a null handle stops a debug build (see above).
+    T* operator->() const { return Checked("->"); }
+    T& operator*() const { return *Checked("*"); }
     explicit operator bool() const { return Get() != nullptr; }
 
     /// The object as a U when it is one, else null.
@@ -43,6 +63,14 @@ public:
     friend bool operator==(const Handle& a, std::nullptr_t) { return !a; }
 
 private:
+    T* Checked([[maybe_unused]] const char* how) const {
+        T* object = Get();
+#ifndef NDEBUG
+        if (!object) detail::NullHandleFollowed(detail::TypeName<T>(), how);
+#endif
+        return object;
+    }
+
     ObjectId id;
 };
 

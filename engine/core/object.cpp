@@ -1,7 +1,12 @@
 #include "engine/core/object.h"
 
 #include <cassert>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
+
+#include "engine/core/handle.h"
 
 namespace snip {
 namespace {
@@ -57,5 +62,15 @@ void ObjectRegistry::Unregister(ObjectId id) {
 }
 
 size_t ObjectRegistry::LiveCount() { return Reg().live; }
+
+void detail::NullHandleFollowed(std::string_view typeName, const char* how) {
+    const std::string type(typeName);
+    std::fprintf(stderr,
+                 "Handle<%s> followed with '%s' while null: its object was destroyed or never set. Test the "
+                 "handle first (if (!handle) ...) or read it with Get().\n",
+                 type.c_str(), how);
+    std::fflush(stderr);
+    std::abort();
+}
 
 }  // namespace snip

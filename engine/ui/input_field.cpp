@@ -5,32 +5,14 @@
 #include <cstring>
 
 #include "engine/core/game_object.h"
+#include "engine/core/utf8.h"
 #include "engine/core/world.h"
 #include "engine/ui/event_system.h"
-#include "engine/ui/rich_text.h"
 #include "engine/ui/text.h"
 
 namespace snip {
 
 namespace {
-
-void AppendUtf8(std::string& out, uint32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 bool AsciiLetterOrDigit(uint32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
@@ -88,8 +70,7 @@ void InputField::Assign(const std::string& value, bool notify) {
         Changed();
         return;
     }
-    utf8.clear();
-    for (uint32_t c : chars) AppendUtf8(utf8, c);
+    utf8 = EncodeUtf8(chars);
     UpdateLabel();
     CaretMoved();
 }
@@ -107,8 +88,7 @@ bool InputField::Insert(const std::vector<uint32_t>& typed) {
 }
 
 void InputField::Changed() {
-    utf8.clear();
-    for (uint32_t c : chars) AppendUtf8(utf8, c);
+    utf8 = EncodeUtf8(chars);
     UpdateLabel();
     CaretMoved();
     // A copy: a handler may set the text again while the others still read this one.

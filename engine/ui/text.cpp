@@ -1,5 +1,6 @@
 #include "engine/ui/text.h"
 
+#include "engine/core/world.h"
 #include "engine/ui/rect_transform.h"
 
 namespace snip {
@@ -44,12 +45,20 @@ TextLayoutSettings Text::Settings() const {
     return s;
 }
 
+const GlyphMetrics& Text::Metrics() const {
+    const GlyphMetrics* installed = FindService<GlyphMetrics>(*this);
+    return installed ? *installed : HeadlessGlyphMetrics();
+}
+
 const TextLayout& Text::Layout() const {
     const RichText& rich = Parsed();
     TextLayoutSettings s = Settings();
-    if (!hasLayout || layoutParseStamp != parseStamp || !SameSettings(s, layoutSettings)) {
-        layout = LayOutText(rich, s);
+    const GlyphMetrics& metrics = Metrics();
+    if (!hasLayout || layoutParseStamp != parseStamp || !SameSettings(s, layoutSettings) ||
+        layoutMetrics != &metrics) {
+        layout = LayOutText(rich, s, metrics);
         layoutSettings = s;
+        layoutMetrics = &metrics;
         layoutParseStamp = parseStamp;
         hasLayout = true;
     }
@@ -69,15 +78,21 @@ std::optional<TextLink> Text::FindIntersectingLink(Vector2 screenPoint) const {
     return std::nullopt;
 }
 
+TextCaret Text::CaretAt(int index) const {
+    return snip::CaretAt(Layout(), index, Settings(), Metrics());
+}
+
 float Text::preferredWidth() const {
     const RichText& rich = Parsed();
     TextLayoutSettings s = Settings();
     s.wrap = false;
     // Only the line breaks matter for the unwrapped width, not where the rect is.
     s.rect = {};
-    if (unwrappedStamp != parseStamp || !SameSettings(s, unwrappedSettings)) {
-        unwrappedWidth = LayOutText(rich, s).width;
+    const GlyphMetrics& metrics = Metrics();
+    if (unwrappedStamp != parseStamp || !SameSettings(s, unwrappedSettings) || unwrappedMetrics != &metrics) {
+        unwrappedWidth = LayOutText(rich, s, metrics).width;
         unwrappedSettings = s;
+        unwrappedMetrics = &metrics;
         unwrappedStamp = parseStamp;
     }
     return unwrappedWidth;

@@ -1,13 +1,15 @@
 #pragma once
 // A label: a string with rich-text tags (see rich_text.h), a base font size, colour, style and
-// alignment. The parsed runs and the layout are cached and redone when the text, the size or the
-// rect change, so reading them every frame is cheap.
+// alignment. The parsed runs and the layout (text_layout.h, with the world's glyph metrics) are
+// cached and redone when the text, the size, the rect or the metrics change, so reading them
+// every frame is cheap.
 
 #include <optional>
 #include <string>
 
 #include "engine/ui/graphic.h"
 #include "engine/ui/rich_text.h"
+#include "engine/ui/text_layout.h"
 
 namespace snip {
 
@@ -34,8 +36,13 @@ class Text : public Graphic {
     const RichText& Parsed() const;
     /// The text without its tags.
     const std::string& GetParsedText() const { return Parsed().plainText; }
-    /// The engine layout of the current text in the current rect.
+    /// The layout of the current text in the current rect, in local space: what the desktop
+    /// draws and what taps and layout groups measure.
     const TextLayout& Layout() const;
+    /// The glyph metrics the layout uses: the world's GlyphMetrics service, else the headless ones.
+    const GlyphMetrics& Metrics() const;
+    /// The caret before character `index` (code points of the shown text), in local space.
+    TextCaret CaretAt(int index) const;
     /// The link under `screenPoint` (its id and visible text), or none.
     std::optional<TextLink> FindIntersectingLink(Vector2 screenPoint) const;
 
@@ -56,12 +63,14 @@ class Text : public Graphic {
 
     mutable TextLayout layout;
     mutable TextLayoutSettings layoutSettings;
+    mutable const GlyphMetrics* layoutMetrics = nullptr;
     mutable bool hasLayout = false;
     mutable uint64_t layoutParseStamp = 0;
     mutable uint64_t parseStamp = 0;
     mutable float unwrappedWidth = 0.0f;
     mutable uint64_t unwrappedStamp = 0;
     mutable TextLayoutSettings unwrappedSettings;
+    mutable const GlyphMetrics* unwrappedMetrics = nullptr;
 };
 
 }  // namespace snip

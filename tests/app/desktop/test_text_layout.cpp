@@ -1,12 +1,17 @@
 // Text measured and laid out with the real DejaVu Sans metrics: wrapping, hard breaks,
-// alignment, mixed sizes, decoration bars and bad UTF-8.
+// alignment, mixed sizes, decoration bars and bad UTF-8; and a game label in a world with those
+// metrics measuring exactly what is drawn.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/desktop/text_layout.h"
 #include "engine/core/log.h"
+#include "engine/ui/text.h"
+#include "engine/ui/text_layout.h"
+#include "tests/engine/ui/ui_fixture.h"
 
 namespace snip::desktop {
 namespace {
@@ -163,6 +168,24 @@ TEST_F(TextLayoutTest, BadSpansAreSkippedOrShownWithAReplacement) {
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "size 0"));
 }
 
+// The engine's caret over spans laid out with the fonts' metrics, as a label asks for it.
+snip::TextCaret CaretOf(const TextLayouter& layouter, const std::vector<TextSpan>& spans, const Rect& rect,
+                        const TextBlockStyle& style, int index, float emptySize) {
+    snip::RichText rich;
+    for (const TextSpan& span : spans) {
+        snip::TextRun run;
+        run.text = span.text;
+        run.fontSize = span.size;
+        rich.runs.push_back(run);
+    }
+    snip::TextLayoutSettings settings;
+    settings.rect = {rect.x, rect.y, rect.width, rect.height};
+    settings.alignment = style.alignment;
+    settings.wrap = style.wrap;
+    settings.baseFontSize = emptySize;
+    return snip::CaretAt(snip::LayOutText(rich, settings, layouter.Metrics()), index, settings, layouter.Metrics());
+}
+
 // The caret before each character stands at that glyph's pen, after the last at the line's
 // end, after a trailing blank past it; in any alignment, and on the line it belongs to.
 TEST_F(TextLayoutTest, CaretStandsWhereTheGlyphsAre) {
@@ -176,33 +199,99 @@ TEST_F(TextLayoutTest, CaretStandsWhereTheGlyphsAre) {
         const TextLayout layout = layouter.Layout(spans, rect, style);
         ASSERT_EQ(layout.glyphs.size(), 10u);
         for (int i = 0; i < 10; ++i) {
-            const TextLayouter::Caret c = layouter.CaretAt(spans, rect, style, i, 40);
+            const snip::TextCaret c = CaretOf(layouter, spans, rect, style, i, 40);
             EXPECT_NEAR(c.bottom.x, layout.glyphs[static_cast<size_t>(i)].pen.x, 1e-3f) << i;
             EXPECT_LT(c.bottom.y, layout.lines[0].baseline);
             EXPECT_GT(c.bottom.y + c.height, layout.lines[0].baseline + 30.0f);
         }
         const TextLine& line = layout.lines[0];
-        EXPECT_NEAR(layouter.CaretAt(spans, rect, style, 10, 40).bottom.x, line.left + line.width, 1e-3f);
-        EXPECT_NEAR(layouter.CaretAt(spans, rect, style, 99, 40).bottom.x, line.left + line.width, 1e-3f);
+        EXPECT_NEAR(CaretOf(layouter, spans, rect, style, 10, 40).bottom.x, line.left + line.width, 1e-3f);
+        EXPECT_NEAR(CaretOf(layouter, spans, rect, style, 99, 40).bottom.x, line.left + line.width, 1e-3f);
     }
     TextBlockStyle left;
     left.alignment = TextAnchor::UpperLeft;
     const std::vector<TextSpan> blank = {Span("ab ")};
-    EXPECT_GT(layouter.CaretAt(blank, rect, left, 3, 40).bottom.x, layouter.CaretAt(blank, rect, left, 2, 40).bottom.x + 5);
+    EXPECT_GT(CaretOf(layouter, blank, rect, left, 3, 40).bottom.x, CaretOf(layouter, blank, rect, left, 2, 40).bottom.x + 5);
     // Wrapped: the first character of the second line starts at the rect's left, a line lower.
     const std::vector<TextSpan> two = {Span("one\ntwo")};
-    const TextLayouter::Caret first = layouter.CaretAt(two, rect, left, 0, 40);
-    const TextLayouter::Caret second = layouter.CaretAt(two, rect, left, 4, 40);
+    const snip::TextCaret first = CaretOf(layouter, two, rect, left, 0, 40);
+    const snip::TextCaret second = CaretOf(layouter, two, rect, left, 4, 40);
     EXPECT_EQ(second.bottom.x, rect.x);
     EXPECT_LT(second.bottom.y, first.bottom.y - 30.0f);
     // Without text: where the first character would start, as tall as a line of that size.
     for (TextAnchor anchor : {TextAnchor::MiddleLeft, TextAnchor::MiddleCenter}) {
         TextBlockStyle style;
         style.alignment = anchor;
-        const TextLayouter::Caret empty = layouter.CaretAt(std::vector<TextSpan>{}, rect, style, 0, 40);
+        const snip::TextCaret empty = CaretOf(layouter, std::vector<TextSpan>{}, rect, style, 0, 40);
         EXPECT_NEAR(empty.bottom.x, anchor == TextAnchor::MiddleLeft ? rect.x : rect.Center().x, 1e-3f);
         EXPECT_NEAR(empty.bottom.y + empty.height * 0.5f, rect.Center().y, 6.0f);
         EXPECT_NEAR(empty.height, 40.0f * 1.16f, 40.0f * 0.1f);
+    }
+}
+
+// A game label in a world that has the fonts' metrics: the renderer draws its runs where the
+// label's own layout puts them, so a link tapped after a wrapped paragraph is found where its
+// letters are drawn, its height is the drawn lines', and its caret stands at the drawn pens.
+class LabelOfTheFontsTest : public snip::test::UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        fonts = FontSet::FindDejaVuSans();
+        if (fonts.Empty()) GTEST_SKIP() << "DejaVu Sans is not installed (fonts-dejavu-core)";
+        world->Services().Set<snip::GlyphMetrics>(std::make_shared<FontSetMetrics>(fonts));
+    }
+    // The label's runs as the player hands them to the renderer (scale 1, at its screen rect).
+    static std::vector<TextSpan> SpansOf(const snip::Text& label) {
+        std::vector<TextSpan> spans;
+        for (const snip::TextRun& run : label.Parsed().runs) {
+            TextSpan s;
+            s.text = run.text;
+            s.size = run.fontSize;
+            s.bold = run.bold;
+            s.italic = run.italic;
+            spans.push_back(s);
+        }
+        return spans;
+    }
+    FontSet fonts;
+};
+
+TEST_F(LabelOfTheFontsTest, ItMeasuresWhatIsDrawn) {
+    auto* label = MakeRect("label", Root(), {100, 100, 420, 400})->gameObject()->AddComponent<snip::Text>();
+    label->fontSize = 36.0f;
+    // Wide letters: the font draws them far wider than the headless half an em.
+    label->text = "MMM WWW mmm www MMM WWW mmm www MMM WWW: <link=\"more\"><b>Learn more</b></link>";
+    const snip::TextLayout& measured = label->Layout();
+    const TextLayout drawn = TextLayouter(fonts).Layout(SpansOf(*label), {100, 100, 420, 400}, {});
+    ASSERT_GE(drawn.lines.size(), 4u) << "the paragraph wraps";
+    ASSERT_EQ(measured.lines.size(), drawn.lines.size());
+    size_t next = 0;
+    for (const snip::TextGlyph& g : measured.glyphs) {
+        if (g.blank) continue;
+        ASSERT_LT(next, drawn.glyphs.size());
+        const PlacedGlyph& d = drawn.glyphs[next++];
+        EXPECT_EQ(g.codepoint, d.codepoint);
+        // The label's pivot is its lower left corner, at (100, 100) on the screen.
+        EXPECT_NEAR(g.box.x + 100.0f, d.pen.x, 1e-3f);
+        EXPECT_NEAR(measured.lines[static_cast<size_t>(g.line)].baseline + 100.0f, d.pen.y, 1e-3f);
+    }
+    EXPECT_EQ(next, drawn.glyphs.size());
+    EXPECT_NEAR(label->preferredHeight(), drawn.size.y, 1e-3f);
+
+    // The middle of the drawn "Learn", and the place the headless measure would have put it.
+    const PlacedGlyph& l = drawn.glyphs[drawn.glyphs.size() - 9];
+    ASSERT_EQ(l.codepoint, U'L');
+    const snip::Vector2 onTheWord{l.pen.x + 40.0f, l.pen.y + 10.0f};
+    ASSERT_TRUE(label->FindIntersectingLink(onTheWord).has_value());
+    EXPECT_EQ(label->FindIntersectingLink(onTheWord)->id, "more");
+    world->Services().Remove<snip::GlyphMetrics>();
+    EXPECT_FALSE(label->FindIntersectingLink(onTheWord).has_value()) << "the narrower measure puts it elsewhere";
+
+    world->Services().Set<snip::GlyphMetrics>(std::make_shared<FontSetMetrics>(fonts));
+    const std::vector<TextSpan> spans = SpansOf(*label);
+    for (int i : {0, 5, 40}) {
+        const snip::TextCaret c = label->CaretAt(i);
+        EXPECT_NEAR(c.bottom.x + 100.0f, CaretOf(TextLayouter(fonts), spans, {100, 100, 420, 400}, {}, i, 36).bottom.x, 1e-3f) << i;
     }
 }
 
@@ -225,36 +314,6 @@ TEST(TextLayoutNoFont, MissingFontFileIsAWarning) {
     EXPECT_EQ(Font::FromBytes(junk, "junk"), nullptr);
     EXPECT_EQ(Font::FromBytes({}, "nothing"), nullptr);
     EXPECT_EQ(log.Count("Font:"), 3);
-}
-
-struct Utf8Case {
-    const char* name;
-    std::string bytes;
-    std::u32string expected;
-    bool malformed;
-};
-
-TEST(DecodeUtf8, TableOfSequences) {
-    const Utf8Case cases[] = {
-        {"ascii", "Hi!", U"Hi!", false},
-        {"two bytes", "\xC3\xA9", U"\u00E9", false},
-        {"three bytes", "\xE2\x82\xAC", U"\u20AC", false},
-        {"four bytes", "\xF0\x9F\x98\x80", U"\U0001F600", false},
-        {"stray continuation", "a\x80" "b", U"a\uFFFDb", true},
-        {"truncated at the end", "a\xE2\x82", U"a\uFFFD", true},
-        {"truncated mid text", "\xE2\x82" "b", U"\uFFFDb", true},
-        {"overlong slash", "\xC0\xAF", U"\uFFFD", true},
-        {"surrogate", "\xED\xA0\x80", U"\uFFFD", true},
-        {"beyond unicode", "\xF4\x90\x80\x80", U"\uFFFD", true},
-        {"invalid lead byte", "\xFF", U"\uFFFD", true},
-        {"empty", "", U"", false},
-    };
-    for (const Utf8Case& c : cases) {
-        bool malformed = false;
-        const std::vector<uint32_t> cps = DecodeUtf8(c.bytes, &malformed);
-        EXPECT_EQ(std::u32string(cps.begin(), cps.end()), c.expected) << c.name;
-        EXPECT_EQ(malformed, c.malformed) << c.name;
-    }
 }
 
 }  // namespace

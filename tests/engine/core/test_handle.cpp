@@ -55,5 +55,24 @@ TEST_F(HandleTest, DestroyedComponentReadsNullAtEndOfFrame) {
     EXPECT_TRUE(Handle<GameObject>(g));
 }
 
+using HandleDeathTest = WorldTest;
+
+// A debug build stops at a null handle followed, naming the type; a release build reads the null.
+TEST_F(HandleDeathTest, FollowingANullHandleNamesItsType) {
+    Handle<Marker> never;
+    GameObject* g = Make("gone");
+    Handle<GameObject> gone(g);
+    world->DestroyImmediate(g);
+#ifndef NDEBUG
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH((void)never->name, "Handle<snip::test::.*Marker> followed with '->' while null");
+    EXPECT_DEATH((void)(*gone).name, "Handle<snip::GameObject> followed with '\\*' while null");
+#else
+    EXPECT_EQ(never.operator->(), nullptr);
+    EXPECT_EQ(gone.operator->(), nullptr);
+#endif
+    EXPECT_EQ(detail::TypeName<Transform>(), "snip::Transform");
+}
+
 }  // namespace
 }  // namespace snip::test

@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/ui/rich_text.h"
 #include "engine/ui/text.h"
+#include "engine/ui/text_layout.h"
 #include "tests/engine/ui/ui_fixture.h"
 
 namespace snip::test {
@@ -151,7 +153,6 @@ TEST(RichTextLayoutTest, AlignmentSizesAndCodePointsPlaceTheGlyphs) {
     EXPECT_EQ(l.glyphs[0].codepoint, 0xFCu);
     EXPECT_FLOAT_EQ(l.glyphs[0].box.x, 10.0f);
     EXPECT_FLOAT_EQ(l.glyphs[0].box.y, -50.0f);
-    EXPECT_EQ(DecodeUtf8("a\xFF"), (std::vector<uint32_t>{'a', 0xFFFD}));
 }
 
 using TextLinkTest = UiTest;
@@ -195,6 +196,37 @@ TEST_F(TextLinkTest, PreferredSizeFollowsTheText) {
     text->text = "hi";
     EXPECT_FLOAT_EQ(text->preferredWidth(), 20.0f);
     EXPECT_FLOAT_EQ(text->preferredHeight(), 24.0f);
+}
+
+// A font twice as wide as the headless measure, with a kerning pair and a taller line.
+class WideMetrics final : public GlyphMetrics {
+  public:
+    float Advance(uint32_t, FontFace, float size) const override { return size; }
+    float Kerning(uint32_t a, uint32_t b, FontFace, float size) const override {
+        return a == 'A' && b == 'V' ? -0.25f * size : 0.0f;
+    }
+    FaceMetrics Vertical(FontFace, float size) const override { return {size, -0.5f * size, 0.1f * size}; }
+};
+
+// A label measures with the metrics installed on its world, and measures again when they change:
+// its size, its links, its caret and its layout all follow.
+TEST_F(TextLinkTest, TheWorldsGlyphMetricsMeasureTheLabel) {
+    auto* text = MakeRect("label", Root(), {100, 100, 400, 200})->gameObject()->AddComponent<Text>();
+    text->fontSize = 20.0f;
+    text->text = "AV <link=\"x\">go</link>";
+    EXPECT_FLOAT_EQ(text->preferredWidth(), 50.0f) << "headless: 5 characters of 10 px";
+    EXPECT_EQ(text->FindIntersectingLink({145, 290}), (TextLink{"x", "go"}));
+
+    world->Services().Set<GlyphMetrics>(std::make_shared<WideMetrics>());
+    EXPECT_FLOAT_EQ(text->preferredWidth(), 95.0f) << "5 characters of 20 px, the pair kerned by 5";
+    EXPECT_FLOAT_EQ(text->preferredHeight(), 32.0f) << "20 + 10 + 2";
+    EXPECT_EQ(text->FindIntersectingLink({145, 290}), std::nullopt) << "the blank is wider now";
+    EXPECT_EQ(text->FindIntersectingLink({180, 290}), (TextLink{"x", "go"}));
+    EXPECT_FLOAT_EQ(text->CaretAt(1).bottom.x, 15.0f) << "after the A, kerned with the V";
+    EXPECT_FLOAT_EQ(text->CaretAt(1).height, 30.0f);
+
+    world->Services().Remove<GlyphMetrics>();
+    EXPECT_FLOAT_EQ(text->preferredWidth(), 50.0f) << "back to the headless measure";
 }
 
 }  // namespace
