@@ -24,6 +24,7 @@ struct RunnerOptions {
     std::string botSkill = "perfect";
     std::string botConsent = "accept";  // how the bot passes the consent screens
     std::string dumpState;
+    std::string startReport;       // --start-report: the start-up's moments, and the run ends at the salon's
     std::string logFile;
     std::string screenshot;        // desktop: PNG of the last frame (with --frames)
     std::string remoteTemplate;    // remote-configuration template file for the stand-in

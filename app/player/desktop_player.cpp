@@ -165,8 +165,8 @@ int RunDesktop(const app::RunnerOptions& o, const app::GameHooks& hooks,
     int status = 0;
     std::unique_ptr<app::Session> session = app::Session::Start(o, hooks, window, finished, status);
     if (!session) return status;
-    session->Run();
-    return window.Status();
+    const int run = session->Run();
+    return run != 0 ? run : window.Status();
 }
 
 }  // namespace snipwell::player
