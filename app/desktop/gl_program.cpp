@@ -293,15 +293,17 @@ void main() {
     vec2 dux = dFdx(vUv), duy = dFdy(vUv);
     vec2 g = GridPosition();
     float strands = uHairLook.x;
-    float across = vUv.x * strands;
-    // Strands wander a little (in strand widths), so they do not look ruled.
-    across += 2.5 * (Noise(vec2(vUv.x * 23.0, vUv.y * 7.0)) - 0.5) + 1.2 * (Noise(vec2(vUv.x * 61.0, vUv.y * 19.0)) - 0.5);
-    float strandPixel = fwidth(across);
+    // A strand's width on the screen (their wander adds a little).
+    float strandPixel = 1.2 * strands * fwidth(vUv.x);
     vec2 cells = g * strands;
     float cellPixel = fwidth(cells.x) + fwidth(cells.y);
     vec3 t = StrandDirection(n, dpx, dpy, dux, duy);
 
     float left = HairLeft(color.a, g) * SheetEdge(g);
+    // Below every strand's end nothing shows: dropped before the costly part.
+    if (uAlphaMode == 1 && left < uAlphaCutoff - 0.32) discard;
+    // Strands wander a little (in strand widths), so they do not look ruled.
+    float across = vUv.x * strands + 2.5 * (Noise(vec2(vUv.x * 23.0, vUv.y * 7.0)) - 0.5);
     float shade = 1.0;
     float shift = 0.0;
     float alpha = 1.0;
@@ -310,7 +312,7 @@ void main() {
     if (uHairKind == 0) {
         int strand = int(floor(across));
         float own = Hash(strand);
-        float along = Noise(vec2(vUv.y * 28.0 + own * 50.0, float(strand)));
+        float along = 0.5 + 0.5 * sin(vUv.y * 40.0 + own * 40.0);
         float clump = Noise(vec2(vUv.x * strands / 14.0, vUv.y * 5.0));
         // Each strand gives out at its own share of the hair left: a cut edge thins out strand
         // by strand, a partly cut patch looks thinned.

@@ -198,6 +198,15 @@ void AddTorsoBand(MeshBuilder& b, const BodyRig& rig, float tLow, float tHigh, f
         color);
 }
 
+// The shoulder's round, joining the arm to the torso's top; clothes cover it `extra` further out.
+void AddShoulder(MeshBuilder& b, const BodyRig& rig, int side, float extra, const Color& color) {
+    const float s = rig.options().scale, sign = side == 0 ? -1.0f : 1.0f;
+    const float r = rig.ArmRadii()[0];
+    AddSphere(b, 1.0f, 16, 12, color,
+              Place(rig.ArmPath(side)[0] + Vector3(sign * 0.002f, -0.004f, 0.0f) * s, {0, 0, sign * 10.0f},
+                    Vector3(1.02f * r + extra, 1.06f * r + extra, 1.02f * r + extra)));
+}
+
 void AddLimb(MeshBuilder& b, const std::vector<Vector3>& path, const std::vector<float>& radii, float from,
              float to, float extra, const Color& color, bool caps) {
     std::vector<Vector3> p;
@@ -218,11 +227,7 @@ BodyModel BuildBody(const BodyOptions& options) {
         const float sign = side == 0 ? -1.0f : 1.0f;
         const auto arm = rig.ArmPath(side);
         AddLimb(b, arm, rig.ArmRadii(), -0.05f, 1.0f, 0.0f, skin, true);
-        // The shoulder's round: it joins the arm to the torso's top.
-        const float r = rig.ArmRadii()[0];
-        AddSphere(b, 1.0f, 16, 12, skin,
-                  Place(arm[0] + Vector3(sign * 0.002f, -0.004f, 0.0f) * s, {0, 0, sign * 10.0f},
-                        Vector3(1.1f, 1.12f, 1.08f) * r));
+        AddShoulder(b, rig, side, 0.0f, skin);
         const Vector3 wrist = arm.back();
         if (options.pose == BodyPose::Seated)
             AddSphere(
@@ -298,9 +303,11 @@ std::shared_ptr<snip::Mesh> BuildTShirt(const BodyOptions& options) {
     MeshBuilder b;
     // Up to the base of the neck, so no skin shows through round the collar.
     AddTorsoBand(b, rig, -0.02f, 0.995f, 0.01f * s, 33, 23, kWhite);
-    for (int side = 0; side < 2; ++side)
+    for (int side = 0; side < 2; ++side) {
         // Closed at the shoulder so the sleeve's inside never shows; the far cap is the hem.
         AddLimb(b, rig.ArmPath(side), rig.ArmRadii(), -0.06f, 0.22f, 0.012f * s, kWhite, true);
+        AddShoulder(b, rig, side, 0.011f * s, kWhite);
+    }
     // The ribbed neckband.
     const float neckHalfWidth = rig.Torso(0.5f * kPi, 0.99f).x;
     const float depthRatio = (rig.Torso(0.0f, 0.99f).z - rig.neckTop.z) / std::max(neckHalfWidth, 1e-4f);
@@ -314,9 +321,11 @@ std::shared_ptr<snip::Mesh> BuildShirt(const BodyOptions& options) {
     const float s = rig.options().scale;
     MeshBuilder b;
     AddTorsoBand(b, rig, -0.03f, 0.995f, 0.009f * s, 33, 23, kWhite);
-    for (int side = 0; side < 2; ++side)
+    for (int side = 0; side < 2; ++side) {
         // Starting a little further down than a jacket's sleeve keeps its cap inside one.
         AddLimb(b, rig.ArmPath(side), rig.ArmRadii(), -0.04f, 0.96f, 0.01f * s, kWhite, true);
+        AddShoulder(b, rig, side, 0.009f * s, kWhite);
+    }
     // The collar stands round the neck.
     const Vector3 ring = rig.Torso(0.0f, 1.0f);
     const float neckHalfWidth = rig.Torso(0.5f * kPi, 1.0f).x;
@@ -332,8 +341,10 @@ std::shared_ptr<snip::Mesh> BuildSuitJacket(const BodyOptions& options) {
     const float s = rig.options().scale;
     MeshBuilder b;
     AddTorsoBand(b, rig, -0.1f, 0.99f, 0.022f * s, 37, 25, kWhite, 0.55f);
-    for (int side = 0; side < 2; ++side)
+    for (int side = 0; side < 2; ++side) {
         AddLimb(b, rig.ArmPath(side), rig.ArmRadii(), -0.06f, 0.92f, 0.022f * s, kWhite, true);
+        AddShoulder(b, rig, side, 0.021f * s, kWhite);
+    }
     return b.Build("Suit");
 }
 
