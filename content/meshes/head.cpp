@@ -308,7 +308,7 @@ void AddEyesClosed(snip::Mesh& mesh, const MeshBuilder& b, const std::vector<Par
 void AddNose(MeshBuilder& b, const FaceRig& rig, const Color& skin) {
     const float s = rig.shape().scale();
     constexpr float kTop = kNoseTop, kBottom = kNoseBottom;
-    constexpr int kColumns = 23, kRows = 31;
+    constexpr int kColumns = 19, kRows = 27;
     // A little off the skin everywhere, so the face's own coarser grid never shows through.
     const float lift = 0.0004f * s;
     auto height = [&](float yaw, float pitch) { return rig.NoseHeight(yaw, pitch); };
@@ -383,7 +383,7 @@ void AddEar(MeshBuilder& b, const FaceRig& rig, int side, const Color& skin) {
     for (int face = 0; face < 2; ++face) {
         const bool outer = face == 0;
         const int first = AddParametricGrid(
-            b, 25, 9,
+            b, 19, 7,
             [&](float u, float v) {
                 const float a = 2.0f * kPi * u, r = 1.0f - v * 0.98f;
                 constexpr float e = 0.01f;
