@@ -77,6 +77,8 @@ GlProgram& GlProgram::operator=(GlProgram&& other) noexcept {
 
 namespace shaders {
 
+// The ambient and fill light change slowly over a surface: the vertices work them out for both
+// sides of each face (a two-sided face seen from behind turns its normal round).
 const char* const kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -85,10 +87,14 @@ layout(location = 3) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
+uniform vec4 uEye;
 out vec3 vNormal;
 out vec4 vColor;
 out vec2 vUv;
 out vec3 vWorld;
+// The normal's y (ambient from above and below) and the fill on the front and the back.
+out float vUp;
+out vec2 vFill;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     gl_Position = uViewProjection * world;
@@ -96,6 +102,13 @@ void main() {
     vColor = aColor;
     vUv = aUv;
     vWorld = world.xyz;
+    float len = length(vNormal);
+    vec3 n = len > 0.0 ? vNormal / len : vec3(0.0, 1.0, 0.0);
+    vec3 toEye = uEye.w > 0.5 ? uEye.xyz - world.xyz : uEye.xyz;
+    float eyeLen = length(toEye);
+    float facing = eyeLen > 0.0 ? dot(n, toEye) / eyeLen : 0.0;
+    vUp = n.y;
+    vFill = vec2(max(facing, 0.0), max(-facing, 0.0));
 }
 )";
 
@@ -108,6 +121,8 @@ in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUv;
 in vec3 vWorld;
+in float vUp;
+in vec2 vFill;
 uniform vec4 uTint;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
@@ -126,22 +141,24 @@ uniform int uFlipTextureV;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 
+bool BackSeen() { return uTwoSided == 1 && !gl_FrontFacing; }
+
 vec3 SurfaceNormal() {
     vec3 n = normalize(vNormal);
-    if (uTwoSided == 1 && !gl_FrontFacing) n = -n;
-    return n;
+    return BackSeen() ? -n : n;
 }
 
 vec3 ToEye() {
     return normalize(uEye.w > 0.5 ? uEye.xyz - vWorld : uEye.xyz);
 }
 
-// Ambient from above and below, the key light wrapped round by `wrap`, and the camera's fill.
-vec3 Light(vec3 n, vec3 toEye, float wrap) {
-    vec3 ambient = mix(uAmbientBelow, uAmbient, 0.5 + 0.5 * n.y);
+// Ambient from above and below and the camera's fill (from the vertices), and the key light
+// wrapped round by `wrap`.
+vec3 Light(vec3 n, float wrap) {
+    bool back = BackSeen();
+    vec3 ambient = mix(uAmbientBelow, uAmbient, 0.5 + 0.5 * (back ? -vUp : vUp));
     float key = max((dot(n, -uLightDirection) + wrap) / (1.0 + wrap), 0.0);
-    float fill = max(dot(n, toEye), 0.0);
-    return ambient + uLightColor * key + uFill * fill;
+    return ambient + uLightColor * key + uFill * (back ? vFill.y : vFill.x);
 }
 
 vec4 BaseColor() {
@@ -225,11 +242,11 @@ vec3 StrandDirection(vec3 n, vec3 dpx, vec3 dpy, vec2 dux, vec2 duy) {
     return len > 1e-20 ? t / len : normalize(cross(n, vec3(1.0, 0.0, 0.0)) + vec3(0.0, 1e-3, 0.0));
 }
 
-// Kajiya-Kay: bright where the strand runs square to `h`.
-float Sheen(vec3 t, vec3 n, float shift, vec3 h, float power) {
-    vec3 s = normalize(t + n * shift);
-    float d = dot(s, h);
-    return pow(sqrt(max(1.0 - d * d, 0.0)), power);
+// Kajiya-Kay: bright where the strand, tilted off the surface by `shift`, runs square to a
+// direction h; `th` and `nh` are h's cosines with the strand and the normal (square to each other).
+float Sheen(float th, float nh, float shift, float power) {
+    float d = (th + shift * nh) * inversesqrt(1.0 + shift * shift);
+    return pow(max(1.0 - d * d, 0.0), 0.5 * power);
 }
 
 float Segment(vec2 p, vec2 a, vec2 b) {
@@ -344,7 +361,7 @@ void main() {
     vec3 rgb = color.rgb * shade;
     if (uLit == 1) {
         vec3 l = -uLightDirection;
-        vec3 lit = Light(n, toEye, max(uWrap, uHairKind == 2 ? 0.8 : 0.5));
+        vec3 lit = Light(n, max(uWrap, uHairKind == 2 ? 0.8 : 0.5));
         // Lather scatters the light through itself: it stays bright on its shaded side.
         if (uHairKind == 2) lit = mix(lit, vec3(1.0), 0.4);
         float visible = smoothstep(-0.25, 0.35, dot(n, l));
@@ -354,10 +371,11 @@ void main() {
         if (uHairKind == 2) {
             spec = uLightColor * visible * pow(max(dot(n, h), 0.0), 40.0) * 0.5;
         } else {
-            float primary = Sheen(t, n, shift + 0.08, h, 90.0);
-            float secondary = Sheen(t, n, shift - 0.12, h, 20.0);
+            float th = dot(t, h), nh = dot(n, h);
+            float primary = Sheen(th, nh, shift + 0.08, 90.0);
+            float secondary = Sheen(th, nh, shift - 0.12, 20.0);
             spec = uLightColor * visible * (0.5 * primary + 0.9 * secondary * color.rgb);
-            spec += uFill * 0.5 * Sheen(t, n, shift, toEye, 50.0);
+            spec += uFill * 0.5 * Sheen(dot(t, toEye), dot(n, toEye), shift, 50.0);
         }
         rgb = rgb * lit + spec * sheen * (0.6 + 0.4 * shade);
     }
@@ -369,7 +387,7 @@ void main() {
     if (uAlphaMode == 1 && color.a < uAlphaCutoff) discard;
     if (uAlphaMode == 2 && color.a <= 0.0) discard;
     vec3 rgb = color.rgb;
-    if (uLit == 1) rgb *= Light(SurfaceNormal(), ToEye(), uWrap);
+    if (uLit == 1) rgb *= Light(SurfaceNormal(), uWrap);
     fragColor = vec4(rgb, uAlphaMode == 2 ? color.a : 1.0);
 }
 #endif
