@@ -48,10 +48,13 @@ GLuint GlMeshCache::ColorTexture(uint64_t key) {
     if (it == entries.end() || !it->second.valid) return 0;
     Entry& e = it->second;
     if (!e.colorTexture) glGenTextures(1, &e.colorTexture);
-    glBindTexture(GL_TEXTURE_BUFFER, e.colorTexture);
-    // Attached again each time: the buffer's storage may have been made anew since.
-    glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, e.buffers[2]);
-    glBindTexture(GL_TEXTURE_BUFFER, 0);
+    // Attached again only when the buffer's storage was made anew (in-place updates keep it).
+    if (e.colorTextureBytes != e.capacity[2]) {
+        glBindTexture(GL_TEXTURE_BUFFER, e.colorTexture);
+        glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, e.buffers[2]);
+        glBindTexture(GL_TEXTURE_BUFFER, 0);
+        e.colorTextureBytes = e.capacity[2];
+    }
     return e.colorTexture;
 }
 

@@ -30,8 +30,10 @@ public:
         bool hasUv = false;
         /// The grid the vertices lie on, read from their UVs (see GridOfUvs); none: 0 columns.
         UvGrid grid;
-        /// A texture-buffer view of the colour buffer, made on first request.
+        /// A texture-buffer view of the colour buffer, made on first request, and the size of
+        /// the buffer's storage it was attached to.
         GLuint colorTexture = 0;
+        GLsizeiptr colorTextureBytes = -1;
         /// False while the triangles refer past the vertices (the draw is skipped).
         bool valid = false;
         uint64_t lastUsedFrame = 0;
