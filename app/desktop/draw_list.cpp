@@ -25,9 +25,11 @@ UvGrid GridOfUvs(std::span<const Vector2> uv) {
     const size_t fullRows = n / columns, allRows = fullRows + (n % columns > 0 ? 1 : 0);
     if (fullRows < 2) return {};
     constexpr float kTolerance = 1e-4f;
-    const float columnStep = 1.0f / static_cast<float>(columns - 1), rowStep = 1.0f / static_cast<float>(allRows - 1);
+    const float columnStep = 1.0f / static_cast<float>(columns - 1),
+                rowStep = 1.0f / static_cast<float>(allRows - 1);
     for (size_t i = 0; i < fullRows * columns; ++i) {
-        const float u = static_cast<float>(i % columns) * columnStep, v = static_cast<float>(i / columns) * rowStep;
+        const float u = static_cast<float>(i % columns) * columnStep,
+                    v = static_cast<float>(i / columns) * rowStep;
         if (std::fabs(uv[i].x - u) > kTolerance || std::fabs(uv[i].y - v) > kTolerance) return {};
     }
     return {static_cast<int>(columns), static_cast<int>(fullRows), static_cast<int>(allRows)};

@@ -72,8 +72,8 @@ struct GlRenderer::Impl {
 
     // The plain mesh program and the hair program share their uniforms' names.
     struct MeshUniforms {
-        GLint model, viewProjection, normalMatrix, tint, lightDirection, lightColor, ambient, ambientBelow, fill, wrap,
-            eye, lit, alphaMode, alphaCutoff, twoSided, useTexture, flipTextureV, texture;
+        GLint model, viewProjection, normalMatrix, tint, lightDirection, lightColor, ambient, ambientBelow,
+            fill, wrap, eye, lit, alphaMode, alphaCutoff, twoSided, useTexture, flipTextureV, texture;
         GLint hairState, hairGrid, hairKind, hairLook;
     };
     struct MeshProgram {
@@ -133,13 +133,27 @@ struct GlRenderer::Impl {
 
         for (MeshProgram* p : {&plain, &hair}) {
             const GlProgram& g = p->program;
-            p->u = {g.Uniform("uModel"),         g.Uniform("uViewProjection"), g.Uniform("uNormalMatrix"),
-                    g.Uniform("uTint"),          g.Uniform("uLightDirection"), g.Uniform("uLightColor"),
-                    g.Uniform("uAmbient"),       g.Uniform("uAmbientBelow"),   g.Uniform("uFill"),
-                    g.Uniform("uWrap"),          g.Uniform("uEye"),            g.Uniform("uLit"),
-                    g.Uniform("uAlphaMode"),     g.Uniform("uAlphaCutoff"),    g.Uniform("uTwoSided"),
-                    g.Uniform("uUseTexture"),    g.Uniform("uFlipTextureV"),   g.Uniform("uTexture"),
-                    g.Uniform("uHairState"),     g.Uniform("uHairGrid"),       g.Uniform("uHairKind"),
+            p->u = {g.Uniform("uModel"),
+                    g.Uniform("uViewProjection"),
+                    g.Uniform("uNormalMatrix"),
+                    g.Uniform("uTint"),
+                    g.Uniform("uLightDirection"),
+                    g.Uniform("uLightColor"),
+                    g.Uniform("uAmbient"),
+                    g.Uniform("uAmbientBelow"),
+                    g.Uniform("uFill"),
+                    g.Uniform("uWrap"),
+                    g.Uniform("uEye"),
+                    g.Uniform("uLit"),
+                    g.Uniform("uAlphaMode"),
+                    g.Uniform("uAlphaCutoff"),
+                    g.Uniform("uTwoSided"),
+                    g.Uniform("uUseTexture"),
+                    g.Uniform("uFlipTextureV"),
+                    g.Uniform("uTexture"),
+                    g.Uniform("uHairState"),
+                    g.Uniform("uHairGrid"),
+                    g.Uniform("uHairKind"),
                     g.Uniform("uHairLook")};
         }
         glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &maxTextureBufferTexels);
@@ -288,7 +302,8 @@ struct GlRenderer::Impl {
         Vector4 eye(0.0f);
         const Matrix4x4 inverse = glm::inverse(viewProjection);
         if (std::abs(pass.projection[3][3] - 1.0f) < 1e-6f && std::abs(pass.projection[2][3]) < 1e-6f) {
-            const Vector4 nearPoint = inverse * Vector4(0, 0, -1, 1), farPoint = inverse * Vector4(0, 0, 1, 1);
+            const Vector4 nearPoint = inverse * Vector4(0, 0, -1, 1),
+                          farPoint = inverse * Vector4(0, 0, 1, 1);
             Vector3 toward = Vector3(nearPoint) / nearPoint.w - Vector3(farPoint) / farPoint.w;
             const float l = glm::length(toward);
             toward = l > 1e-9f ? toward / l : Vector3(0, 0, -1);
@@ -371,9 +386,12 @@ struct GlRenderer::Impl {
         glUniform1i(mu.twoSided, draw.cull == CullMode::Off ? 1 : 0);
         if (hairDraw) {
             const HairLook& look = draw.hair;
-            const int kind = look.kind == HairLook::Kind::Sparse ? 1 : look.kind == HairLook::Kind::Foam ? 2 : 0;
+            const int kind = look.kind == HairLook::Kind::Sparse ? 1
+                             : look.kind == HairLook::Kind::Foam ? 2
+                                                                 : 0;
             glUniform1i(mu.hairKind, kind);
-            glUniform3f(mu.hairLook, std::isfinite(look.strands) ? std::clamp(look.strands, 0.01f, 4096.0f) : 260.0f,
+            glUniform3f(mu.hairLook,
+                        std::isfinite(look.strands) ? std::clamp(look.strands, 0.01f, 4096.0f) : 260.0f,
                         std::isfinite(look.sheen) ? std::clamp(look.sheen, 0.0f, 4.0f) : 0.35f,
                         std::isfinite(look.density) ? std::clamp(look.density, 0.0f, 1.0f) : 0.7f);
             // The grid's smoothing reads the colours straight from the mesh's buffer.

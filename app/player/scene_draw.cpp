@@ -34,7 +34,8 @@ void ApplyShader(const snip::Material& m, dk::MeshDraw& draw) {
             draw.hair.strands = 1.4f;
         }
         // Wet hair (the shampoo raises this while it lathers) shines.
-        if (m.HasProperty("_GlossMapScale")) draw.hair.sheen += 1.2f * std::clamp(m.GetFloat("_GlossMapScale"), 0.0f, 1.0f);
+        if (m.HasProperty("_GlossMapScale"))
+            draw.hair.sheen += 1.2f * std::clamp(m.GetFloat("_GlossMapScale"), 0.0f, 1.0f);
     } else if (shader == "BodyHair") {
         // Thin hair: scattered hairs over the skin, which shows between them.
         draw.shading = dk::Shading::Hair;
@@ -256,7 +257,8 @@ void SceneDraw::AddCameras(snip::World& world, dk::DrawList& list) {
 
 void SceneDraw::Collect() {
     for (auto it = relaxed.begin(); it != relaxed.end();) {
-        if (!it->second.used) it = relaxed.erase(it);
+        if (!it->second.used)
+            it = relaxed.erase(it);
         else {
             it->second.used = false;
             ++it;

@@ -65,7 +65,7 @@ private:
     snip::desktop::GlRenderer* gl;
     std::unordered_map<uint64_t, Target> targets;  // by render texture id
     std::unordered_map<uint64_t, Posed> posed;     // by renderer id
-    std::unordered_map<uint64_t, Relaxed> relaxed; // by drawn mesh key
+    std::unordered_map<uint64_t, Relaxed> relaxed;  // by drawn mesh key
     // Per-frame lists, kept between frames so drawing does not allocate once they have grown.
     // Camera passes point into particleFrames until the frame is drawn.
     std::vector<std::vector<snip::desktop::Particle>> particleFrames;
@@ -78,7 +78,8 @@ private:
 /// half way along its normal toward its neighbours' mean, so that the tufted lift of every other
 /// vertex evens out. Empty when the vertices lie on no grid or the normals do not fit.
 std::vector<snip::Vector3> RelaxedSheet(std::span<const snip::Vector3> positions,
-                                        std::span<const snip::Vector3> normals, std::span<const snip::Vector2> uv);
+                                        std::span<const snip::Vector3> normals,
+                                        std::span<const snip::Vector2> uv);
 
 /// The 64-bit key of a registry id (slot and generation), stable for the object's life.
 uint64_t KeyOf(snip::ObjectId id);

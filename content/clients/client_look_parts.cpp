@@ -72,7 +72,9 @@ void ShadeSkinUnderHair(ClientBuild& build) {
     // shade this soft.
     std::unordered_map<int64_t, std::vector<snip::Vector3>> cells;
     auto cellOf = [&](const snip::Vector3& p, int dx, int dy, int dz) {
-        const auto c = [&](float v, int d) { return static_cast<int64_t>(std::floor(v / reach)) + d + (1 << 10); };
+        const auto c = [&](float v, int d) {
+            return static_cast<int64_t>(std::floor(v / reach)) + d + (1 << 10);
+        };
         return (c(p.x, dx) << 42) | (c(p.y, dy) << 21) | c(p.z, dz);
     };
     float tone[3] = {0.0f, 0.0f, 0.0f};
@@ -104,12 +106,14 @@ void ShadeSkinUnderHair(ClientBuild& build) {
                 for (int dz = -1; dz <= 1; ++dz) {
                     auto it = cells.find(cellOf(vertices[i], dx, dy, dz));
                     if (it == cells.end()) continue;
-                    for (const snip::Vector3& p : it->second) nearest = std::min(nearest, glm::distance(p, vertices[i]));
+                    for (const snip::Vector3& p : it->second)
+                        nearest = std::min(nearest, glm::distance(p, vertices[i]));
                 }
         if (nearest >= reach) continue;
         const float t = std::clamp((reach - nearest) / (reach - full), 0.0f, 1.0f);
         const float amount = 0.5f * t * t * (3.0f - 2.0f * t);
-        const snip::Color under(c.r * 0.62f + tone[0] * 0.3f, c.g * 0.6f + tone[1] * 0.3f, c.b * 0.6f + tone[2] * 0.3f, c.a);
+        const snip::Color under(c.r * 0.62f + tone[0] * 0.3f, c.g * 0.6f + tone[1] * 0.3f,
+                                c.b * 0.6f + tone[2] * 0.3f, c.a);
         c = snip::Color::Lerp(c, under, amount);
     }
 }

@@ -424,11 +424,14 @@ snip::GameObject* BuildClient(snip::World& w, snip::Transform* parent, const Cli
         if (s.bodyHair) {
             // Body hair is thin: seen from the camera it darkens the skin rather than covering it.
             // Its shader scatters short hairs over the sheet with the skin showing between them.
-            const snip::Color hairTone = snip::Color::Lerp(HairColour(s.hair.present ? s.hair.colour : 1), bo.skin, 0.2f);
-            client->Bodyhair1 = Skinned(w, t, "ChestHair", BuildBodyHair(BodyHairArea::Chest, 2500, bo, hairTone),
-                                        SharedMaterial("BodyHair", snip::Color::White()), {0, 0, 0});
-            client->Bodyhair2 = Skinned(w, t, "BackHair", BuildBodyHair(BodyHairArea::Back, 2500, bo, hairTone),
-                                        SharedMaterial("BodyHair", snip::Color::White()), {0, 0, 0});
+            const snip::Color hairTone =
+                snip::Color::Lerp(HairColour(s.hair.present ? s.hair.colour : 1), bo.skin, 0.2f);
+            client->Bodyhair1 =
+                Skinned(w, t, "ChestHair", BuildBodyHair(BodyHairArea::Chest, 2500, bo, hairTone),
+                        SharedMaterial("BodyHair", snip::Color::White()), {0, 0, 0});
+            client->Bodyhair2 =
+                Skinned(w, t, "BackHair", BuildBodyHair(BodyHairArea::Back, 2500, bo, hairTone),
+                        SharedMaterial("BodyHair", snip::Color::White()), {0, 0, 0});
         }
     }
     {

@@ -49,12 +49,18 @@ float Through(const std::array<float, N>& keys, const std::array<float, N>& valu
 }
 
 // The shoulders slope from the neck down to the arms (a trapezius rather than a shelf).
-constexpr std::array<float, 10> kTorsoKeys = {-0.12f, -0.05f, 0.0f, 0.22f, 0.5f, 0.72f, 0.86f, 0.92f, 0.97f, 1.0f};
-constexpr std::array<float, 10> kManWidth = {0.03f, 0.12f, 0.165f, 0.15f, 0.165f, 0.18f, 0.186f, 0.165f, 0.112f, 0.066f};
-constexpr std::array<float, 10> kManDepth = {0.03f, 0.085f, 0.105f, 0.1f, 0.11f, 0.112f, 0.095f, 0.084f, 0.068f, 0.055f};
-constexpr std::array<float, 10> kWomanWidth = {0.03f, 0.13f, 0.178f, 0.138f, 0.152f, 0.16f, 0.166f, 0.148f, 0.095f, 0.052f};
-constexpr std::array<float, 10> kWomanDepth = {0.03f, 0.09f, 0.11f, 0.09f, 0.1f, 0.1f, 0.088f, 0.078f, 0.06f, 0.048f};
-constexpr std::array<float, 10> kCentreZ = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, -0.005f, -0.015f, -0.018f, -0.02f, -0.02f};
+constexpr std::array<float, 10> kTorsoKeys = {-0.12f, -0.05f, 0.0f,  0.22f, 0.5f,
+                                              0.72f,  0.86f,  0.92f, 0.97f, 1.0f};
+constexpr std::array<float, 10> kManWidth = {0.03f, 0.12f,  0.165f, 0.15f,  0.165f,
+                                             0.18f, 0.186f, 0.165f, 0.112f, 0.066f};
+constexpr std::array<float, 10> kManDepth = {0.03f,  0.085f, 0.105f, 0.1f,   0.11f,
+                                             0.112f, 0.095f, 0.084f, 0.068f, 0.055f};
+constexpr std::array<float, 10> kWomanWidth = {0.03f, 0.13f,  0.178f, 0.138f, 0.152f,
+                                               0.16f, 0.166f, 0.148f, 0.095f, 0.052f};
+constexpr std::array<float, 10> kWomanDepth = {0.03f, 0.09f,  0.11f,  0.09f, 0.1f,
+                                               0.1f,  0.088f, 0.078f, 0.06f, 0.048f};
+constexpr std::array<float, 10> kCentreZ = {0.0f,    0.0f,    0.0f,    0.0f,   0.0f,
+                                            -0.005f, -0.015f, -0.018f, -0.02f, -0.02f};
 
 // Points along a polyline by share of its length, with interpolated radii.
 void SubPath(const std::vector<Vector3>& path, const std::vector<float>& radii, float from, float to,
@@ -98,7 +104,9 @@ BodyRig::BodyRig(const BodyOptions& options) : opts(options) {
     neckTop = Vector3(0, neckY - 0.025f * s, Through(kTorsoKeys, kCentreZ, 1.0f) * s);
 }
 
-Vector3 BodyRig::Torso(float angle, float t, float offset) const { return Shape(angle, t, offset, false); }
+Vector3 BodyRig::Torso(float angle, float t, float offset) const {
+    return Shape(angle, t, offset, false);
+}
 
 Vector3 BodyRig::Shape(float angle, float t, float offset, bool round) const {
     const auto square = round ? RoundSquarish : Squarish;

@@ -40,12 +40,15 @@ constexpr float kSocketDepth = 0.005f, kSocketWidth = 0.16f;
 // The nose's height off the skin (metres at the adult size) at face angles `yaw`, `pitch`: a ridge
 // from between the eyes down to a rounded tip, and the wings either side of it.
 float NoseShape(float yaw, float pitch) {
-    auto bump = [](float dy, float dp, float sy, float sp) { return std::exp(-(dy * dy) / (2 * sy * sy) - (dp * dp) / (2 * sp * sp)); };
+    auto bump = [](float dy, float dp, float sy, float sp) {
+        return std::exp(-(dy * dy) / (2 * sy * sy) - (dp * dp) / (2 * sp * sp));
+    };
     // The ridge: rising from the brow line to the tip, narrow on top.
     const float along = std::clamp((0.07f - pitch) / 0.28f, 0.0f, 1.0f);
     const float ridgeFade = Smoothstep(0.12f, 0.03f, pitch) * Smoothstep(-0.3f, -0.2f, pitch);
     const float ridgeWidth = 0.05f + 0.035f * along;
-    const float ridge = (0.002f + 0.014f * along) * std::exp(-(yaw * yaw) / (2 * ridgeWidth * ridgeWidth)) * ridgeFade;
+    const float ridge =
+        (0.002f + 0.014f * along) * std::exp(-(yaw * yaw) / (2 * ridgeWidth * ridgeWidth)) * ridgeFade;
     const float tip = 0.019f * bump(yaw, pitch + 0.215f, 0.075f, 0.06f);
     float wings = 0.0f;
     for (float sign : {-1.0f, 1.0f}) wings += 0.008f * bump(yaw - sign * 0.1f, pitch + 0.255f, 0.05f, 0.045f);
@@ -58,7 +61,9 @@ float NoseShape(float yaw, float pitch) {
 constexpr float kNoseTop = 0.14f, kNoseBottom = -0.36f;
 // Narrow between the eyes (their sockets dip in, where the face's coarser grid would cut through
 // the patch), wide over the cheeks.
-float NoseHalfWidth(float pitch) { return 0.13f + 0.09f * Smoothstep(0.0f, -0.12f, pitch); }
+float NoseHalfWidth(float pitch) {
+    return 0.13f + 0.09f * Smoothstep(0.0f, -0.12f, pitch);
+}
 
 }  // namespace
 
@@ -157,7 +162,8 @@ Vector3 FaceRig::Surface(const Vector3& dirIn) const {
     float radial = 0.0f;
     for (int side = 0; side < 2; ++side) {
         const float eyeDot = glm::dot(d, eyeDir[side]);
-        if (eyeDot > 0.9f) radial -= kSocketDepth * s * std::exp(-2.0f * (1.0f - eyeDot) / (kSocketWidth * kSocketWidth));
+        if (eyeDot > 0.9f)
+            radial -= kSocketDepth * s * std::exp(-2.0f * (1.0f - eyeDot) / (kSocketWidth * kSocketWidth));
         const float cheekDot = glm::dot(d, cheekDir[side]);
         if (cheekDot > 0.85f) radial += 0.003f * s * std::exp(-2.0f * (1.0f - cheekDot) / (0.22f * 0.22f));
     }
@@ -236,7 +242,8 @@ float FaceRig::SocketDepth(const Vector3& dirIn) const {
     for (int side = 0; side < 2; ++side) {
         const float eyeDot = glm::dot(d, eyeDir[side]);
         if (eyeDot > 0.9f)
-            depth += kSocketDepth * headShape.scale() * std::exp(-2.0f * (1.0f - eyeDot) / (kSocketWidth * kSocketWidth));
+            depth += kSocketDepth * headShape.scale() *
+                     std::exp(-2.0f * (1.0f - eyeDot) / (kSocketWidth * kSocketWidth));
     }
     return depth;
 }
@@ -245,7 +252,8 @@ float FaceRig::NoseHeight(float yaw, float pitch) const {
     if (pitch >= kNoseTop || pitch <= kNoseBottom) return 0.0f;
     // The patch fades to the bare skin at its border.
     const float edge = Smoothstep(1.0f, 0.6f, std::fabs(yaw) / NoseHalfWidth(pitch)) *
-                       Smoothstep(kNoseBottom, kNoseBottom + 0.06f, pitch) * Smoothstep(kNoseTop, kNoseTop - 0.06f, pitch);
+                       Smoothstep(kNoseBottom, kNoseBottom + 0.06f, pitch) *
+                       Smoothstep(kNoseTop, kNoseTop - 0.06f, pitch);
     return edge > 0.0f ? NoseShape(yaw, pitch) * edge * headShape.scale() : 0.0f;
 }
 
@@ -304,7 +312,6 @@ void AddEyesClosed(snip::Mesh& mesh, const MeshBuilder& b, const std::vector<Par
     }
 }
 
-
 void AddNose(MeshBuilder& b, const FaceRig& rig, const Color& skin) {
     const float s = rig.shape().scale();
     constexpr float kTop = kNoseTop, kBottom = kNoseBottom;
@@ -327,11 +334,13 @@ void AddNose(MeshBuilder& b, const FaceRig& rig, const Color& skin) {
             angles(u, v, yaw, pitch);
             const Vector3 skinNormal = rig.SurfaceNormal(FaceRig::Direction(yaw, pitch));
             constexpr float e = 0.002f;
-            Vector3 n = glm::cross(at(yaw, pitch - e) - at(yaw, pitch + e), at(yaw + e, pitch) - at(yaw - e, pitch));
+            Vector3 n =
+                glm::cross(at(yaw, pitch - e) - at(yaw, pitch + e), at(yaw + e, pitch) - at(yaw - e, pitch));
             if (glm::dot(n, skinNormal) < 0.0f) n = -n;
             // Where the nose is flat the normal is the face's own, so its border leaves no seam.
             const float raised = Smoothstep(0.0f, 0.0015f * s, height(yaw, pitch));
-            return SurfaceSample{at(yaw, pitch), glm::normalize(glm::mix(skinNormal, glm::normalize(n), raised))};
+            return SurfaceSample{at(yaw, pitch),
+                                 glm::normalize(glm::mix(skinNormal, glm::normalize(n), raised))};
         },
         skin);
     // The nostrils under the tip, and a warmer tip.
@@ -356,7 +365,8 @@ void AddNose(MeshBuilder& b, const FaceRig& rig, const Color& skin) {
 void AddEar(MeshBuilder& b, const FaceRig& rig, int side, const Color& skin) {
     const float s = rig.shape().scale();
     const float sign = side == 0 ? -1.0f : 1.0f;
-    const Vector3 root = rig.SurfaceAt(sign * 0.5f * kPi, 0.0f) + Vector3(sign * 0.002f, -0.006f, -0.012f) * s;
+    const Vector3 root =
+        rig.SurfaceAt(sign * 0.5f * kPi, 0.0f) + Vector3(sign * 0.002f, -0.006f, -0.012f) * s;
     // Ear space: x out of the head, y up, z forward; the shell is an oval in y-z, taller than
     // wide and narrower at the lobe.
     const float height = 0.03f * s, width = 0.018f * s;
@@ -391,7 +401,8 @@ void AddEar(MeshBuilder& b, const FaceRig& rig, int side, const Color& skin) {
                                        point(a, std::min(r + e, 1.0f), outer) - point(a, r - e, outer));
                 if ((n.x * sign < 0.0f) == outer) n = -n;
                 const float len = glm::length(n);
-                return SurfaceSample{point(a, r, outer), len > 1e-12f ? n / len : Vector3(sign * (outer ? 1.0f : -1.0f), 0, 0)};
+                return SurfaceSample{point(a, r, outer),
+                                     len > 1e-12f ? n / len : Vector3(sign * (outer ? 1.0f : -1.0f), 0, 0)};
             },
             skin);
         for (int i = first; i < b.vertexCount(); ++i) {

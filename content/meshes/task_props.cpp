@@ -359,7 +359,8 @@ std::shared_ptr<snip::Mesh> BuildFaceMask(const HeadShape& head, const Color& co
         const Vector3 d = FaceRig::Direction(yaw, pitch);
         const Vector3 n = rig.SurfaceNormal(d);
         // Over the nose as well, which stands off the face.
-        return SurfaceSample{rig.Surface(d) + n * (kLift * s + rig.SocketDepth(d) + rig.NoseHeight(yaw, pitch)), n};
+        return SurfaceSample{
+            rig.Surface(d) + n * (kLift * s + rig.SocketDepth(d) + rig.NoseHeight(yaw, pitch)), n};
     };
     constexpr int kColumns = 57, kRows = 41;
     MeshBuilder b;
@@ -398,7 +399,9 @@ std::shared_ptr<snip::Mesh> BuildFaceMask(const HeadShape& head, const Color& co
             distance = 1.0f;
         }
         // Clay: a little uneven, and darker where it is laid on thick round the holes.
-        const float mottle = 0.06f * (Hash01(static_cast<int>(b.uvs[i].x * 14.0f), static_cast<int>(b.uvs[i].y * 10.0f), 5) - 0.5f);
+        const float mottle =
+            0.06f *
+            (Hash01(static_cast<int>(b.uvs[i].x * 14.0f), static_cast<int>(b.uvs[i].y * 10.0f), 5) - 0.5f);
         const float rim = 0.1f * std::exp(-std::pow((distance - 1.0f) / 0.12f, 2.0f));
         b.colors[i] = Shade(color, 1.0f + mottle - rim);
     }

@@ -614,7 +614,8 @@ protected:
         pass.lighting.ambient = pass.lighting.ambientBelow = {0.3f, 0.3f, 0.3f, 1};
         return pass;
     }
-    static MeshDraw Hair(const MeshView& view, HairLook::Kind kind = HairLook::Kind::Strands, float strands = 260.0f) {
+    static MeshDraw Hair(const MeshView& view, HairLook::Kind kind = HairLook::Kind::Strands,
+                         float strands = 260.0f) {
         MeshDraw d;
         d.mesh = view;
         d.shading = Shading::Hair;
@@ -672,7 +673,8 @@ TEST_F(HairRenderTest, ACutEdgeRunsSmoothlyAcrossTheTriangles) {
         return *hi - *lo;
     };
     // A step of the staircase is a whole cell, 33 pixels.
-    EXPECT_GE(straying(Unlit(sheet.View(++nextKey), AlphaMode::Cutoff)), 20) << "the triangles' own edge, to compare";
+    EXPECT_GE(straying(Unlit(sheet.View(++nextKey), AlphaMode::Cutoff)), 20)
+        << "the triangles' own edge, to compare";
     EXPECT_LE(straying(Hair(sheet.View(++nextKey), HairLook::Kind::Strands, 4096.0f)), 6);
 }
 

@@ -20,7 +20,8 @@ Sheet Checkered(int n) {
     Sheet s;
     for (int r = 0; r < n; ++r)
         for (int c = 0; c < n; ++c) {
-            const float u = static_cast<float>(c) / static_cast<float>(n - 1), v = static_cast<float>(r) / static_cast<float>(n - 1);
+            const float u = static_cast<float>(c) / static_cast<float>(n - 1),
+                        v = static_cast<float>(r) / static_cast<float>(n - 1);
             s.positions.push_back({u * 0.1f, v * 0.1f, (r + c) % 2 == 0 ? 0.002f : 0.001f});
             s.normals.push_back({0, 0, 1});
             s.uv.push_back({u, v});
