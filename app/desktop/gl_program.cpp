@@ -367,17 +367,17 @@ void main() {
         float visible = smoothstep(-0.25, 0.35, dot(n, l));
         vec3 h = normalize(l + toEye);
         float sheen = uHairLook.y;
-        vec3 spec;
+        vec3 shine;
         if (uHairKind == 2) {
-            spec = uLightColor * visible * pow(max(dot(n, h), 0.0), 40.0) * 0.5;
+            shine = uLightColor * visible * pow(max(dot(n, h), 0.0), 40.0) * 0.5;
         } else {
             float th = dot(t, h), nh = dot(n, h);
             float primary = Sheen(th, nh, shift + 0.08, 90.0);
             float secondary = Sheen(th, nh, shift - 0.12, 20.0);
-            spec = uLightColor * visible * (0.5 * primary + 0.9 * secondary * color.rgb);
-            spec += uFill * 0.5 * Sheen(dot(t, toEye), dot(n, toEye), shift, 50.0);
+            shine = uLightColor * visible * (0.5 * primary + 0.9 * secondary * color.rgb);
+            shine += uFill * 0.5 * Sheen(dot(t, toEye), dot(n, toEye), shift, 50.0);
         }
-        rgb = rgb * lit + spec * sheen * (0.6 + 0.4 * shade);
+        rgb = rgb * lit + shine * sheen * (0.6 + 0.4 * shade);
     }
     fragColor = vec4(rgb, uAlphaMode == 2 ? alpha : 1.0);
 }
