@@ -23,6 +23,7 @@ struct RunnerOptions {
     bool bot = false;
     std::string botSkill = "perfect";
     std::string botConsent = "accept";  // how the bot passes the consent screens
+    bool botNoTraining = false;         // the bot never opens the training centre
     std::string dumpState;
     std::string startReport;       // --start-report: the start-up's moments, and the run ends at the salon's
     std::string logFile;
