@@ -14,6 +14,7 @@
 //   decoration view with its price tags.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -195,6 +196,14 @@ void DrawFrame(DrawnGame& game, bool withBot, snipwell::player::SceneDraw& scene
     glFinish();
 }
 
+// Processor seconds of the whole process, every thread (the rasteriser's own included).
+double ProcessCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
 void BM_DrawnFrame(benchmark::State& state) {
     const Scene& scene = Scenes()[static_cast<size_t>(state.range(0))];
     state.SetLabel(scene.name);
@@ -224,7 +233,10 @@ void BM_DrawnFrame(benchmark::State& state) {
     snipwell::player::UiDraw uiDraw(*screen.renderer, sceneDraw);
     // The first frames upload the meshes, textures and glyphs: not a steady frame.
     for (int i = 0; i < 10; ++i) DrawFrame(game, scene.bot, sceneDraw, uiDraw, screen);
+    const double cpuBefore = ProcessCpuSeconds();
     for (auto _ : state) DrawFrame(game, scene.bot, sceneDraw, uiDraw, screen);
+    // Per frame, in milliseconds: what the frame costs the machine, however busy it is.
+    state.counters["cpu_all_ms"] = (ProcessCpuSeconds() - cpuBefore) * 1e3 / static_cast<double>(state.iterations());
     if (!gPictures.empty()) screen.renderer->SaveScreenshot(gPictures + "/" + scene.name + ".png");
     state.counters["width"] = kWidth;
     state.counters["height"] = kHeight;
