@@ -3,7 +3,8 @@
 salon (the bot at the wheel, the window's real clock), its frames per second from the progress
 lines and the processor time of the whole process (every thread, the software rasteriser's
 included) from /proc; then the window unmapped (what minimising does; SDL reports it hidden) and
-the same processor time while it stays so.
+the same processor time while it stays so. Last, the frames per second of a small window
+(225 x 400), whose frames are quick enough to show the pacing's ceiling.
 
     bench/pacing.py --exe build/release/app/snipwell --out results/pacing.json [--seconds 10]
 
@@ -54,6 +55,35 @@ def frames_per_second(lines):
     return (f1 - f0) / (t1 - t0) if t1 > t0 else None
 
 
+def stop(proc):
+    proc.terminate()
+    try:
+        proc.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+
+
+def new_folder():
+    d = tempfile.mkdtemp(prefix="snipwell-pacing-")
+    with open(os.path.join(d, "services.json"), "w", encoding="utf-8") as f:
+        f.write(US)
+    return d
+
+
+def play(exe, d, extra):
+    out = open(os.path.join(d, "stdout.txt"), "w", encoding="utf-8")
+    proc = subprocess.Popen([exe, "--data-dir", d, "--bot", "--progress", "--quiet"] + extra,
+                            stdout=out, stderr=subprocess.DEVNULL)
+    out.close()
+    return proc
+
+
+def fps_of(d, seconds):
+    with open(os.path.join(d, "stdout.txt"), encoding="utf-8") as f:
+        lines = [l for l in f.read().splitlines() if l.startswith("t=")]
+    return frames_per_second(lines[-max(int(seconds), 3):])
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--exe", required=True)
@@ -64,13 +94,8 @@ def main():
     if not shutil.which("xdotool") or not os.environ.get("DISPLAY"):
         print("pacing: needs a display and xdotool; not measured", file=sys.stderr)
     else:
-        d = tempfile.mkdtemp(prefix="snipwell-pacing-")
-        with open(os.path.join(d, "services.json"), "w", encoding="utf-8") as f:
-            f.write(US)
-        out_path = os.path.join(d, "stdout.txt")
-        with open(out_path, "w", encoding="utf-8") as out:
-            proc = subprocess.Popen([args.exe, "--data-dir", d, "--bot", "--progress", "--quiet"],
-                                    stdout=out, stderr=subprocess.DEVNULL)
+        d = new_folder()
+        proc = play(args.exe, d, [])
         try:
             win = window_of(proc.pid)
             time.sleep(6.0)  # past the intro and the splash, into the salon
@@ -78,9 +103,7 @@ def main():
             time.sleep(args.seconds)
             c1, t1 = cpu_seconds(proc.pid), time.monotonic()
             result["playing_cores"] = (c1 - c0) / (t1 - t0)
-            with open(out_path, encoding="utf-8") as f:
-                lines = [l for l in f.read().splitlines() if l.startswith("t=")]
-            result["playing_fps"] = frames_per_second(lines[-int(args.seconds):])
+            result["playing_fps"] = fps_of(d, args.seconds)
             if win:
                 subprocess.run(["xdotool", "windowunmap", win], check=False)
                 time.sleep(1.0)
@@ -93,11 +116,16 @@ def main():
                 result["alive_after_shown"] = proc.poll() is None
             result["measured"] = True
         finally:
-            proc.terminate()
-            try:
-                proc.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                proc.kill()
+            stop(proc)
+            shutil.rmtree(d, ignore_errors=True)
+        # A small window's frames are quick: what it shows is the pacing's ceiling.
+        d = new_folder()
+        proc = play(args.exe, d, ["--window-width", "225", "--window-height", "400"])
+        try:
+            time.sleep(6.0 + args.seconds)
+            result["small_window_fps"] = fps_of(d, args.seconds)
+        finally:
+            stop(proc)
             shutil.rmtree(d, ignore_errors=True)
     with open(args.out, "w", encoding="utf-8") as f:
         json.dump(result, f, indent=1)

@@ -86,15 +86,17 @@ def pacing(t, results):
         t.add(f"pacing: hidden window below {HIDDEN_SHARE * 100:g} % of a core", "—", None)
         t.add(f"pacing: playing on at most {PLAYING_CORES:g} core", "—", None)
         return
-    fps = p.get("playing_fps")
-    t.add("pacing: frames at most at the refresh (60 Hz timer without vsync)",
+    fps = p.get("small_window_fps")
+    t.add("pacing: frames at most at the refresh (60 Hz timer without vsync; a 225 x 400 window)",
           f"{fps:.1f} frames per second" if fps else "—", None if fps is None else fps <= 61.0)
     hidden = p.get("hidden_core_share")
     t.add(f"pacing: hidden window below {HIDDEN_SHARE * 100:g} % of a core",
           f"{hidden * 100:.2f} % of a core" if hidden is not None else "—",
           None if hidden is None else hidden < HIDDEN_SHARE)
     cores = p.get("playing_cores")
-    t.add(f"pacing: playing on at most {PLAYING_CORES:g} core", f"{cores:.2f} cores" if cores is not None else "—",
+    playing = p.get("playing_fps")
+    t.add(f"pacing: playing on at most {PLAYING_CORES:g} core (720 x 1280)",
+          f"{cores:.2f} cores at {playing or 0:.1f} frames per second" if cores is not None else "—",
           None if cores is None else cores <= PLAYING_CORES)
 
 
@@ -197,13 +199,14 @@ def memory(t, results, levels):
     heap = ""
     if "heap_kib" in a and "heap_kib" in z and a["heap_kib"] > 0:
         heap = f"; heap in use {a['heap_kib'] / 1024:.2f} → {z['heap_kib'] / 1024:.2f} MiB"
-    # The largest growth of any level against itself a pass before, for what single levels keep.
-    worst = max(((second[l]["rss_kib"] - first[l]["rss_kib"]) / first[l]["rss_kib"], l)
-                for l in second if l in first)
+    # The largest growth of any level against itself a pass before, for what single levels keep;
+    # the first five levels of the first pass run before the game has opened all its screens.
+    pairs = [l for l in second if l in first and l > 5] or [l for l in second if l in first]
+    worst = max(((second[l]["rss_kib"] - first[l]["rss_kib"]) / first[l]["rss_kib"], l) for l in pairs)
     t.add(f"memory: growth between the two passes of 94 levels ≤ {GROWTH * 100:g} % (resident after level {last}, "
           "each pass)",
           f"{a['rss_kib'] / 1024:.1f} → {z['rss_kib'] / 1024:.1f} MiB ({grow * 100:+.1f} %){heap}; largest of any "
-          f"level: {worst[0] * 100:+.1f} % (level {worst[1]})", grow <= GROWTH)
+          f"level after the fifth: {worst[0] * 100:+.1f} % (level {worst[1]})", grow <= GROWTH)
 
 
 def main():
