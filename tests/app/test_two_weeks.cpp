@@ -43,20 +43,21 @@ struct Session {
 
 /// `days` days of two or three sessions each, at a random time in the morning, the afternoon and
 /// the evening (so the sessions of a day lie hours apart, longer than any session lasts); about
-/// one in four killed.
+/// one in four of those that play two levels or more killed.
 std::vector<Session> Schedule(unsigned seed, int days, int minLevels, int maxLevels) {
     std::mt19937 random(seed);
     auto in = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
     std::vector<Session> sessions;
     for (int day = 0; day < days; ++day) {
-        const int count = in(2, 3);
+        // Two or three: one of the three times of day may be left out.
+        const int skip = in(0, 1) == 0 ? in(0, 2) : -1;
         for (int k = 0; k < 3; ++k) {
-            if (count == 2 && k == in(0, 2)) continue;
+            if (k == skip) continue;
             Session s;
             s.day = day;
             s.minute = (8 + 5 * k) * 60 + in(0, 90);
             s.levels = in(minLevels, maxLevels);
-            s.killAfter = in(0, 3) == 0 ? in(1, s.levels - 1) : 0;
+            s.killAfter = s.levels > 1 && in(0, 3) == 0 ? in(1, s.levels - 1) : 0;
             s.seed = static_cast<unsigned>(sessions.size() + 1);
             sessions.push_back(s);
         }
