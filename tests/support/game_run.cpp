@@ -24,6 +24,10 @@ std::string Shell(const std::string& command) {
     return out;
 }
 
+bool HasCommand(const std::string& name) {
+    return Shell("command -v " + name + " >/dev/null && echo yes") == "yes\n";
+}
+
 GameRun RunKillable(const std::string& command, const std::function<bool(const std::string& line)>& killAt) {
     GameRun run;
     int out[2];
@@ -74,12 +78,22 @@ std::map<std::string, std::string> Fields(const std::string& line) {
     return kv;
 }
 
+namespace {
+
+/// The lines of `out` that start with `prefix`, in order.
+std::vector<std::string> LinesStarting(const std::string& out, const std::string& prefix) {
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(prefix, 0) == 0) lines.push_back(line);
+    return lines;
+}
+
+}  // namespace
+
 std::vector<LevelLine> LevelLines(const std::string& out) {
     std::vector<LevelLine> lines;
-    std::istringstream in(out);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind("level=", 0) != 0) continue;
+    for (const std::string& line : LinesStarting(out, "level=")) {
         std::map<std::string, std::string> kv = Fields(line);
         lines.push_back({std::stoi(kv["level"]), kv["client"], kv["verdict"], std::stod(kv["coins"]),
                          std::stod(kv["balance"]), kv["xp"], kv["stars"]});
@@ -89,10 +103,7 @@ std::vector<LevelLine> LevelLines(const std::string& out) {
 
 std::vector<DecorLine> DecorLines(const std::string& out) {
     std::vector<DecorLine> lines;
-    std::istringstream in(out);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind("meta=decor ", 0) != 0) continue;
+    for (const std::string& line : LinesStarting(out, "meta=decor ")) {
         std::map<std::string, std::string> kv = Fields(line);
         const bool video = kv["price"] == "video";
         lines.push_back({kv["item"], std::stoi(kv["level"]), video, video ? 0.0 : std::stod(kv["price"]),
@@ -103,10 +114,7 @@ std::vector<DecorLine> DecorLines(const std::string& out) {
 
 std::vector<std::map<std::string, std::string>> TrainingLines(const std::string& out) {
     std::vector<std::map<std::string, std::string>> lines;
-    std::istringstream in(out);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind("meta=training ", 0) != 0) continue;
+    for (const std::string& line : LinesStarting(out, "meta=training ")) {
         std::istringstream words(line.substr(14));
         std::string what;
         words >> what;
@@ -119,9 +127,7 @@ std::vector<std::map<std::string, std::string>> TrainingLines(const std::string&
 
 std::vector<std::string> MetaLines(const std::string& out) {
     std::vector<std::string> lines;
-    std::istringstream in(out);
-    std::string line;
-    while (std::getline(in, line))
+    for (const std::string& line : LinesStarting(out, "meta="))
         if (line.rfind("meta=star ", 0) == 0 || line.rfind("meta=apron ", 0) == 0) lines.push_back(line);
     return lines;
 }

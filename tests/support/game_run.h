@@ -16,6 +16,8 @@ namespace snip::test {
 
 /// Runs `command` in a shell; its output and error output together.
 std::string Shell(const std::string& command);
+/// Whether the shell finds the command `name`.
+bool HasCommand(const std::string& name);
 
 /// A run of the executable that a test may stop: its output and how it ended.
 struct GameRun {
