@@ -18,6 +18,7 @@ namespace snipwell::content::mesh_checks {
 using snip::Color;
 using snip::Mesh;
 using snip::Vector3;
+using MeshPtr = std::shared_ptr<Mesh>;
 
 inline std::vector<std::string> ShapeNames(const Mesh& mesh) {
     std::vector<std::string> names;

@@ -27,10 +27,6 @@ namespace snipwell::content {
 namespace {
 
 using namespace mesh_checks;
-using snip::Color;
-using snip::Mesh;
-using snip::Vector3;
-using MeshPtr = std::shared_ptr<Mesh>;
 
 // ---------------------------------------------------------------- hair
 

@@ -33,10 +33,8 @@
 namespace snipwell::test {
 namespace {
 
-using snip::GameObject;
 using snip::Handle;
 using snip::LogLevel;
-using snip::Vector3;
 
 // ---- wax strip ----
 
