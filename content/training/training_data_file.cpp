@@ -74,9 +74,7 @@ TrainingDesign ReadTrainingDataFile(const std::filesystem::path& file, const std
         ItemData item;
         item.ItemName = n["ItemName"].String();
         if (item.ItemName.empty()) n["ItemName"].Fail("a station kind needs a name");
-        const std::string picture = n["ItemSprite"].String();
-        if (picture.empty() || !std::filesystem::is_regular_file(contentRoot / picture))
-            n["ItemSprite"].Fail("no picture \"" + picture + "\" in the game's data");
+        const std::string picture = n["ItemSprite"].Picture(contentRoot);
         item.ItemSprite = snip::Sprite{"TrainingItem_" + item.ItemName, {256, 256}, picture};
         item.IncreaseRatio = RatioIn(n["IncreaseRatio"], 0, 1000, true);
         item.EarningPerClient = Amount(n["EarningPerClient"], true);
