@@ -16,8 +16,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
-        const snipwell::content::ContentFile file = snipwell::content::ContentFile::Parse(
-            snipwell::fuzz::Text(data, size), "content/data/clients.json");
+        const snipwell::content::ContentFile file =
+            snipwell::content::ContentFile::Parse(snipwell::fuzz::Text(data, size), "content/data/clients.json");
         (void)snipwell::content::ReadClientSpecs(file);
     } catch (const snipwell::content::ContentError&) {
         // The refusal the start reports.

@@ -21,10 +21,11 @@ namespace {
 
 using snipwell::fuzz::Expect;
 
-// The keys of the progress record, the decorations and the hints, as the start passes them.
+// The keys of the progress record, the decorations, the rating, the aprons and the hints, as the
+// start passes them.
 const std::vector<std::string> kTaken = {"SaveData",   "Decor_Sofa",  "Decor_Desk",   "Decor_Plant",
-                                         "Decor_Lamp", "Decor_Chair", "Decor_Mirror", "DT",
-                                         "TT",         "ST"};
+                                         "Decor_Lamp", "Decor_Chair", "Decor_Mirror", "SalonRating",
+                                         "ApronData",  "DT",          "TT",           "ST"};
 
 void Check(const snipwell::content::ToolDataFile& read) {
     std::set<std::string> keys(kTaken.begin(), kTaken.end());

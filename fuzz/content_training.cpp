@@ -3,9 +3,11 @@
 // ContentError naming the field, never a crash; a file it takes gives ratios, prices and times a
 // station can divide by and multiply with, and they stay usable after an upgrade.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "content/content_reader.h"
 #include "content/content_root.h"
@@ -16,6 +18,10 @@ namespace {
 
 using snipwell::IsUsableAmount;
 using snipwell::fuzz::Expect;
+
+// Some of the keys the files before it keep records under, as the start passes them.
+const std::vector<std::string> kTaken = {"SaveData", "Decor_Sofa",     "SalonRating", "ApronData",
+                                         "DT",       "Tool_Trimmer_0", "Trimmer_item"};
 
 void Check(snipwell::content::TrainingDesign& design) {
     snipwell::IdleGameData& economy = design.economy;
@@ -61,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     snipwell::fuzz::WriteFile(file, snipwell::fuzz::Text(data, size));
     try {
         snipwell::content::TrainingDesign design =
-            snipwell::content::ReadTrainingDataFile(file, "content/data/training.json", content);
+            snipwell::content::ReadTrainingDataFile(file, "content/data/training.json", content, kTaken);
         Check(design);
     } catch (const snipwell::content::ContentError& e) {
         snipwell::fuzz::Refused(e.what());  // the refusal the start reports
