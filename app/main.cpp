@@ -28,6 +28,7 @@ Play MakePlay(const snipwell::app::RunnerOptions& options) {
     Play play;
     play.bot = std::make_shared<snipwell::content::Bot>(options.botSkill);
     snipwell::content::ParseConsentPlay(options.botConsent, play.bot->consent.play);
+    play.bot->Training().visits = !options.botNoTraining;
     play.watch = std::make_shared<snipwell::content::LevelWatch>();
     play.toolWatch = std::make_shared<snipwell::content::ToolWatch>();
     auto bot = play.bot;
