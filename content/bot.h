@@ -14,11 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "content/bot_rating.h"
-#include "content/bot_tools.h"
 #include "content/bot_consent.h"
 #include "content/bot_decor.h"
-#include "engine/core/shared_list.h"
+#include "content/bot_rating.h"
+#include "content/bot_tools.h"
 #include "content/bot_training.h"
 #include "engine/core/handle.h"
 #include "engine/core/shared_list.h"
@@ -136,6 +135,10 @@ class Bot {
     /// Works the current task of `client`; false when there is nothing to do this frame.
     void WorkTask(snip::World& world, Client& client, double now);
     void Sweep(snip::World& world, Client& client, Tool* tool, const TaskDetails& task, double now);
+    /// The sweep's first press (or the lift before it): on the box, off the buttons, and on hair
+    /// still to do when it `stamps`.
+    void PressToSweep(snip::World& world, Client& client, Tool& tool, const TaskDetails& task,
+                      const ScreenBox& box, bool stamps, double now);
     void SwipeStrip(snip::World& world, Client& client, const TaskDetails& task, double now);
     void PullDown(snip::World& world, double now);
     void Squeeze(snip::World& world, double now);
@@ -171,6 +174,21 @@ class Bot {
     /// most hair still to do and the least already done, held there as long as that hair needs,
     /// then moved on. False when there is nothing in view to stamp.
     bool Stamp(snip::World& world, Client& client, Tool& tool, const TaskDetails& task);
+    /// Keeps the stamp in progress on its spot; false once it is over (its hair done, its time up,
+    /// or its spot out of the tool's reach).
+    bool HoldStamp(snip::World& world, const snip::Camera& cam, const TaskDetails& task,
+                   const snip::Bounds& box, int need);
+    /// The spots still to do that may centre a stamp (those missed twice are left out); refills
+    /// `pending` with every spot still to do.
+    std::vector<const HairSpot*> StampCandidates(const std::vector<HairSpot>& spots);
+    /// Keeps the candidates the finger's ray reaches on the client, with where the working volume
+    /// would stand for each; the rest count as missed.
+    void KeepReachable(const snip::Camera& cam, Client& client, Tool& tool, const snip::Vector3& offset,
+                       std::vector<const HairSpot*>& candidates, std::vector<snip::Vector3>& centres);
+    /// Sets the tool down on `spot`, its targets the hair still to do in the volume about `centre`.
+    void BeginStamp(snip::World& world, Client& client, const TaskDetails& task, const snip::Camera& cam,
+                    const std::vector<HairSpot>& spots, const HairSpot& spot, const snip::Vector3& centre,
+                    const snip::Vector3& extents);
     /// Adds this frame's stand of the working volume to the wear of the hair that must stay.
     void Wear(Client& client, const snip::Bounds& box);
     /// Whether the spot's hair is still to do.

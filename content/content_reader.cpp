@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 #include <sstream>
+#include <system_error>
 
 #include "engine/storage/checked_number.h"
 #include "engine/storage/json_text.h"
@@ -169,6 +170,18 @@ void ContentNode::OnlyKeys(const std::set<std::string>& known) const {
             std::string childPath = path.empty() ? it.key() : path + "." + it.key();
             throw ContentError(*file, childPath, "unknown field");
         }
+}
+
+std::string ContentNode::Picture(const std::filesystem::path& root) const {
+    const std::string text = String();
+    const std::filesystem::path picture(text);
+    if (text.empty() || picture.has_root_path()) Fail("a picture is a path inside the data folder");
+    for (const auto& part : picture)
+        if (part == "..") Fail("a picture may not lead out of the data folder");
+    if (picture.extension() != ".png") Fail("a picture is a .png file");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(root / picture, ec)) Fail("no such picture in the data folder");
+    return text;
 }
 
 ContentFile ContentFile::Load(const std::filesystem::path& path, const std::string& displayName) {

@@ -82,6 +82,9 @@ public:
     std::string OneOf(const std::vector<std::string>& allowed) const;
     /// Fails unless every member of this object is one of `known` (catches misspelled fields).
     void OnlyKeys(const std::set<std::string>& known) const;
+    /// A picture: a plain relative path (no root, no "..") of a .png file that exists under
+    /// `root`. A name the file system cannot look up (too long, say) fails like a missing file.
+    std::string Picture(const std::filesystem::path& root) const;
 
     /// Throws a ContentError for this node.
     [[noreturn]] void Fail(const std::string& why) const;

@@ -141,11 +141,19 @@ void InstallGame(snip::World& world) {
     for (const DecorData& d : DataAssets::Get<DecorationLayout>(DecorationLayout::kAssetName)->assets)
         takenKeys.push_back(d.SAVE_KEY);
     DefineRating(root / "data" / "rating.json", root, takenKeys);
-    // A tool variant's record may also take none of the hints' keys.
-    std::vector<std::string> toolTaken = takenKeys;
-    toolTaken.insert(toolTaken.end(), {"DT", "TT", "ST"});
-    DefineToolData(root / "data" / "tools.json", root, toolTaken);
-    DefineTrainingData(root / "data" / "training.json", root);
+    // Each file read later may take none of the keys before it: two records under one key would
+    // overwrite each other's saves.
+    takenKeys.push_back(DataAssets::Get<SalonRatingData>(SalonRatingData::kAssetName)->SAVE_KEY);
+    takenKeys.push_back(DataAssets::Get<ApronData>(ApronData::kAssetName)->SAVE_KEY);
+    // Nor the hints' keys.
+    takenKeys.insert(takenKeys.end(), {"DT", "TT", "ST"});
+    DefineToolData(root / "data" / "tools.json", root, takenKeys);
+    for (const ToolSetRow& row : InstalledToolCatalog()->sets) {
+        takenKeys.push_back(row.ToolSetName + "_item");
+        for (const std::string& variant : row.variants)
+            takenKeys.push_back(DataAssets::Get<ToolData>(variant)->SAVE_KEY);
+    }
+    DefineTrainingData(root / "data" / "training.json", root, takenKeys);
     // The home screen asks the training centre's economy whether an upgrade is affordable.
     world.Services().Set<ITrainingCentre>(
         std::make_shared<TrainingEconomy>(DataAssets::Get<IdleGameData>(IdleGameData::kAssetName)));

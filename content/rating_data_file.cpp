@@ -2,7 +2,6 @@
 
 #include <limits>
 #include <set>
-#include <system_error>
 
 #include "content/content_reader.h"
 #include "engine/render/material.h"
@@ -63,10 +62,7 @@ void ReadAprons(const ContentNode& node, const std::filesystem::path& contentRoo
         if (look.name.empty()) a["name"].Fail("an apron needs a name");
         if (!names.insert(look.name).second) a["name"].Fail("another apron has this name");
         look.tint = a["tint"].Colour();
-        look.picture = a["picture"].String();
-        std::error_code ec;
-        if (look.picture.empty() || !std::filesystem::is_regular_file(contentRoot / look.picture, ec))
-            a["picture"].Fail("no picture file \"" + look.picture + "\" in the content folder");
+        look.picture = a["picture"].Picture(contentRoot);
         d.DefualtData.ApronUnlock.push_back(a["unlocked"].Bool());
         out.looks.push_back(look);
     }

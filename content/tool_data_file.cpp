@@ -9,22 +9,6 @@
 #include "game/data_assets.h"
 
 namespace snipwell::content {
-namespace {
-
-// A picture is a PNG inside the data folder, named by a plain relative path.
-std::string PicturePath(const ContentNode& node, const std::filesystem::path& root) {
-    const std::string text = node.String();
-    const std::filesystem::path path(text);
-    if (text.empty() || path.is_absolute()) node.Fail("a picture is a path inside the data folder");
-    for (const auto& part : path)
-        if (part == "..") node.Fail("a picture may not lead out of the data folder");
-    if (path.extension() != ".png") node.Fail("a picture is a .png file");
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(root / path, ec)) node.Fail("no such picture in the data folder");
-    return text;
-}
-
-}  // namespace
 
 std::string ToolAssetName(const std::string& setName, size_t index) {
     return setName + " " + std::to_string(index);
@@ -64,7 +48,7 @@ ToolDataFile ReadToolDataFile(const std::filesystem::path& file, const std::stri
             if (d.SAVE_KEY.empty()) v["SAVE_KEY"].Fail("the record needs a key");
             if (!keys.insert(d.SAVE_KEY).second)
                 v["SAVE_KEY"].Fail("the key \"" + d.SAVE_KEY + "\" is already taken");
-            const std::string picture = PicturePath(v["ToolSprite"], contentRoot);
+            const std::string picture = v["ToolSprite"].Picture(contentRoot);
             d.ToolSprite = {
                 "Tool" + row.ToolSetName + std::to_string(k), {kToolPictureSize, kToolPictureSize}, picture};
             d.unlockCash = v["unlockCash"].Int();

@@ -13,6 +13,11 @@
 namespace snipwell::fuzz {
 namespace {
 
+bool& Logging() {
+    static bool on = false;
+    return on;
+}
+
 std::filesystem::path& Folder() {
     static std::filesystem::path folder;
     return folder;
@@ -28,7 +33,8 @@ void RemoveFolder() {
 void Prepare() {
     const char* keep = std::getenv("SNIP_FUZZ_LOG");
     // Millions of inputs, each with its warnings: the console would cost more than the parsing.
-    snip::Log::SetConsoleEnabled(keep && *keep && *keep != '0');
+    Logging() = keep && *keep && *keep != '0';
+    snip::Log::SetConsoleEnabled(Logging());
     std::error_code ec;
     Folder() = std::filesystem::temp_directory_path(ec) / ("snipwell-fuzz-" + std::to_string(::getpid()));
     std::filesystem::remove_all(Folder(), ec);
@@ -44,6 +50,10 @@ const std::filesystem::path& DataDir() {
 void WriteFile(const std::filesystem::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
+}
+
+void Refused(const char* why) {
+    if (Logging()) std::fprintf(stderr, "refused: %s\n", why);
 }
 
 void Expect(bool holds, const char* what) {

@@ -25,6 +25,10 @@ inline std::string Text(const uint8_t* data, size_t size) {
 /// Replaces the file at `path` with `text`.
 void WriteFile(const std::filesystem::path& path, const std::string& text);
 
+/// Notes a refusal the game reports (a ContentError's message) on the console when the log is
+/// on (SNIP_FUZZ_LOG=1), so a replayed input shows why it was refused.
+void Refused(const char* why);
+
 /// A finding when `holds` is false: prints `what` and aborts, so libFuzzer keeps the input.
 void Expect(bool holds, const char* what);
 

@@ -341,13 +341,9 @@ snip::Sprite Reaction(const std::string& word, bool happy, Vector2 size) {
                        "shape:circle", size);
 }
 
-}  // namespace
-
-UIManager* BuildGameplayHud(snip::World& w, snip::GameObject& managers, GameManager& gm) {
-    const std::string picture = gm.AfterCam && gm.AfterCam->targetTexture ? gm.AfterCam->targetTexture->name
-                                                                          : std::string("AfterPicture");
-
-    // ---- the UI manager's own canvas: balance, speech, tap to continue, the no-ad notice ----
+/// The UI manager on its own canvas (30): the balance, the client's speech, the red outline and
+/// the no-video notice.
+UIManager* BuildOverlay(snip::World& w, snip::GameObject& managers) {
     snip::Canvas* top = MakeCanvas(w, "UIManagerCanvas", 30);
     snip::Transform* troot = top->transform();
     auto* ui = managers.AddComponent<UIManager>();
@@ -386,6 +382,127 @@ UIManager* BuildGameplayHud(snip::World& w, snip::GameObject& managers, GameMana
     MakeLabel(w, noAd->transform(), "Text", UiPlace::Fill(20), "No video right now. Try again in a moment!",
               40, Color::White());
     ui->NoAdPopup = static_cast<snip::RectTransform*>(noAd->transform());
+    return ui;
+}
+
+/// The task's buttons (Next, Skip, Look) and the shampoo task's bar and rinse button.
+void BuildTaskButtons(snip::World& w, snip::Transform* root, GameplayScreen& hud, UIManager& ui) {
+    snip::Button* next = MakeButton(w, root, "BtnNext", UiPlace::At({1.0f, 0.0f}, {300, 140}, {-190, 420}),
+                                    "Next", palette::kGood);
+    OnClick(next, &hud, &GameplayScreen::BtnNext);
+    next->gameObject()->SetActive(false);
+    hud.NextBtnGO = next->gameObject();
+    snip::Button* skip = MakeButton(w, root, "SkipBtn", UiPlace::At({1.0f, 1.0f}, {230, 100}, {-145, -330}),
+                                    "Skip", palette::kAccentDark);
+    OnClick(skip, &hud, &GameplayScreen::BtnSkipLevel);
+    skip->gameObject()->SetActive(false);
+    hud.SkipBtnGO = skip->gameObject();
+    snip::Button* closer = MakeButton(
+        w, root, "CloseViewBtn", UiPlace::At({0.0f, 0.0f}, {200, 100}, {130, 420}), "Look", palette::kSky);
+    OnClick(closer, &hud, &GameplayScreen::BtnCloseView);
+
+    // The shampoo task's own bar and button; the shampoo tool fills one and listens to the other.
+    // Under the top panel, between the target picture and Skip: clear of the slider and the tool.
+    snip::Image* shampooBar = MakeBar(w, root, "ShampooBar", UiPlace::At({0.5f, 1.0f}, {420, 48}, {0, -335}),
+                                      palette::kShadow, palette::kSky);
+    shampooBar->transform()->parent()->gameObject()->SetActive(false);
+    ui.ShampooBarProgress = shampooBar;
+    snip::Button* rinse = MakeButton(w, root, "ShampooNextBtn", UiPlace::At({1.0f, 0.0f}, {300, 140}, {-190, 420}),
+                                     "Rinse", palette::kSky);
+    rinse->gameObject()->SetActive(false);
+    ui.ShampooNextBtn = rinse->gameObject();
+}
+
+/// The hints, each a card at the bottom of the work area.
+void BuildHints(snip::World& w, snip::Transform* root, GameplayScreen& hud) {
+    const UiPlace hintAt = UiPlace::At({0.5f, 0.0f}, {900, 120}, {0, 620});
+    hud.ShampooAddTut = Hint(w, root, "ShampooAddTut", hintAt, "Tap the bottle to add shampoo");
+    hud.RubTut = Hint(w, root, "RubTut", hintAt, "Rub the hair to make foam");
+    hud.DragTut = Hint(w, root, "DragTut", hintAt, "Drag the tool over the glowing area");
+    hud.CloserViewTut = Hint(w, root, "CloserViewTut", UiPlace::At({0.0f, 0.0f}, {520, 110}, {300, 560}),
+                             "Tap Look for a closer view");
+    hud.SwipeWaxTut = Hint(w, root, "SwipeWaxTut", hintAt, "Swipe left to peel the strip");
+    hud.SwipePluckTut = Hint(w, root, "SwipePluckTut", hintAt, "Swipe down to pluck each hair");
+    hud.SwipePimpleTut = Hint(w, root, "SwipePimpleTut", hintAt, "Press and hold to squeeze");
+    hud.SpaTut = Hint(w, root, "SpaTut", hintAt, "Use the treatments one by one");
+}
+
+/// The closer view: the client as they are now, large, with a way back.
+void BuildCloserView(snip::World& w, snip::Transform* root, GameplayScreen& hud) {
+    snip::Image* view = MakePanel(w, root, "CloseViewGO", UiPlace::Fill(0), {0.0f, 0.0f, 0.0f, 0.6f});
+    MakeRawImage(w, view->transform(), "CurrentPicture", UiPlace::At({0.5f, 0.55f}, {860, 860}),
+                 "CurrentPicture");
+    snip::Button* backView = MakeButton(w, view->transform(), "BackCloseViewBtn",
+                                        UiPlace::At({0.5f, 0.0f}, {400, 140}, {0, 380}), "Back");
+    OnClick(backView, &hud, &GameplayScreen::BtnBackCloseView);
+    view->gameObject()->SetActive(false);
+    hud.CloseViewGO = view->gameObject();
+}
+
+/// The emoji pop-ups and the reactions they show as the good share rises or the work hurts.
+void BuildReactions(snip::World& w, snip::Transform* root, GameplayScreen& hud, UIManager& ui) {
+    BuildEmoji(w, root, "EmojiTrans", kBoyEmoji, hud.EmojiTrans, hud.iEmoji, hud.tEmojiText);
+    BuildEmoji(w, root, "GEmojiTrans", kGirlEmoji, hud.GEmojiTrans, hud.GiEmoji, hud.GtEmojiText);
+    const Vector2 face{220, 220};
+    hud.Positive25 = Reaction("Nice!", true, face);
+    hud.Positive50 = Reaction("Great!", true, face);
+    hud.Positive75 = Reaction("Amazing!", true, face);
+    hud.Nagative5 = Reaction("Ouch!", false, face);
+    hud.Nagative15 = Reaction("Careful!", false, face);
+    hud.Nagative30 = Reaction("Oh no!", false, face);
+    hud.GPositive25 = Reaction("Lovely!", true, face);
+    hud.GPositive50 = Reaction("So pretty!", true, face);
+    hud.GPositive75 = Reaction("Gorgeous!", true, face);
+    hud.GNagative5 = Reaction("Ow!", false, face);
+    hud.GNagative15 = Reaction("Gently!", false, face);
+    hud.GNagative30 = Reaction("Not that!", false, face);
+    ui.PositivePerList = {25, 50, 75};
+    ui.NagativePerList = {5, 15, 25};
+}
+
+/// Tap to continue, the touch plane behind the client and the confetti before the main camera.
+void BuildContinueAndEffects(snip::World& w, snip::Transform* troot, GameManager& gm, GameplayScreen& hud,
+                             UIManager& ui) {
+    // Tap to continue lives on the UI manager's canvas: the HUD is closed when the verdict shows.
+    // It stands under the client's speech bubble, clear of the client's face and gesture below.
+    // Its own layer sorts under the salon rating's celebrations, so that a star or an apron won
+    // with the verdict covers it and is answered first.
+    snip::RectTransform* ttcLayer = MakeRect(w, troot, "ContinueLayer", UiPlace::Fill());
+    auto* ttcCanvas = ttcLayer->gameObject()->AddComponent<snip::Canvas>();
+    ttcCanvas->overrideSorting = true;
+    ttcCanvas->sortingOrder = kContinueOrder;
+    snip::Button* ttc = MakeButton(w, ttcLayer, "ContinueBtn", UiPlace::At({0.5f, 0.0f}, {640, 140}, {0, 1130}),
+                                   "Tap to continue");
+    OnClick(ttc, &hud, &GameplayScreen::btnTaptoContinue);
+    ttc->gameObject()->SetActive(false);
+    hud.TTCbtnGO = ttc->gameObject();
+
+    // A touch plane behind the client, for tasks where the client does not turn. Only the finger
+    // stops on it: a tool's tip must not seat on the backdrop behind the client.
+    snip::GameObject* plane = MakeEmpty(w, nullptr, "DummyPlaneCollider", {-2.36f, 1.4f, 0.1f});
+    plane->layer = kTouchOnlyLayer;
+    plane->AddComponent<snip::BoxCollider>()->size = {3.0f, 3.0f, 0.02f};
+    plane->SetActive(false);
+    hud.DummyPlaneCollider = plane;
+
+    // Effects in front of the main camera.
+    if (snip::Transform* cam = gm.MainCam.Get()) {
+        ui.ConfettiPS = Confetti(w, cam, "ConfettiPS", 40, 0.03f);
+        ui.ConfettiPS100 = Confetti(w, cam, "ConfettiPS100", 120, 0.04f);
+        snip::ParticleSystem* happy = Confetti(w, cam, "HappyPS", 12, 0.025f);
+        happy->main.startColor = snip::MinMaxGradient(palette::kGood, palette::kGold);
+        ui.HappyPS = happy;
+    }
+}
+
+}  // namespace
+
+UIManager* BuildGameplayHud(snip::World& w, snip::GameObject& managers, GameManager& gm) {
+    const std::string picture = gm.AfterCam && gm.AfterCam->targetTexture ? gm.AfterCam->targetTexture->name
+                                                                          : std::string("AfterPicture");
+
+    UIManager* ui = BuildOverlay(w, managers);
+    snip::Transform* troot = ui->overlay->transform();
 
     // ---- the gameplay HUD ----
     snip::Canvas* canvas = MakeCanvas(w, "GameplayCanvas", 5);
@@ -413,104 +530,14 @@ UIManager* BuildGameplayHud(snip::World& w, snip::GameObject& managers, GameMana
     BuildSlider(w, root, *hud);
     BuildTrimmerSizes(w, root, *hud);
 
-    snip::Button* next = MakeButton(w, root, "BtnNext", UiPlace::At({1.0f, 0.0f}, {300, 140}, {-190, 420}),
-                                    "Next", palette::kGood);
-    OnClick(next, hud, &GameplayScreen::BtnNext);
-    next->gameObject()->SetActive(false);
-    hud->NextBtnGO = next->gameObject();
-    snip::Button* skip = MakeButton(w, root, "SkipBtn", UiPlace::At({1.0f, 1.0f}, {230, 100}, {-145, -330}),
-                                    "Skip", palette::kAccentDark);
-    OnClick(skip, hud, &GameplayScreen::BtnSkipLevel);
-    skip->gameObject()->SetActive(false);
-    hud->SkipBtnGO = skip->gameObject();
-    snip::Button* closer = MakeButton(
-        w, root, "CloseViewBtn", UiPlace::At({0.0f, 0.0f}, {200, 100}, {130, 420}), "Look", palette::kSky);
-    OnClick(closer, hud, &GameplayScreen::BtnCloseView);
-
-    // The shampoo task's own bar and button; the shampoo tool fills one and listens to the other.
-    // Under the top panel, between the target picture and Skip: clear of the slider and the tool.
-    snip::Image* shampooBar = MakeBar(w, root, "ShampooBar", UiPlace::At({0.5f, 1.0f}, {420, 48}, {0, -335}),
-                                      palette::kShadow, palette::kSky);
-    shampooBar->transform()->parent()->gameObject()->SetActive(false);
-    ui->ShampooBarProgress = shampooBar;
-    snip::Button* rinse = MakeButton(w, root, "ShampooNextBtn", UiPlace::At({1.0f, 0.0f}, {300, 140}, {-190, 420}),
-                                     "Rinse", palette::kSky);
-    rinse->gameObject()->SetActive(false);
-    ui->ShampooNextBtn = rinse->gameObject();
-
-    // Hints, each a card at the bottom of the work area.
-    const UiPlace hintAt = UiPlace::At({0.5f, 0.0f}, {900, 120}, {0, 620});
-    hud->ShampooAddTut = Hint(w, root, "ShampooAddTut", hintAt, "Tap the bottle to add shampoo");
-    hud->RubTut = Hint(w, root, "RubTut", hintAt, "Rub the hair to make foam");
-    hud->DragTut = Hint(w, root, "DragTut", hintAt, "Drag the tool over the glowing area");
-    hud->CloserViewTut = Hint(w, root, "CloserViewTut", UiPlace::At({0.0f, 0.0f}, {520, 110}, {300, 560}),
-                              "Tap Look for a closer view");
-    hud->SwipeWaxTut = Hint(w, root, "SwipeWaxTut", hintAt, "Swipe left to peel the strip");
-    hud->SwipePluckTut = Hint(w, root, "SwipePluckTut", hintAt, "Swipe down to pluck each hair");
-    hud->SwipePimpleTut = Hint(w, root, "SwipePimpleTut", hintAt, "Press and hold to squeeze");
-    hud->SpaTut = Hint(w, root, "SpaTut", hintAt, "Use the treatments one by one");
-
-    // The closer view: the client as they are now, large, with a way back.
-    snip::Image* view = MakePanel(w, root, "CloseViewGO", UiPlace::Fill(0), {0.0f, 0.0f, 0.0f, 0.6f});
-    MakeRawImage(w, view->transform(), "CurrentPicture", UiPlace::At({0.5f, 0.55f}, {860, 860}),
-                 "CurrentPicture");
-    snip::Button* backView = MakeButton(w, view->transform(), "BackCloseViewBtn",
-                                        UiPlace::At({0.5f, 0.0f}, {400, 140}, {0, 380}), "Back");
-    OnClick(backView, hud, &GameplayScreen::BtnBackCloseView);
-    view->gameObject()->SetActive(false);
-    hud->CloseViewGO = view->gameObject();
-
+    BuildTaskButtons(w, root, *hud, *ui);
+    BuildHints(w, root, *hud);
+    BuildCloserView(w, root, *hud);
     BuildMatchStyle(w, root, *hud, picture);
     BuildDragDemo(w, root);
 
-    BuildEmoji(w, root, "EmojiTrans", kBoyEmoji, hud->EmojiTrans, hud->iEmoji, hud->tEmojiText);
-    BuildEmoji(w, root, "GEmojiTrans", kGirlEmoji, hud->GEmojiTrans, hud->GiEmoji, hud->GtEmojiText);
-    const Vector2 face{220, 220};
-    hud->Positive25 = Reaction("Nice!", true, face);
-    hud->Positive50 = Reaction("Great!", true, face);
-    hud->Positive75 = Reaction("Amazing!", true, face);
-    hud->Nagative5 = Reaction("Ouch!", false, face);
-    hud->Nagative15 = Reaction("Careful!", false, face);
-    hud->Nagative30 = Reaction("Oh no!", false, face);
-    hud->GPositive25 = Reaction("Lovely!", true, face);
-    hud->GPositive50 = Reaction("So pretty!", true, face);
-    hud->GPositive75 = Reaction("Gorgeous!", true, face);
-    hud->GNagative5 = Reaction("Ow!", false, face);
-    hud->GNagative15 = Reaction("Gently!", false, face);
-    hud->GNagative30 = Reaction("Not that!", false, face);
-    ui->PositivePerList = {25, 50, 75};
-    ui->NagativePerList = {5, 15, 25};
-
-    // Tap to continue lives on the UI manager's canvas: the HUD is closed when the verdict shows.
-    // It stands under the client's speech bubble, clear of the client's face and gesture below.
-    // Its own layer sorts under the salon rating's celebrations, so that a star or an apron won
-    // with the verdict covers it and is answered first.
-    snip::RectTransform* ttcLayer = MakeRect(w, troot, "ContinueLayer", UiPlace::Fill());
-    auto* ttcCanvas = ttcLayer->gameObject()->AddComponent<snip::Canvas>();
-    ttcCanvas->overrideSorting = true;
-    ttcCanvas->sortingOrder = kContinueOrder;
-    snip::Button* ttc = MakeButton(w, ttcLayer, "ContinueBtn", UiPlace::At({0.5f, 0.0f}, {640, 140}, {0, 1130}),
-                                   "Tap to continue");
-    OnClick(ttc, hud, &GameplayScreen::btnTaptoContinue);
-    ttc->gameObject()->SetActive(false);
-    hud->TTCbtnGO = ttc->gameObject();
-
-    // A touch plane behind the client, for tasks where the client does not turn. Only the finger
-    // stops on it: a tool's tip must not seat on the backdrop behind the client.
-    snip::GameObject* plane = MakeEmpty(w, nullptr, "DummyPlaneCollider", {-2.36f, 1.4f, 0.1f});
-    plane->layer = kTouchOnlyLayer;
-    plane->AddComponent<snip::BoxCollider>()->size = {3.0f, 3.0f, 0.02f};
-    plane->SetActive(false);
-    hud->DummyPlaneCollider = plane;
-
-    // Effects in front of the main camera.
-    if (snip::Transform* cam = gm.MainCam.Get()) {
-        ui->ConfettiPS = Confetti(w, cam, "ConfettiPS", 40, 0.03f);
-        ui->ConfettiPS100 = Confetti(w, cam, "ConfettiPS100", 120, 0.04f);
-        snip::ParticleSystem* happy = Confetti(w, cam, "HappyPS", 12, 0.025f);
-        happy->main.startColor = snip::MinMaxGradient(palette::kGood, palette::kGold);
-        ui->HappyPS = happy;
-    }
+    BuildReactions(w, root, *hud, *ui);
+    BuildContinueAndEffects(w, troot, gm, *hud, *ui);
     canvas->SetEnabled(false);
     return ui;
 }

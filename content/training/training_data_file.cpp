@@ -39,12 +39,14 @@ std::string TrainingItemAssetName(int index) {
 }
 
 TrainingDesign ReadTrainingDataFile(const std::filesystem::path& file, const std::string& displayName,
-                                    const std::filesystem::path& contentRoot) {
+                                    const std::filesystem::path& contentRoot,
+                                    const std::vector<std::string>& reservedKeys) {
     ContentFile f = ContentFile::Load(file, displayName);
     ContentNode root = f.Root();
     root.OnlyKeys({"IdleGameData", "items"});
     TrainingDesign d;
-    std::set<std::string> keys{"SaveData"};
+    std::set<std::string> keys(reservedKeys.begin(), reservedKeys.end());
+    keys.insert("SaveData");
 
     ContentNode idle = root["IdleGameData"];
     idle.OnlyKeys({"SAVE_KEY", "EarningIncreaseRatio", "SpeedIncreaseRatio", "EarningUpdateRatio",
@@ -74,9 +76,7 @@ TrainingDesign ReadTrainingDataFile(const std::filesystem::path& file, const std
         ItemData item;
         item.ItemName = n["ItemName"].String();
         if (item.ItemName.empty()) n["ItemName"].Fail("a station kind needs a name");
-        const std::string picture = n["ItemSprite"].String();
-        if (picture.empty() || !std::filesystem::is_regular_file(contentRoot / picture))
-            n["ItemSprite"].Fail("no picture \"" + picture + "\" in the game's data");
+        const std::string picture = n["ItemSprite"].Picture(contentRoot);
         item.ItemSprite = snip::Sprite{"TrainingItem_" + item.ItemName, {256, 256}, picture};
         item.IncreaseRatio = RatioIn(n["IncreaseRatio"], 0, 1000, true);
         item.EarningPerClient = Amount(n["EarningPerClient"], true);
@@ -90,8 +90,9 @@ TrainingDesign ReadTrainingDataFile(const std::filesystem::path& file, const std
     return d;
 }
 
-void DefineTrainingData(const std::filesystem::path& file, const std::filesystem::path& contentRoot) {
-    TrainingDesign design = ReadTrainingDataFile(file, "content/data/training.json", contentRoot);
+void DefineTrainingData(const std::filesystem::path& file, const std::filesystem::path& contentRoot,
+                        const std::vector<std::string>& reservedKeys) {
+    TrainingDesign design = ReadTrainingDataFile(file, "content/data/training.json", contentRoot, reservedKeys);
     const IdleGameData economy = design.economy;
     DataAssets::Define<IdleGameData>(IdleGameData::kAssetName, [economy] { return economy; });
     for (size_t i = 0; i < design.items.size(); ++i) {

@@ -23,13 +23,16 @@ struct TrainingDesign {
 };
 
 /// Reads and checks the file; throws ContentError naming file and field. Sprite pictures are
-/// named relative to `contentRoot` and must exist there.
+/// named relative to `contentRoot` and must exist there; `reservedKeys` are store keys of other
+/// records, which no record of the file may take.
 TrainingDesign ReadTrainingDataFile(const std::filesystem::path& file, const std::string& displayName,
-                                    const std::filesystem::path& contentRoot);
+                                    const std::filesystem::path& contentRoot,
+                                    const std::vector<std::string>& reservedKeys = {});
 
 /// Defines the build's IdleGameData and the station kinds in DataAssets from the file, and
 /// registers the kinds' pictures.
-void DefineTrainingData(const std::filesystem::path& file, const std::filesystem::path& contentRoot);
+void DefineTrainingData(const std::filesystem::path& file, const std::filesystem::path& contentRoot,
+                        const std::vector<std::string>& reservedKeys);
 
 /// The name station kind `index` is defined under in DataAssets.
 std::string TrainingItemAssetName(int index);

@@ -136,6 +136,13 @@ std::string ReadFields(std::string_view text, Fields& f) {
     return {};
 }
 
+// A moment FormatUtc can write: one outside its years would be written as another moment.
+std::string Writable(UtcTime t) {
+    if (t < FirstWritable() || t > LastWritable())
+        return "the moment lies outside the years 0000 to 9999 in UTC, which a stamp can hold";
+    return {};
+}
+
 UtcTime AsUtc(const Fields& f) {
     const std::chrono::year_month_day ymd{std::chrono::year(f.year), std::chrono::month(static_cast<unsigned>(f.month)),
                                           std::chrono::day(static_cast<unsigned>(f.day))};
@@ -174,7 +181,9 @@ ParsedTime ParseUtc(std::string_view text) {
         out.error = "no time zone: expected Z or an offset such as +01:00 after the seconds";
         return out;
     }
-    out.time = AsUtc(f);
+    const UtcTime t = AsUtc(f);
+    out.error = Writable(t);
+    if (out.error.empty()) out.time = t;
     return out;
 }
 
@@ -184,7 +193,9 @@ ParsedTime ParseTimeStamp(std::string_view text) {
     out.error = ReadFields(text, f);
     if (!out.error.empty()) return out;
     if (f.hasZone) {
-        out.time = AsUtc(f);
+        const UtcTime t = AsUtc(f);
+        out.error = Writable(t);
+        if (out.error.empty()) out.time = t;
         return out;
     }
     std::tm tm{};
@@ -202,7 +213,10 @@ ParsedTime ParseTimeStamp(std::string_view text) {
         out.error = "the local time cannot be placed in the device's time zone";
         return out;
     }
-    out.time = UtcTime(seconds(secs)) + Milliseconds(f.millisecond);
+    const UtcTime t = UtcTime(seconds(secs)) + Milliseconds(f.millisecond);
+    out.error = Writable(t);
+    if (!out.error.empty()) return out;
+    out.time = t;
     out.readAsLocal = true;
     return out;
 }

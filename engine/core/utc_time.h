@@ -37,7 +37,8 @@ std::string FormatUtc(UtcTime t, int decimals = 0);
 /// Reads "YYYY-MM-DDTHH:MM:SS" with an optional fraction (any number of digits; below a
 /// millisecond is cut off) and a zone: "Z", "+HH:MM", "-HH:MM", "+HHMM" or "+HH". "T" may also be
 /// "t" or a blank, "Z" also "z". A text without a zone, a field out of range (month 13, 31 April,
-/// hour 24, second 60), or anything before or after is refused with the reason.
+/// hour 24, second 60), anything before or after, or a moment outside the years FormatUtc writes
+/// ("0000-01-01T00:00:00+01:00" is in year -1 in UTC) is refused with the reason.
 ParsedTime ParseUtc(std::string_view text);
 
 /// Reads a stored stamp: like ParseUtc, but a text without a zone (as older saves wrote the

@@ -22,16 +22,11 @@
 #include "consent/tc_string.h"
 #include "engine/storage/prefs_store.h"
 #include "tests/engine/services/local_http_server.h"
+#include "tests/support/game_run.h"
 
 namespace {
 
-std::string Shell(const std::string& command) {
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(("{ " + command + "; } 2>&1").c_str(), "r"), pclose);
-    std::string out;
-    char buf[4096];
-    while (pipe && std::fgets(buf, sizeof buf, pipe.get())) out += buf;
-    return out;
-}
+using snip::test::Shell;
 
 class ConsentRunTest : public ::testing::Test {
   protected:

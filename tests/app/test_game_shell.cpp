@@ -12,16 +12,12 @@
 #include <string>
 
 #include "app/desktop/image.h"
+#include "tests/support/game_run.h"
 
 namespace {
 
-std::string Shell(const std::string& command) {
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(("{ " + command + "; } 2>&1").c_str(), "r"), pclose);
-    std::string out;
-    char buf[4096];
-    while (pipe && std::fgets(buf, sizeof buf, pipe.get())) out += buf;
-    return out;
-}
+using snip::test::HasCommand;
+using snip::test::Shell;
 
 std::string ReadFile(const std::filesystem::path& p) {
     std::ifstream in(p);
@@ -29,8 +25,6 @@ std::string ReadFile(const std::filesystem::path& p) {
     ss << in.rdbuf();
     return ss.str();
 }
-
-bool HasCommand(const std::string& name) { return Shell("command -v " + name + " >/dev/null && echo yes") == "yes\n"; }
 
 class GameShellTest : public ::testing::Test {
 protected:

@@ -5,8 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -22,73 +20,12 @@
 #include <vector>
 
 #include "engine/storage/prefs_store.h"
+#include "tests/support/game_run.h"
 
 namespace {
 
-std::string Shell(const std::string& command) {
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(("{ " + command + "; } 2>&1").c_str(), "r"), pclose);
-    std::string out;
-    char buf[4096];
-    while (pipe && std::fgets(buf, sizeof buf, pipe.get())) out += buf;
-    return out;
-}
+using namespace snip::test;
 
-struct LevelLine {
-    int level = 0;
-    std::string client;
-    std::string verdict;
-    double coins = 0;
-    double balance = 0;
-    std::string xp;     // "50/150": XP in the cycle and its target after the level
-    std::string stars;  // "0.67"
-};
-
-// "meta=decor item=Sofa level=1 price=300 balance=100"; a video step's price is "video".
-struct DecorLine {
-    std::string item;
-    int level = 0;
-    bool video = false;
-    double price = 0;
-    double balance = 0;
-};
-
-// "meta=star star=1 video reward=1500 balance=2300": the key=value words of a line.
-std::map<std::string, std::string> Fields(const std::string& line) {
-    std::map<std::string, std::string> kv;
-    std::istringstream words(line);
-    std::string w;
-    while (words >> w)
-        if (size_t eq = w.find('='); eq != std::string::npos) kv[w.substr(0, eq)] = w.substr(eq + 1);
-    return kv;
-}
-
-/// The rating's lines ("meta=star ...", "meta=apron ..."), in order.
-std::vector<std::string> MetaLines(const std::string& out) {
-    std::vector<std::string> lines;
-    std::istringstream in(out);
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("meta=star ", 0) == 0 || line.rfind("meta=apron ", 0) == 0) lines.push_back(line);
-    return lines;
-}
-
-// "level=3 client=Man_Beard verdict=liked coins=200 balance=600 xp=50/150 stars=0.67"
-std::vector<LevelLine> LevelLines(const std::string& out) {
-    std::vector<LevelLine> lines;
-    std::istringstream in(out);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind("level=", 0) != 0) continue;
-        std::map<std::string, std::string> kv;
-        std::istringstream words(line);
-        std::string w;
-        while (words >> w)
-            if (size_t eq = w.find('='); eq != std::string::npos) kv[w.substr(0, eq)] = w.substr(eq + 1);
-        lines.push_back({std::stoi(kv["level"]), kv["client"], kv["verdict"], std::stod(kv["coins"]),
-                         std::stod(kv["balance"]), kv["xp"], kv["stars"]});
-    }
-    return lines;
-}
 
 // Every change of the balance a run reports, in order: a level's pay ("level=" lines, +coins), a
 // star's reward ("meta=star ... reward=1500 balance=2300", +reward) and a tool bought with coins
@@ -123,42 +60,8 @@ int ToolsBought(const std::string& out) {
     return n;
 }
 
-/// "meta=training back clients=2 earned=33 spent=572.5 away=0 balance=60.5" and the other
-/// training lines, as key=value maps, with the kind of line ("enter", "place", ...) under "what".
-std::vector<std::map<std::string, std::string>> TrainingLines(const std::string& out) {
-    std::vector<std::map<std::string, std::string>> lines;
-    std::istringstream in(out);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind("meta=training ", 0) != 0) continue;
-        std::map<std::string, std::string> kv;
-        std::istringstream words(line.substr(14));
-        std::string w;
-        words >> kv["what"];
-        while (words >> w)
-            if (size_t eq = w.find('='); eq != std::string::npos) kv[w.substr(0, eq)] = w.substr(eq + 1);
-        lines.push_back(kv);
-    }
-    return lines;
-}
-
-std::vector<DecorLine> DecorLines(const std::string& out) {
-    std::vector<DecorLine> lines;
-    std::istringstream in(out);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind("meta=decor ", 0) != 0) continue;
-        std::map<std::string, std::string> kv = Fields(line);
-        const bool video = kv["price"] == "video";
-        lines.push_back({kv["item"], std::stoi(kv["level"]), video, video ? 0.0 : std::stod(kv["price"]),
-                         std::stod(kv["balance"])});
-    }
-    return lines;
-}
-
 int ClientCount() {
-    std::ifstream in(std::string(SNIPWELL_SOURCE_CONTENT_DIR) + "/data/clients.json");
-    return static_cast<int>(nlohmann::json::parse(in)["clients"].size());
+    return snip::test::ClientCount(SNIPWELL_SOURCE_CONTENT_DIR);
 }
 
 class PlaythroughTest : public ::testing::Test {
@@ -199,10 +102,7 @@ class PlaythroughTest : public ::testing::Test {
     }
 
     /// The saved progress record, read from the preference store the game wrote.
-    nlohmann::json SavedRecord() {
-        snip::PrefsStore store(data / "prefs.sqlite3");
-        return nlohmann::json::parse(store.GetString("SaveData", "{}"));
-    }
+    nlohmann::json SavedRecord() { return snip::test::SavedRecord(data); }
 
     /// The SDK's session counter as the last run stored it; -1 when absent.
     float SessionNumber() {
@@ -210,38 +110,8 @@ class PlaythroughTest : public ::testing::Test {
         return store.GetFloat("sessionNumber", -1.0f);
     }
 
-    /// Level-clear events in analytics.jsonl, counted by level text per service.
-    std::map<std::string, int> LevelClears() {
-        std::map<std::string, int> counts;
-        std::ifstream in(data / "analytics.jsonl");
-        std::string line;
-        while (std::getline(in, line)) {
-            nlohmann::json e = nlohmann::json::parse(line, nullptr, false);
-            if (e.is_discarded()) continue;
-            const std::string service = e.value("service", "");
-            const std::string name = e.value("name", "");
-            if (service == "firebase" && name == "Level_Clear") ++counts["firebase " + e["params"].value("Level", "")];
-            if (service == "facebook" && name == "Level_Clear") ++counts["facebook " + e["params"].value("Level_Clear", "")];
-            if (service == "gameanalytics" && name.rfind("LevelClear:Level:", 0) == 0) ++counts["gameanalytics " + name];
-        }
-        return counts;
-    }
-
-    /// Decorations bought with money in analytics.jsonl, counted by name ("Decoration:Purchase:"
-    /// design events).
-    std::map<std::string, int> DecorationPurchases() {
-        std::map<std::string, int> counts;
-        std::ifstream in(data / "analytics.jsonl");
-        std::string line;
-        const std::string prefix = "Decoration:Purchase:";
-        while (std::getline(in, line)) {
-            nlohmann::json e = nlohmann::json::parse(line, nullptr, false);
-            if (e.is_discarded() || e.value("service", "") != "gameanalytics") continue;
-            const std::string name = e.value("name", "");
-            if (name.rfind(prefix, 0) == 0) ++counts[name.substr(prefix.size())];
-        }
-        return counts;
-    }
+    std::map<std::string, int> LevelClears() { return snip::test::LevelClears(data); }
+    std::map<std::string, int> DecorationPurchases() { return snip::test::DecorationPurchases(data); }
 
     /// Every level 1..n ended once, in order; the levels' pay, the star rewards and the training
     /// centre's earnings less the tools, stations and decorations bought add up to each balance
@@ -271,42 +141,6 @@ class PlaythroughTest : public ::testing::Test {
             EXPECT_EQ(clears["gameanalytics LevelClear:Level:" + l], 1) << "level " << l;
         }
         EXPECT_EQ(static_cast<int>(clears.size()), 3 * n) << "level clears of levels never played";
-    }
-
-    /// Walks the output in order from a balance of `start`: a level line adds its pay, a star's
-    /// reward line its reward, a tool or decoration bought takes its price, and a visit to the training centre
-    /// adds what its stations earned and the away cash and takes what was bought there. Each
-    /// line's balance must be that running sum (lines print whole coins, the centre's pay has
-    /// halves). Returns the sum.
-    static double CheckBalances(const std::string& out, double start = 0.0) {
-        double sum = start;
-        double spentInVisit = 0;
-        std::istringstream in(out);
-        std::string line;
-        while (std::getline(in, line)) {
-            std::map<std::string, std::string> kv = Fields(line);
-            const bool level = line.rfind("level=", 0) == 0;
-            const bool star = line.rfind("meta=star ", 0) == 0 && kv.count("reward");
-            const bool buy = line.rfind("meta=tool buy ", 0) == 0 ||
-                             (line.rfind("meta=decor ", 0) == 0 && kv["price"] != "video");
-            if (level || star || buy) {
-                sum += level ? std::stod(kv["coins"]) : star ? std::stod(kv["reward"]) : -std::stod(kv["price"]);
-                EXPECT_NEAR(std::stod(kv["balance"]), sum, 0.5 + 1e-9 * sum) << line;
-            } else if (line.rfind("meta=training ", 0) == 0) {
-                kv = TrainingLines(line)[0];
-                if (kv["what"] == "place" || kv["what"] == "upgrade") spentInVisit += std::stod(kv["price"]);
-                if (kv["what"] == "back") {
-                    EXPECT_NEAR(std::stod(kv["spent"]), spentInVisit, 1e-3) << line;
-                    spentInVisit = 0;
-                    sum += std::stod(kv["earned"]) + std::stod(kv["away"]) - std::stod(kv["spent"]);
-                }
-                // Inside a visit a line's balance also holds the pay of the clients so far.
-                if (kv["what"] == "enter" || kv["what"] == "back") {
-                    EXPECT_NEAR(std::stod(kv["balance"]), sum, 1e-3 + 1e-9 * sum) << line;
-                }
-            }
-        }
-        return sum;
     }
 
     /// Events of `service` named `name` in analytics.jsonl, as "param=value" of `param`.
@@ -446,34 +280,16 @@ TEST_F(PlaythroughTest, BotEarnsAnApronAndAStarByVideoAndARestartKeepsThem) {
 // phone's battery could end it) has both records in its store: the money is spent and the tool
 // is the player's, and a restarted game starts from them.
 TEST_F(PlaythroughTest, AGameKilledRightAfterABuyKeepsTheMoneySpentAndTheTool) {
-    int out[2];
-    ASSERT_EQ(pipe(out), 0);
-    const std::string command = std::string("exec ") + SNIPWELL_EXECUTABLE +
-                                " --headless --bot --progress --quiet --seed 11 --seconds 300 --data-dir " + data.string();
-    const pid_t game = fork();
-    ASSERT_GE(game, 0);
-    if (game == 0) {
-        dup2(out[1], 1);
-        close(out[0]);
-        close(out[1]);
-        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(out[1]);
-    std::unique_ptr<FILE, int (*)(FILE*)> lines(fdopen(out[0], "r"), fclose);
-    std::string seen, buy;
-    char buf[512];
-    while (buy.empty() && std::fgets(buf, sizeof buf, lines.get())) {
-        seen += buf;
-        if (std::string(buf).rfind("meta=tool buy ", 0) == 0) {
-            buy = buf;
-            kill(game, SIGKILL);
-        }
-    }
-    int status = 0;
-    waitpid(game, &status, 0);
-    ASSERT_FALSE(buy.empty()) << "no tool was bought:\n" << seen;
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the game ended before the kill";
+    std::string buy;
+    const GameRun run = RunKillable(std::string(SNIPWELL_EXECUTABLE) +
+                                        " --headless --bot --progress --quiet --seed 11 --seconds 300 --data-dir " +
+                                        data.string(),
+                                    [&buy](const std::string& line) {
+                                        if (line.rfind("meta=tool buy ", 0) == 0) buy = line + "\n";
+                                        return !buy.empty();
+                                    });
+    ASSERT_FALSE(buy.empty()) << "no tool was bought:\n" << run.out;
+    ASSERT_TRUE(run.killed) << "the game ended before the kill";
     EXPECT_EQ(buy, "meta=tool buy set=Shampoo item=1 price=100 balance=100\n");
 
     nlohmann::json record = SavedRecord();

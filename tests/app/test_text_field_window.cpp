@@ -9,18 +9,12 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "tests/support/game_run.h"
 
 namespace {
 
-std::string Shell(const std::string& command) {
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(("{ " + command + "; } 2>&1").c_str(), "r"), pclose);
-    std::string out;
-    char buf[4096];
-    while (pipe && std::fgets(buf, sizeof buf, pipe.get())) out += buf;
-    return out;
-}
-
-bool HasCommand(const std::string& name) { return Shell("command -v " + name + " >/dev/null && echo yes") == "yes\n"; }
+using snip::test::HasCommand;
+using snip::test::Shell;
 
 // The sample's lines that start with one of the field's or the game's words.
 std::vector<std::string> Reports(const std::string& out) {

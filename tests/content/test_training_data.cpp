@@ -76,6 +76,13 @@ TEST(TrainingDataTest, BadValuesStopTheStartNamingTheField) {
         {"items[1].SAVE_KEY", [](nlohmann::json& j) { j["items"][1]["SAVE_KEY"] = "SaveData"; }},
         {"items[3].ItemSprite",
          [](nlohmann::json& j) { j["items"][3]["ItemSprite"] = "data/ui/training/none.png"; }},
+        // A name the file system refuses to look up is a missing picture too, not a failed start.
+        {"items[3].ItemSprite",
+         [](nlohmann::json& j) { j["items"][3]["ItemSprite"] = "data/ui/training/" + std::string(5000, 'u') + ".png"; }},
+        {"items[3].ItemSprite",
+         [](nlohmann::json& j) { j["items"][3]["ItemSprite"] = "../content/data/ui/training/spa.png"; }},
+        {"items[3].ItemSprite",
+         [](nlohmann::json& j) { j["items"][3]["ItemSprite"] = (ContentRoot() / "data/ui/training/spa.png").string(); }},
         {"items", [](nlohmann::json& j) { j["items"].erase(6); }},
         {"items[0]", [](nlohmann::json& j) { j["items"][0]["completTime"] = 4; }},
     };

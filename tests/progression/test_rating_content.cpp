@@ -73,6 +73,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "Aprons.DefualtData.currentApron"},
         BadCase{"AMissingPicture", P("/Aprons/aprons/2/picture"), "data/ui/aprons/none.png",
                 "Aprons.aprons[2].picture"},
+        // The file system refuses to look a 5,000-letter name up; that is a missing picture too.
+        BadCase{"APictureNameTooLongToLookUp", P("/Aprons/aprons/2/picture"), std::string(5000, 'a') + ".png",
+                "Aprons.aprons[2].picture"},
+        BadCase{"APictureOutOfTheFolder", P("/Aprons/aprons/2/picture"), "../content/data/ui/aprons/cherry.png",
+                "Aprons.aprons[2].picture"},
+        BadCase{"AnAbsolutePicture", P("/Aprons/aprons/2/picture"), std::string(SNIPWELL_SOURCE_CONTENT_DIR) +
+                "/data/ui/aprons/cherry.png", "Aprons.aprons[2].picture"},
         BadCase{"TwoApronsOfOneName", P("/Aprons/aprons/3/name"), "Cherry", "Aprons.aprons[3].name"},
         BadCase{"AMisspelledField", P("/SalonRating/SuccessXp"), 50, "SalonRating.SuccessXp"},
         BadCase{"OneKeyForBoth", P("/Aprons/SAVE_KEY"), "SalonRating", "Aprons.SAVE_KEY"}),

@@ -109,6 +109,9 @@ TEST(UtcTime, UnreadableStampsAreRefusedWithTheReason) {
         {"2027-01-01T10:00:00ZZ", "end of the text"},
         {"01/01/2027 10:00:00", "four-digit year"},
         {"yesterday", "four-digit year"},
+        // Moments FormatUtc cannot write: it would clamp them to another moment.
+        {"0000-01-01T00:00:00+01:00", "years 0000 to 9999"},
+        {"9999-12-31T23:59:59.999-00:01", "years 0000 to 9999"},
     };
     for (const Case& c : cases) {
         ParsedTime p = ParseUtc(c.text);
@@ -164,6 +167,14 @@ TEST(UtcTime, OlderStampsWithoutAZoneReadAsLocalTime) {
     EXPECT_EQ(*winter.time, At(2027, 3, 28, 0, 30, 0));
     EXPECT_EQ(*summer.time, At(2027, 3, 28, 2, 30, 0, 250));
     EXPECT_EQ(*summer.time - *winter.time, 2h + 250ms) << "3 h apart on the wall, 2 h in fact";
+
+    // The first local second of year 0 is the last hour of year -1 in UTC, which no stamp holds.
+    ParsedTime beforeYearZero = ParseTimeStamp("0000-01-01T00:00:00");
+    EXPECT_FALSE(beforeYearZero);
+    EXPECT_NE(beforeYearZero.error.find("years 0000 to 9999"), std::string::npos) << beforeYearZero.error;
+    ParsedTime firstWritable = ParseTimeStamp("0000-01-01T01:00:00");
+    ASSERT_TRUE(firstWritable) << firstWritable.error;
+    EXPECT_EQ(FormatUtc(*firstWritable.time), "0000-01-01T00:00:00Z");
 
     ParsedTime utc = ParseTimeStamp("2027-03-28T00:30:00Z");
     ASSERT_TRUE(utc);
