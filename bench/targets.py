@@ -175,7 +175,13 @@ def headless(t, results):
         rate = b.get("game_seconds", 0.0) / wall if wall > 0 else 0.0
         t.add(f"headless: level {name.split('/')[1]} ({b.get('label', '')}) alone ≥ {LEVEL_RATE:,.0f} game s per wall s",
               f"{rate:.0f}", rate >= LEVEL_RATE)
-    t.add("headless: the two-week end-to-end run under 10 minutes", "the game has no such run to time", None)
+    w = load(os.path.join(results, "two_weeks.json")) or {}
+    if "wall_s" in w:
+        t.add("headless: the two-week end-to-end run (test_two_weeks, release) under 10 minutes",
+              f"{w['wall_s']:.0f} s" + ("" if w.get("passed") else ", and it failed"),
+              w["wall_s"] < 600 and bool(w.get("passed")))
+    else:
+        t.add("headless: the two-week end-to-end run (test_two_weeks, release) under 10 minutes", "—", None)
     return levels
 
 

@@ -73,7 +73,7 @@ std::pair<GLuint, int> GlMeshCache::ShownTriangles(const MeshView& mesh, float s
         e.shownScale == scale && e.shownBelow == below && e.shownOrEqual == orEqual && e.shownOnGrid == onGrid)
         return {e.shownIndexBuffer, e.shownIndexCount};
 
-    // 1: the vertex can show. A NaN alpha is never hidden (the shader's tests fail on it too).
+    // Per vertex, 1 where it can show. A NaN alpha is never hidden (the shader's tests fail on it too).
     shownScratch.resize(n);
     for (size_t i = 0; i < n; ++i) {
         const float a = mesh.colors[i].a * scale;
