@@ -22,6 +22,8 @@ struct GameHooks {
     std::function<void(snip::World&)> botStep;
     /// Lines the bot wants printed (a finished level, ...); drained after every frame.
     std::function<std::vector<std::string>(snip::World&)> drainReports;
+    /// The start-up moment a frame shows ("intro", "salon" or ""), for --start-report.
+    std::function<std::string(snip::World&)> startMoment;
 };
 
 }  // namespace snipwell::app

@@ -69,7 +69,7 @@ int RunHeadless(const RunnerOptions& o, const GameHooks& hooks, const std::funct
     int status = 0;
     std::unique_ptr<Session> session = Session::Start(o, hooks, backend, finished, status);
     if (!session) return status;
-    session->Run();
+    if (session->Run() != 0) return 2;
     if (!o.dumpState.empty()) {
         std::ofstream out(o.dumpState);
         if (!out) {

@@ -7,6 +7,7 @@
 
 #include "app/headless_runner.h"
 #include "app/runner_options.h"
+#include "app/start_report.h"
 #include "content/bot.h"
 #include "content/content_reader.h"
 #include "content/game_content.h"
@@ -54,12 +55,14 @@ Play MakePlay(const snipwell::app::RunnerOptions& options) {
     hooks.install = snipwell::content::InstallGame;
     hooks.describe = snipwell::content::DescribeGame;
     hooks.progressLine = snipwell::content::ProgressLine;
+    hooks.startMoment = snipwell::content::StartMoment;
     return play;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    snipwell::app::StartReport::MarkMainEntry();
     snip::TuneAllocator();
     snipwell::app::ParseResult parsed = snipwell::app::ParseRunnerOptions(argc, argv);
     if (parsed.exitNow) {

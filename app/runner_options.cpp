@@ -41,6 +41,9 @@ ParseResult ParseRunnerOptions(int argc, const char* const* argv) {
                  "The bot never opens the training centre from the salon (for pictures of the levels alone)");
     cli.add_option("--dump-state", o.dumpState, "Write the game state as JSON to this file at the end");
     cli.add_option("--log", o.logFile, "Append the log to this file");
+    cli.add_option("--start-report", o.startReport,
+                   "Write the start-up's moments (first intro frame, the salon's first frame with a button to "
+                   "press) with their wall and game times as JSON to this file, and end the run at the second");
     cli.add_option("--screenshot", o.screenshot, "Desktop: write a PNG of the last frame and exit");
     cli.add_option("--remote-template", o.remoteTemplate, "Remote-configuration template (JSON of key to text)")
         ->check(CLI::ExistingFile);

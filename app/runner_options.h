@@ -25,6 +25,7 @@ struct RunnerOptions {
     std::string botConsent = "accept";  // how the bot passes the consent screens
     bool botNoTraining = false;         // the bot never opens the training centre
     std::string dumpState;
+    std::string startReport;       // --start-report: the start-up's moments, and the run ends at the salon's
     std::string logFile;
     std::string screenshot;        // desktop: PNG of the last frame (with --frames)
     std::string remoteTemplate;    // remote-configuration template file for the stand-in

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/start_report.h"
 #include "content/content_root.h"
 #include "engine/core/log.h"
 #include "engine/core/wall_clock.h"
@@ -112,7 +113,9 @@ void Session::Frame(float dt) {
     }
 }
 
-void Session::Run() {
+int Session::Run() {
+    StartReport start;
+    const bool measuringStart = !options->startReport.empty();
     while (world) {
         const std::optional<float> dt = backend->BeginFrame(*this);
         if (!dt) break;
@@ -121,11 +124,14 @@ void Session::Run() {
         // The game asked to quit (the home screen's question).
         if (world->QuitRequested()) break;
         if (!backend->EndFrame(*this)) break;
+        // A moment counts once its frame is made (and on a window, shown).
+        if (measuringStart && start.Observe(*world, *hooks, world->FrameCount())) break;
     }
-    if (!world) return;
+    if (!world) return 0;
     backend->Ending(*this);
     world->SendApplicationQuit();
     world.reset();
+    return measuringStart && !start.Write(options->startReport) ? 2 : 0;
 }
 
 }  // namespace snipwell::app

@@ -64,9 +64,11 @@ public:
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    /// Plays frames until the backend or `finished` ends the run, then quits the game as a phone
-    /// does: the backend's Ending, the application's quit, every scene torn down.
-    void Run();
+    /// Plays frames until the backend or `finished` ends the run (or, with --start-report, the
+    /// salon's first frame with a button to press is shown), then quits the game as a phone does:
+    /// the backend's Ending, the application's quit, every scene torn down. 0, or 2 when the
+    /// start report cannot be written.
+    int Run();
 
     snip::World& World() { return *world; }
     const GameHooks& Hooks() const { return *hooks; }

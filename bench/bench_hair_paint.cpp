@@ -1,8 +1,10 @@
-// A painted frame of each hair task against the colour-pass floor of the same mesh, measured in
-// the same run: the haircut (slice, inside test, alpha change, write-back, progress), the foam of
-// the shampoo and the hair colour (slice, recolour, write-back, red-channel coverage). The floor
-// reads every vertex position and writes the whole colour list, which every painted frame does
-// at least once. Meshes are the game's densities (2,500, 4,800, 9,000) and a large 50,000.
+// A painted frame of each hair task against a plain copy of the same colour list, measured in the
+// same run: the haircut (slice, inside test, alpha change, write-back, progress), the foam of the
+// shampoo and the hair colour (slice, recolour, write-back, red-channel coverage). The copy is the
+// bare write-back of the whole list, what a frame would cost if it did nothing else; a second
+// comparison reads every vertex position and hands the whole list to SetColors, the frame as it
+// once was without its own work. Meshes are the game's densities (2,500, 4,800, 9,000) and a
+// large 50,000.
 //
 // The tool's box covers half the sheet, so a slice is half inside; the haircut takes no alpha
 // (CuttingRatio 0) and the colours repeat, so every frame does the same full work.
@@ -105,8 +107,8 @@ inline int Touch(const Vector3& p) {
     return p.x + p.y + p.z > 1.0f ? 1 : 0;
 }
 
-// The floor: every position read, the whole colour list handed to the mesh.
-void BM_HairFloor(benchmark::State& state) {
+// Every position read and the whole colour list handed to the mesh.
+void BM_ReadPositionsAndSetColors(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     auto mesh = Sheet(count);
     std::vector<Color> colours = mesh->colors();
@@ -115,6 +117,20 @@ void BM_HairFloor(benchmark::State& state) {
         for (const Vector3& p : mesh->vertices()) hits += Touch(p);
         benchmark::DoNotOptimize(hits);
         mesh->SetColors(colours);
+        benchmark::ClobberMemory();
+    }
+    Counters(state, count);
+}
+
+// The floor: a plain copy of the same colour list into a second list, the bare write-back.
+void BM_ColourCopy(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    auto mesh = Sheet(count);
+    const std::vector<Color> source = mesh->colors();
+    std::vector<Color> target(source.size());
+    for (auto _ : state) {
+        std::copy(source.begin(), source.end(), target.begin());
+        benchmark::DoNotOptimize(target.data());
         benchmark::ClobberMemory();
     }
     Counters(state, count);
@@ -162,7 +178,8 @@ void MeshSizes(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
 }
 
-BENCHMARK(BM_HairFloor)->Apply(MeshSizes);
+BENCHMARK(BM_ColourCopy)->Apply(MeshSizes);
+BENCHMARK(BM_ReadPositionsAndSetColors)->Apply(MeshSizes);
 BENCHMARK(BM_HairCutFrame)->Apply(MeshSizes);
 BENCHMARK(BM_ShampooFoamFrame)->Apply(MeshSizes);
 BENCHMARK(BM_HairColourFrame)->Apply(MeshSizes);

@@ -4,8 +4,8 @@
 // so the process start (and the sound synthesis done once per process) is not counted. The
 // figure is game seconds per wall second.
 //
-// The levels are one of each kind of work among those the bot finishes today (a level it does
-// not finish within ten game minutes is reported with ended = 0).
+// Every level of the game (a level the bot does not finish within ten game minutes is reported
+// with ended = 0).
 
 #include <benchmark/benchmark.h>
 
@@ -52,14 +52,8 @@ void BM_LevelHeadless(benchmark::State& state) {
 
 }  // namespace
 
-// Haircut, shampoo, back wax (a body client), spots, several tasks in one, spa.
 BENCHMARK(BM_LevelHeadless)
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(5)
-    ->Arg(9)
-    ->Arg(21)
-    ->Arg(32)
+    ->DenseRange(1, 47)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)

@@ -1,7 +1,9 @@
 // The bot's playthrough of the game: one process, a fresh data folder, from the start scene and
 // the onboarding through level after level, as `snipwell --headless --bot --levels N` plays it.
-// Reports the wall time, the process's peak resident memory (VmHWM) and its resident memory
-// (VmRSS) after level 5 and after the last level.
+// By default the whole game twice (94 levels: after the last level the saved index wraps to the
+// first), so that memory the game keeps and grows shows as the second pass needing more than the
+// first. Reports the wall time, the process's peak resident memory (VmHWM), and after every level
+// its resident memory (VmRSS) and the heap in use, each level with its pass.
 //
 // A level the bot does not finish within --cap game seconds is given up: the game is shut down
 // and started again in the same process on the next level's saved index, as a player coming
@@ -9,10 +11,11 @@
 // of the wall time of the ended levels, so that the figures of the levels that play through
 // stay comparable while some do not.
 //
-//   bench_playthrough [--levels=47] [--cap=600] [--levels_out=FILE] [Google Benchmark flags]
+//   bench_playthrough [--levels=94] [--cap=600] [--levels_out=FILE] [Google Benchmark flags]
 //
-// --levels_out writes one JSON line per level: its number, whether it ended, its client, game
-// and wall seconds, and the resident memory after it.
+// --levels_out writes one JSON line per level: its number and pass (1, then 2 from the first
+// level whose number is not above the one before), whether it ended, its client, game and wall
+// seconds, and the resident memory and heap in use after it.
 
 #include <benchmark/benchmark.h>
 
@@ -29,12 +32,13 @@
 
 namespace {
 
-int gLevels = 47;
+int gLevels = 94;
 double gCap = 600.0;
 std::string gLevelsOut;
 
 struct LevelRun {
     int level = 0;
+    int pass = 1;
     bool ended = false;
     std::string client;
     double gameSeconds = 0.0;
@@ -78,6 +82,7 @@ void BM_Playthrough(benchmark::State& state) {
             }
             run.rssKiB = snipbench::ResidentKiB();
             run.heapKiB = HeapInUseKiB();
+            if (!runs.empty()) run.pass = runs.back().pass + (run.level <= runs.back().level ? 1 : 0);
             runs.push_back(run);
         }
         game.reset();
@@ -86,7 +91,6 @@ void BM_Playthrough(benchmark::State& state) {
     }
     double endedWall = 0.0, endedGame = 0.0;
     int ended = 0;
-    long rssAfter5 = 0, heapAfter5 = 0;
     std::string stalled;
     for (const LevelRun& r : runs) {
         if (r.ended) {
@@ -96,9 +100,7 @@ void BM_Playthrough(benchmark::State& state) {
         } else {
             stalled += (stalled.empty() ? "" : ",") + std::to_string(r.level);
         }
-        if (r.level == 5) rssAfter5 = r.rssKiB, heapAfter5 = r.heapKiB;
     }
-    const long rssLast = runs.empty() ? 0 : runs.back().rssKiB;
     state.counters["levels_tried"] = static_cast<double>(runs.size());
     state.counters["levels_ended"] = ended;
     state.counters["levels_stalled"] = static_cast<double>(runs.size()) - ended;
@@ -106,17 +108,13 @@ void BM_Playthrough(benchmark::State& state) {
     state.counters["ended_wall_s"] = endedWall;
     state.counters["ended_game_s"] = endedGame;
     state.counters["peak_rss_mib"] = static_cast<double>(snipbench::ResidentKiB("VmHWM:")) / 1024.0;
-    state.counters["rss_after_5_mib"] = static_cast<double>(rssAfter5) / 1024.0;
-    state.counters["rss_after_last_mib"] = static_cast<double>(rssLast) / 1024.0;
-    state.counters["heap_after_5_mib"] = static_cast<double>(heapAfter5) / 1024.0;
-    state.counters["heap_after_last_mib"] =
-        runs.empty() ? 0.0 : static_cast<double>(runs.back().heapKiB) / 1024.0;
+    state.counters["passes"] = runs.empty() ? 0 : runs.back().pass;
     state.counters["last_level"] = runs.empty() ? 0 : runs.back().level;
     state.SetLabel(stalled.empty() ? "every level ended" : "stalled: " + stalled);
     if (!gLevelsOut.empty()) {
         std::ofstream out(gLevelsOut);
         for (const LevelRun& r : runs)
-            out << "{\"level\":" << r.level << ",\"ended\":" << (r.ended ? "true" : "false")
+            out << "{\"level\":" << r.level << ",\"pass\":" << r.pass << ",\"ended\":" << (r.ended ? "true" : "false")
                 << ",\"client\":\"" << r.client << "\",\"game_s\":" << r.gameSeconds
                 << ",\"wall_s\":" << r.wallSeconds << ",\"rss_kib\":" << r.rssKiB
                 << ",\"heap_kib\":" << r.heapKiB << "}\n";

@@ -20,11 +20,11 @@ import sys
 
 PEER_TARGET = 2.0  # ours at least twice as fast as the peer on every operation
 STORE_TARGET = 2.0  # the store's save at most twice the direct upsert
-HAIR_TARGET = 3.0  # a painted hair frame at most three times the colour-pass floor
-LEVEL_TARGET = 500.0  # game seconds per wall second of a whole level with the bot
+HAIR_TARGET = 2.0  # a painted hair frame at most twice a plain copy of its colour list
+LEVEL_TARGET = 1000.0  # game seconds per wall second of a whole level with the bot
 PLAYTHROUGH_WALL_TARGET = 60.0  # seconds for the whole game (on a 2-core machine)
-PLAYTHROUGH_PEAK_TARGET = 200.0  # MiB of peak resident memory
-PLAYTHROUGH_GROWTH_TARGET = 0.10  # resident memory after the last level within 10 % of after level 5
+PLAYTHROUGH_PEAK_TARGET = 64.0  # MiB of peak resident memory
+PLAYTHROUGH_GROWTH_TARGET = 0.02  # resident memory after a level within 2 % of after the same level a pass before
 
 # Our benchmark, the peer's operation name, and the row's label.
 CURRENCY_ROWS = [
@@ -305,18 +305,20 @@ def hair_block(suite):
             by_size.setdefault(int(m.group(2)), {})[m.group(1)] = b
     if not by_size:
         return None
-    header = "| Vertices | Floor |"
-    rule = "|---|---|"
+    header = "| Vertices | Plain copy (floor) | Read positions and SetColors |"
+    rule = "|---|---|---|"
     for _, label in HAIR_FRAMES:
-        header += f" {label} frame | ÷ floor |"
+        header += f" {label} frame | ÷ copy |"
         rule += "---|---|"
-    header += " Target: ≤ 3× |"
+    header += f" Target: ≤ {HAIR_TARGET:g}× |"
     rule += "---|"
     lines = [header, rule]
     for count in sorted(by_size):
         runs = by_size[count]
-        floor = runs.get("HairFloor")
-        row = f"| {count:,} | {ns_text(Suite.real_ns(floor)) if floor else '—'} |"
+        floor = runs.get("ColourCopy")
+        second = runs.get("ReadPositionsAndSetColors")
+        row = (f"| {count:,} | {ns_text(Suite.real_ns(floor)) if floor else '—'} | "
+               f"{ns_text(Suite.real_ns(second)) if second else '—'} |")
         worst = 0.0
         for name, _ in HAIR_FRAMES:
             b = runs.get(name)
@@ -378,12 +380,10 @@ def playthrough_block(suite, results):
     lines.append(f"| wall time of the whole run, stuck levels included | {b.get('wall_s', 0.0):.1f} s | — |")
     lines.append(f"| peak resident memory (VmHWM) | {peak:.1f} MiB | {verdict(peak < PLAYTHROUGH_PEAK_TARGET)} |")
     lines.append(f"| resident memory after level 5 | {after5:.1f} MiB | — |")
-    growth_ok = growth == growth and abs(growth) <= PLAYTHROUGH_GROWTH_TARGET
+    # After level 5 against after the last level compares two clients' sizes, not growth: shown,
+    # not judged. Growth is judged between the passes (bench/targets.py).
     lines.append(f"| resident memory after the last level (level {last_level}) | {last:.1f} MiB "
-                 f"({growth * 100:+.1f} % on level 5) | "
-                 + (verdict(growth_ok) if last_level == 47 and whole else
-                    f"within 10 % after level 47: {'holds so far' if growth_ok else '**grew**'} up to level {last_level}")
-                 + " |")
+                 f"({growth * 100:+.1f} % on level 5) | — |")
     if "heap_after_5_mib" in b:
         heap5, heap_last = b["heap_after_5_mib"], b.get("heap_after_last_mib", 0.0)
         heap_growth = (heap_last - heap5) / heap5 if heap5 > 0 else float("nan")

@@ -25,7 +25,10 @@
 #include "engine/scene/resources.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/storage/player_prefs.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/sprite.h"
 #include "game/client.h"
 #include "game/data_asset.h"
@@ -41,6 +44,7 @@
 #include "progression/decor_data.h"
 #include "progression/salon_rating_data.h"
 #include "sdk/qorvel_sdk.h"
+#include "sdk/sdk_starter.h"
 #include "sdk/settings_file.h"
 
 namespace snipwell::content {
@@ -253,6 +257,25 @@ std::string ProgressLine(snip::World& world) {
                 " stars=" + stars;
     }
     return line;
+}
+
+std::string StartMoment(snip::World& world) {
+    const snip::Scene& scene = world.ActiveScene();
+    if (scene.BuildIndex() == 0) {
+        const auto* starter = world.FindObjectOfType<Qorvel::SDKStarter>(true);
+        const snip::GameObject* intro = starter ? starter->intro.Get() : nullptr;
+        return intro && intro->activeInHierarchy() ? "intro" : "";
+    }
+    if (scene.BuildIndex() != 2) return "";
+    snip::EventSystem& events = world.GetSystem<snip::EventSystem>();
+    for (snip::Button* b : world.FindObjectsOfType<snip::Button>()) {
+        if (!b->interactable || !b->isActiveAndEnabled()) continue;
+        const auto* rt = dynamic_cast<const snip::RectTransform*>(b->transform());
+        if (!rt) continue;
+        const snip::GameObject* hit = events.RaycastTop(rt->ScreenRect().center()).gameObject.Get();
+        if (hit && (hit == b->gameObject() || hit->transform()->IsChildOf(b->transform()))) return "salon";
+    }
+    return "";
 }
 
 }  // namespace snipwell::content

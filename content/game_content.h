@@ -20,4 +20,9 @@ nlohmann::ordered_json DescribeGame(snip::World& world);
 /// A one-line summary for progress output.
 std::string ProgressLine(snip::World& world);
 
+/// The start-up moment this frame shows, for measuring the start: "intro" while the SDK's intro
+/// is shown, "salon" once the barber scene has a button a player can press (shown, interactable
+/// and on top at its centre), else "".
+std::string StartMoment(snip::World& world);
+
 }  // namespace snipwell::content

@@ -73,34 +73,27 @@ void HairColor::OnTriggerStay(snip::Collider& other) {
     PaintVerts();
 }
 
-bool HairColor::Sweep(bool keepAlpha) {
-    return SweepInside(detect.Get(), [&](size_t i) {
-        snip::Color& c = vColors[i];
-        const float alpha = c.a;
-        c = paintColor;
-        if (keepAlpha) c.a = alpha;
-        return true;
-    });
-}
+bool HairColor::Sweep(bool keepAlpha) { return PaintSliceInside(detect.Get(), paintColor, keepAlpha); }
 
 void HairColor::PaintVerts() {
     if (!hairMesh) return;
     if (Sweep(false))
         if (auto* h = NiceVibrationManager::Instance.Get()) h->TriggerMediumImpact();
-    hairMesh->SetColors(vColors);
-    if (!IsJustColor) CheckProgress();
+    WriteHairColors();
+    if (!IsJustColor) ReportCoverage(KeptShareOfRed(paintColor.r));
 }
 
 void HairColor::JustPaintVerts() {
     if (!hairMesh) return;
     if (Sweep(true))
         if (auto* h = NiceVibrationManager::Instance.Get()) h->TriggerMediumImpact();
-    hairMesh->SetColors(vColors);
+    WriteHairColors();
     HairTaskUi::For(*this).SurpriseAction(true);
 }
 
-void HairColor::CheckProgress() {
-    const float coverage = ShareOfRed(paintColor.r);
+void HairColor::CheckProgress() { ReportCoverage(ShareOfRed(paintColor.r)); }
+
+void HairColor::ReportCoverage(float coverage) {
     if (coverage > 0.0f) HairTaskUi::For(*this).Progress(IsAfterHair ? -coverage : coverage);
 }
 

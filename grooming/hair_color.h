@@ -46,12 +46,15 @@ class HairColor : public snip::Behaviour, public HairMesh, public snip::TriggerL
     void SetTool();
     void PaintVerts();
     void JustPaintVerts();
+    /// Counts the dyed vertices over the whole list and reports their share.
     void CheckProgress();
     void PaintWhite();
 
   private:
     /// One slice; true when some vertex was inside. `keepAlpha` for surprise hair.
     bool Sweep(bool keepAlpha);
+    /// Reports `coverage`, the dyed share, as progress.
+    void ReportCoverage(float coverage);
     Tool* CurrentToolOfManager() const;
 
     bool started = false;

@@ -160,7 +160,18 @@ void HairCut::StartParticles() {
 }
 
 bool HairCut::Sweep(Mode mode) {
-    const bool holds = mode == Mode::FinalHair && vertHoldList.size() >= static_cast<size_t>(SliceNow().end);
+    if (mode != Mode::FinalHair) {
+        int32_t doneDelta = 0;
+        const bool changed = SweepSlice(detect.Get(), [&](const HairInsideTest& inside, int32_t begin, int32_t end) {
+            const HairCutPass pass = CutInside(inside, vert.data(), vColors.data(), begin, end, mi, kCutFloor, kCutDone);
+            doneDelta = pass.doneDelta;
+            return pass.any;
+        });
+        cutCount += doneDelta;
+        if (changed) StartParticles();
+        return changed;
+    }
+    const bool holds = vertHoldList.size() >= static_cast<size_t>(SliceNow().end);
     bool particles = false;
     const bool changed = SweepInside(detect.Get(), [&](size_t i) {
         snip::Color& c = vColors[i];
@@ -169,14 +180,7 @@ bool HairCut::Sweep(Mode mode) {
             return false;
         }
         if (c.a < kCutFloor) return false;
-        if (mode == Mode::FinalHair) {
-            Cut(c, fc);
-        } else {
-            snip::Color to = c;
-            // Colours stay in 0..1: a pass larger than what is left leaves the vertex bare.
-            to.a = std::max(0.0f, c.a - mi);
-            Cut(c, to);
-        }
+        Cut(c, fc);
         particles = true;
         return true;
     });
@@ -227,6 +231,7 @@ void HairCut::PaintWhite() {
     else
         vertHoldList.clear();
     cutCount = StartColor.a < kCutDone ? static_cast<int32_t>(vColors.size()) : 0;
+    HairColorsChangedAll();
     WriteColors();
 }
 
@@ -238,7 +243,7 @@ void HairCut::ReadColors() {
 }
 
 void HairCut::WriteColors() {
-    if (hairMesh && !vColors.empty()) hairMesh->SetColors(vColors);
+    WriteHairColors();
 }
 
 }  // namespace snipwell

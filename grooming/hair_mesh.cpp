@@ -34,11 +34,13 @@ void HairMesh::ReadHairColors() {
     if (!hairMesh) return;
     hairMesh->GetColors(vColors);
     if (vColors.size() != static_cast<size_t>(vertCount)) vColors.resize(static_cast<size_t>(vertCount), snip::Color::White());
+    redCount.Forget();
 }
 
 void HairMesh::PaintAll(snip::Color color) {
     if (!hairMesh) return;
     vColors.assign(static_cast<size_t>(vertCount), color);
+    redCount.Forget();
     hairMesh->SetColors(vColors);
 }
 
@@ -50,10 +52,16 @@ void HairMesh::SizeSlices(const GameManager* m, bool restart) {
     loopThreshold = size;
 }
 
-float HairMesh::ShareOfRed(float red) const {
-    int32_t count = 0;
-    for (const snip::Color& c : vColors) count += c.r == red ? 1 : 0;
-    return vertCount > 0 ? std::clamp(static_cast<float>(count) / static_cast<float>(vertCount), 0.0f, 1.0f) : 0.0f;
+namespace {
+
+float Share(int32_t count, int32_t of) {
+    return of > 0 ? std::clamp(static_cast<float>(count) / static_cast<float>(of), 0.0f, 1.0f) : 0.0f;
 }
+
+}  // namespace
+
+float HairMesh::ShareOfRed(float red) { return Share(redCount.Recount(vColors, red), vertCount); }
+
+float HairMesh::KeptShareOfRed(float red) { return Share(redCount.Get(vColors, red), vertCount); }
 
 }  // namespace snipwell

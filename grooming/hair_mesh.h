@@ -32,7 +32,8 @@ class HairMesh {
     snip::Handle<snip::SkinnedMeshRenderer> meshF;
     snip::Handle<snip::MeshFilter> meshFil;
     std::shared_ptr<snip::Mesh> hairMesh;
-    /// Working copy of the vertex colours, written back as a whole after every change.
+    /// Working copy of the vertex colours; the mesh holds it after every painted frame (the task's
+    /// own changes are tracked, so code outside the task only reads it).
     std::vector<snip::Color> vColors;
     int32_t vertCount = 0;
     bool IsMeshFilter = false;
@@ -55,13 +56,26 @@ class HairMesh {
     /// Re-reads vColors from the mesh, sized to the vertex count: a mesh without colours (or with
     /// a short list) gets opaque white, so every index is valid.
     void ReadHairColors();
+    /// Hands vColors to the mesh: only the run changed since the last write while the mesh still
+    /// holds the rest (hair_sweep.h), the whole list otherwise.
+    void WriteHairColors() {
+        if (hairMesh && !vColors.empty()) colourWriter.Write(*hairMesh, vColors);
+    }
+    /// vColors changed outside the slice passes (every vertex repainted): the next write is whole.
+    void HairColorsChangedAll() {
+        colourWriter.ChangedAll();
+        redCount.Forget();
+    }
     /// Gives every vertex `color`, in vColors and on the mesh.
     void PaintAll(snip::Color color);
     /// Sizes the slices from the game manager's loop lengths (500, 800 and 1100 without one);
     /// `restart` starts the sweep again at the first slice, else the index stays.
     void SizeSlices(const GameManager* manager, bool restart);
-    /// The share of vColors whose red is `red`, 0..1.
-    float ShareOfRed(float red) const;
+    /// The share of vColors whose red is `red`, 0..1, counted over the whole list.
+    float ShareOfRed(float red);
+    /// The same from the count kept in step with PaintSliceInside (counted afresh when there is
+    /// none for `red`).
+    float KeptShareOfRed(float red);
 
     /// The vertices [begin, end) of the slice examined next, cut off at the colours and
     /// positions held.
@@ -70,21 +84,48 @@ class HairMesh {
         s.end = std::min({s.end, static_cast<int32_t>(vColors.size()), static_cast<int32_t>(vert.size())});
         return s;
     }
-    /// Visits every vertex of the slice examined now that lies inside `box` (the tool's working
-    /// volume) and moves the sweep on; `visit(i)` says whether it changed vertex i. True when
-    /// some visit did. Nothing is visited without a box or a holder.
-    template <typename Visit>
-    bool SweepInside(const snip::Renderer* box, Visit&& visit) {
+    /// Runs `pass(inside, begin, end)` over the slice examined now, `inside` testing against
+    /// `box` (the tool's working volume), and moves the sweep on; the pass says whether it
+    /// changed vertices, and then the slice is marked for the write-back. Nothing runs without a
+    /// box or a holder.
+    template <typename Pass>
+    bool SweepSlice(const snip::Renderer* box, Pass&& pass) {
         const HairSlice slice = SliceNow();
         CurrentPaintVerticesLoop = NextHairSlice(CurrentPaintVerticesLoop, PaintVerticesLoops);
         const snip::Transform* holder = mT.Get();
         if (!box || !holder) return false;
         const HairInsideTest inside(holder->localToWorldMatrix(), box->bounds());
-        bool changed = false;
-        for (int32_t i = slice.begin; i < slice.end; ++i)
-            if (inside(vert[static_cast<size_t>(i)]) && visit(static_cast<size_t>(i))) changed = true;
+        const bool changed = pass(inside, slice.begin, slice.end);
+        if (changed) colourWriter.Changed(slice.begin, slice.end);
         return changed;
     }
+    /// Visits every vertex of the slice examined now that lies inside `box`, in order, and moves
+    /// the sweep on; `visit(i)` says whether it changed vertex i. True when some visit did.
+    template <typename Visit>
+    bool SweepInside(const snip::Renderer* box, Visit&& visit) {
+        return SweepSlice(box, [&](const HairInsideTest& inside, int32_t begin, int32_t end) {
+            bool changed = false;
+            inside.ForEachInside(vert.data(), begin, end, [&](int32_t i) {
+                if (visit(static_cast<size_t>(i))) changed = true;
+            });
+            return changed;
+        });
+    }
+    /// Gives every vertex of the slice examined now inside `box` the colour `paint` (keeping its
+    /// own alpha when `keepAlpha`) and moves the sweep on; the kept count of `paint`'s red
+    /// follows. True when some vertex was inside.
+    bool PaintSliceInside(const snip::Renderer* box, const snip::Color& paint, bool keepAlpha) {
+        return SweepSlice(box, [&](const HairInsideTest& inside, int32_t begin, int32_t end) {
+            const HairPaintPass pass =
+                PaintInside(inside, vert.data(), vColors.data(), begin, end, paint, keepAlpha, paint.r);
+            redCount.Add(paint.r, pass.redDelta);
+            return pass.any;
+        });
+    }
+
+  private:
+    HairColourWriter colourWriter;
+    HairRedCount redCount;
 };
 
 }  // namespace snipwell

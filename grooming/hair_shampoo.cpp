@@ -126,20 +126,18 @@ void HairShampoo::Finish() {
 
 void HairShampoo::PaintVerts() {
     if (!hairMesh) return;
-    const bool any = SweepInside(detect.Get(), [&](size_t i) {
-        vColors[i] = currentColor;
-        return true;
-    });
+    const bool any = PaintSliceInside(detect.Get(), currentColor, false);
     if (any) {
         IsParticle = true;
         if (auto* h = NiceVibrationManager::Instance.Get()) h->TriggerMediumImpact();
     }
-    hairMesh->SetColors(vColors);
-    CheckProgress();
+    WriteHairColors();
+    ReportCoverage(KeptShareOfRed(currentColor.r));
 }
 
-void HairShampoo::CheckProgress() {
-    const float coverage = ShareOfRed(currentColor.r);
+void HairShampoo::CheckProgress() { ReportCoverage(ShareOfRed(currentColor.r)); }
+
+void HairShampoo::ReportCoverage(float coverage) {
     if (coverage > 0.0f) {
         SetBarFill(coverage);
         if (barFill >= 0.8f) ShowNextButton();

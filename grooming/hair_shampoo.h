@@ -65,6 +65,7 @@ class HairShampoo : public snip::Behaviour, public HairMesh {
 
     void SetTool();
     void PaintVerts();
+    /// Counts the foamed (or rinsed) vertices over the whole list and reports their share.
     void CheckProgress();
     void ShowNextButton();
     void btnNext();
@@ -78,6 +79,8 @@ class HairShampoo : public snip::Behaviour, public HairMesh {
 
   private:
     void SetBarFill(float fill);
+    /// Reports `coverage`, the foamed (or rinsed) share, as the bar's fill.
+    void ReportCoverage(float coverage);
     void DropBlob();
     void Rinse();
     void Finish();

@@ -123,6 +123,8 @@ constexpr uint64_t kPowersOfTen64[20] = {1ull,
                                          1000000000000000000ull,
                                          10000000000000000000ull};
 
+constexpr double kPowersOfTen64Double[6] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5};
+
 // `count` decimal digits of `n` (leading zeros included) into `out`.
 void WriteDigits(uint64_t n, int count, char* out) {
     for (int i = count - 1; i >= 0; --i) {
@@ -237,10 +239,86 @@ char* WriteText(char* out, std::string_view text) {
     return out + text.size();
 }
 
+// `kept` (a positive amount in units of 10^-decimals, decimals at most 4) with `pattern`: the
+// whole part padded to the pattern's whole digits, the decimals up to the last one that is not
+// zero, at least the pattern's.
+char* WriteKept(char* out, uint64_t kept, const NumberPattern& pattern, char separator) {
+    const int maxDecimals = pattern.maxDecimals;
+    const uint64_t scale = kPowersOfTen64[maxDecimals];
+    uint64_t whole = kept / scale;
+    uint64_t fraction = kept % scale;
+    int wholeDigits = 0;
+    char digits[20];
+    do {
+        digits[wholeDigits++] = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    for (int i = wholeDigits; i < pattern.minWholeDigits; ++i) *out++ = '0';
+    while (wholeDigits > 0) *out++ = digits[--wholeDigits];
+    int decimals = maxDecimals;
+    while (decimals > pattern.minDecimals && fraction % 10 == 0) {
+        fraction /= 10;
+        --decimals;
+    }
+    if (decimals > 0) {
+        *out++ = separator;
+        WriteDigits(fraction, decimals, out);
+        out += decimals;
+    }
+    return out;
+}
+
+// WriteKept for "#.##" and a whole part of at most four digits (1 to 1000), without a branch on
+// the number of digits: the balance label's mantissas come with one, two or three digits alike,
+// and the branches guessed wrong as often as not. Writes up to eight characters, of which it
+// keeps the first ones.
+char* WriteTwoDecimals(char* out, uint64_t kept, char separator) {
+    const auto whole = static_cast<uint32_t>(kept / 100);
+    const auto fraction = static_cast<uint32_t>(kept % 100);
+    // The four digits as the bytes of one word, first digit lowest, shifted so the first digit
+    // kept comes first (built in a register: bytes stored one by one and read back as a word
+    // would wait for each other).
+    const uint32_t word = (('0' + whole / 1000) | ('0' + whole / 100 % 10) << 8 | ('0' + whole / 10 % 10) << 16 |
+                           ('0' + whole % 10) << 24);
+    const int wholeDigits = 1 + (whole >= 10) + (whole >= 100) + (whole >= 1000);
+    const uint32_t kept4 = word >> (8 * (4 - wholeDigits));
+    for (int i = 0; i < 4; ++i) out[i] = static_cast<char>(kept4 >> (8 * i));
+    out += wholeDigits;
+    out[0] = separator;
+    out[1] = static_cast<char>('0' + fraction / 10);
+    out[2] = static_cast<char>('0' + fraction % 10);
+    // ".dd", ".d" when the second is 0, nothing when both are.
+    return out + (fraction == 0 ? 0 : (fraction % 10 == 0 ? 2 : 3));
+}
+
+// WritePattern for every value but the display mantissas of its fast path.
+[[gnu::noinline]] char* WritePatternExactly(char* out, double v, const NumberPattern& pattern, char separator);
+
 // Writes `v` with `pattern`. Like the usual custom number formats, the double is first taken to 15
 // significant decimal digits and that decimal is rounded half away from zero, so 1.005 prints as
 // 1.01 although its binary value lies a hair below the half.
-char* WritePattern(char* out, double v, const NumberPattern& pattern, char separator) {
+//
+// A display mantissa (1 to 999) with a few decimals, the balance label's case, takes a short way:
+// t = v x 10^decimals is within 1e-9 of the exact product, and the 15-digit decimal within 5e-9 of
+// it (its last digit is at most 10^-8 of a unit here), so unless t's fraction lies within 1e-6 of
+// a half, rounding t to the nearest whole is the rounding of that decimal. Inline, so that the
+// label's constant pattern decides its branches at compile time.
+inline char* WritePattern(char* out, double v, const NumberPattern& pattern, char separator) {
+    if (v >= 1 && v < 1000 && pattern.maxDecimals <= 4) {
+        const double t = v * static_cast<double>(kPowersOfTen64[pattern.maxDecimals]);
+        // The nearest whole; the test that t is not near a half only guards it, so the digits
+        // need not wait for it.
+        const auto kept = static_cast<int64_t>(t + 0.5);
+        if (std::fabs(std::fabs(t - static_cast<double>(kept)) - 0.5) > 1e-6) {
+            if (pattern.minWholeDigits <= 1 && pattern.minDecimals == 0 && pattern.maxDecimals == 2)
+                return WriteTwoDecimals(out, static_cast<uint64_t>(kept), separator);
+            return WriteKept(out, static_cast<uint64_t>(kept), pattern, separator);
+        }
+    }
+    return WritePatternExactly(out, v, pattern, separator);
+}
+
+char* WritePatternExactly(char* out, double v, const NumberPattern& pattern, char separator) {
     if (std::isnan(v)) return WriteText(out, "NaN");
     if (std::isinf(v)) return WriteText(out, v > 0 ? "Infinity" : "-Infinity");
     char digits[kSignificant];
@@ -281,23 +359,32 @@ char* WritePattern(char* out, double v, const NumberPattern& pattern, char separ
 char* WriteInteger(char* out, int64_t n) { return std::to_chars(out, out + 24, n).ptr; }
 
 // The short suffix of a display exponent: K, M, B, T, then two letters, then "+e" and the exponent.
-char* WriteShortSuffix(char* out, int64_t n) {
-    constexpr int64_t kFirstLettered = 15;
-    constexpr int64_t kGroupSpan = int64_t{26} * 3;
-    constexpr int64_t kLastLettered = kFirstLettered + 6 * kGroupSpan - 3;
-    switch (n) {
-        case 3: *out++ = 'K'; return out;
-        case 6: *out++ = 'M'; return out;
-        case 9: *out++ = 'B'; return out;
-        case 12: *out++ = 'T'; return out;
-        default: break;
-    }
-    if (n >= kFirstLettered && n <= kLastLettered) {
+constexpr int64_t kFirstLettered = 15;
+constexpr int64_t kGroupSpan = int64_t{26} * 3;
+constexpr int64_t kLastLettered = kFirstLettered + 6 * kGroupSpan - 3;
+
+// The letters of every exponent up to the last lettered one, two a row ("K" with a blank second;
+// nothing below 3 or between the named and the lettered ones): one look-up per label.
+constexpr auto kShortSuffixes = [] {
+    std::array<std::array<char, 2>, kLastLettered + 1> t{};
+    t[3] = {'K', 0};
+    t[6] = {'M', 0};
+    t[9] = {'B', 0};
+    t[12] = {'T', 0};
+    for (int64_t n = kFirstLettered; n <= kLastLettered; ++n) {
         const int64_t group = (n - kFirstLettered) / kGroupSpan;
         const int64_t first = kFirstLettered + group * kGroupSpan;
-        *out++ = static_cast<char>('a' + group);
-        *out++ = static_cast<char>('a' + (n - first) / 3);
-        return out;
+        t[static_cast<size_t>(n)] = {static_cast<char>('a' + group), static_cast<char>('a' + (n - first) / 3)};
+    }
+    return t;
+}();
+
+char* WriteShortSuffix(char* out, int64_t n) {
+    if (n >= 0 && n <= kLastLettered) {
+        const std::array<char, 2>& letters = kShortSuffixes[static_cast<size_t>(n)];
+        out[0] = letters[0];
+        out[1] = letters[1];
+        return out + (letters[0] != 0) + (letters[1] != 0);
     }
     if (n >= kLastLettered + 3) {
         out = WriteText(out, "+e");
@@ -500,21 +587,32 @@ IdleCurrency IdleCurrency::Format(const IdleCurrency& a) {
         v *= PowerOfTen(n);
         return v >= 1000 ? IdleCurrency{v / 1000, 3} : IdleCurrency{v, 0};
     }
-    while (v < 100 && n > 3) {
-        // Zero and infinities stay what they are however often they are multiplied.
-        if (v == 0 || std::isinf(v)) {
-            n = 3;
-            break;
+    if (v > 0) {
+        // A positive number below 100 stays finite and positive when multiplied by 10.
+        while (v < 100 && n > 3) {
+            v *= 10;
+            --n;
         }
-        v *= 10;
-        --n;
+    } else {
+        while (v < 100 && n > 3) {
+            // Zero and infinities stay what they are however often they are multiplied.
+            if (v == 0 || std::isinf(v)) {
+                n = 3;
+                break;
+            }
+            v *= 10;
+            --n;
+        }
     }
     if (n >= 3) {
         // Times 1, 10 or 100, all exact, so the multiplication needs no branch around it.
         const int64_t r = n % 3;
         v *= kExactPowersOfTen[r];
         n -= r;
-        return v >= 1000 ? IdleCurrency{v / 1000, ClampExp(n + 3)} : IdleCurrency{v, ClampExp(n)};
+        // Picked by a mask, not a branch: r, and so whether v reaches 1000, is anyone's guess.
+        const uint64_t up = v >= 1000 ? ~uint64_t{0} : 0;
+        const uint64_t bits = (std::bit_cast<uint64_t>(v / 1000) & up) | (std::bit_cast<uint64_t>(v) & ~up);
+        return IdleCurrency{std::bit_cast<double>(bits), ClampExp(n + static_cast<int64_t>(up & 3))};
     }
     v *= PowerOfTen(n);
     return v >= 1000 ? IdleCurrency{v / 1000, 3} : IdleCurrency{v, 0};
@@ -535,14 +633,51 @@ std::string IdleCurrency::ToShortString(std::string_view format) {
     return std::string(text, end);
 }
 
+namespace {
+
+// The balance label of a canonical amount (mantissa m in [0.1, 1), exponent e from 6) without
+// waiting for its display form: Format multiplies m by 10 three times, then by 10^(e % 3), and
+// divides by 1000 when that reaches 1000, so the display exponent is e - 3, e - 1 or e - 2 and
+// the label's mantissa in hundredths is m x 10^5, 10^3 or 10^4. One product stands in for that
+// chain: it is within 1e-10 of the display form's, so away from a half (as WritePattern's short
+// way asks) it rounds to the same whole. The caller confirms the exponent and the mantissa's range
+// from the display form itself; the work here need not wait for it.
+bool CanonicalLabel(double m, int64_t e, uint64_t& hundredths, int64_t& displayExp) {
+    if (!(m >= 0.1 && m < 1 && e >= 6 && e <= std::numeric_limits<int32_t>::max() - 3)) return false;
+    static constexpr int kPower[3] = {5, 3, 4};
+    static constexpr int kDown[3] = {3, 1, 2};
+    const int64_t r = e % 3;
+    const double t = m * kPowersOfTen64Double[kPower[r]];
+    const auto kept = static_cast<int64_t>(t + 0.5);
+    hundredths = static_cast<uint64_t>(kept);
+    displayExp = e - kDown[r];
+    return std::fabs(std::fabs(t - static_cast<double>(kept)) - 0.5) > 1e-6;
+}
+
+}  // namespace
+
 std::string IdleCurrency::ToShortStringRound(bool isRound) {
+    const double canonicalValue = Value;
+    const int64_t canonicalExp = Exp;
     Format();
     if (PrintsAsZero(*this)) return "0";
-    const bool small = Exp < 3;
+    const char separator = snip::NumberFormat::DecimalSeparator();
     char text[kTextCapacity];
-    char* end = WritePattern(text, Value, small && isRound ? kWholeNumber : kTwoDecimals,
-                             snip::NumberFormat::DecimalSeparator());
-    if (!small) end = WriteShortSuffix(end, Exp);
+    char* end = nullptr;
+    // Each call with its pattern as a constant, so the inline writer is made for it.
+    if (Exp >= 3) {
+        uint64_t hundredths = 0;
+        int64_t displayExp = 0;
+        if (CanonicalLabel(canonicalValue, canonicalExp, hundredths, displayExp) && displayExp == Exp &&
+            Value >= 1 && Value < 1000)
+            end = WriteShortSuffix(WriteTwoDecimals(text, hundredths, separator), displayExp);
+        else
+            end = WriteShortSuffix(WritePattern(text, Value, kTwoDecimals, separator), Exp);
+    } else if (isRound) {
+        end = WritePattern(text, Value, kWholeNumber, separator);
+    } else {
+        end = WritePattern(text, Value, kTwoDecimals, separator);
+    }
     return std::string(text, end);
 }
 

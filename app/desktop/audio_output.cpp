@@ -48,7 +48,9 @@ bool AudioOutput::Open(AudioCallback callback, const AudioOptions& options) {
     device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
     if (device == 0) {
         Log::Warning(std::string("Audio: no sound (no device opened: ") + SDL_GetError() + ")");
-        Close();
+        // The subsystem stays up until Close: stopping it waits for SDL's device watcher to wake
+        // (a tenth of a second with ALSA), and that would hold up the game's first frames.
+        shared.reset();
         return false;
     }
     sampleRate = have.freq;

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -43,6 +44,13 @@ bool RepeatsWhileTyping(Key k) {
     return k == Key::Backspace || k == Key::Delete || k == Key::Left || k == Key::Right;
 }
 
+// The display's refresh in whole hertz, 0 when it does not say.
+int RefreshOf(SDL_Window* window) {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    return display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+}
+
 // Mouse coordinates name a pixel; its centre is the point that pixel shows.
 Vector2 PixelCentre(int x, int y) { return {static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}; }
 
@@ -62,6 +70,7 @@ struct DesktopPlatform::Impl {
     Rect typingArea;
     uint64_t lastFrameCounter = 0;
     uint64_t lastPresentCounter = 0;
+    double minFrameSeconds = 0.0;
 
     ~Impl() {
         if (context) SDL_GL_DeleteContext(context);
@@ -236,6 +245,7 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::Create(const PlatformOptions& 
     } else {
         SDL_GL_SetSwapInterval(0);
     }
+    impl->minFrameSeconds = FrameFloorSeconds(options, RefreshOf(impl->window));
     impl->RefreshLetterbox();
     impl->lastPresentCounter = SDL_GetPerformanceCounter();
     // SDL starts text input with the video; it stays closed until a text field has the focus.
@@ -289,14 +299,54 @@ double DesktopPlatform::BeginFrame() {
 
 void DesktopPlatform::Present() {
     SDL_GL_SwapWindow(impl->window);
-    const int fps = impl->options.maxFramesPerSecond;
-    if (fps > 0) {
+    const double minFrame = impl->minFrameSeconds;
+    if (minFrame > 0.0) {
         const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-        const double minFrame = 1.0 / fps;
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - impl->lastPresentCounter) / freq;
-        if (spent < minFrame) SDL_Delay(static_cast<Uint32>((minFrame - spent) * 1000.0));
+        const uint64_t due = impl->lastPresentCounter + static_cast<uint64_t>(minFrame * freq);
+        uint64_t now = SDL_GetPerformanceCounter();
+        // Sleep to within a millisecond of the due time, then give up the rest in short naps:
+        // SDL_Delay may oversleep by a scheduler tick.
+        while (now < due) {
+            const double left = static_cast<double>(due - now) / freq;
+            SDL_Delay(left > 0.002 ? static_cast<Uint32>(left * 1000.0) - 1 : 0);
+            now = SDL_GetPerformanceCounter();
+        }
+        // A frame that ran late starts the next one from now, not from when it was due.
+        impl->lastPresentCounter = now - due > static_cast<uint64_t>(minFrame * freq) ? now : due;
+        return;
     }
     impl->lastPresentCounter = SDL_GetPerformanceCounter();
+}
+
+double FrameFloorSeconds(const PlatformOptions& options, int refreshHz) {
+    double floor = options.maxFramesPerSecond > 0 ? 1.0 / options.maxFramesPerSecond : 0.0;
+    if (options.vsync) {
+        const int hz = refreshHz < 24 || refreshHz > 1000 ? 60 : refreshHz;
+        // A hair under the refresh, so that a real vsync's own wait is never stretched to two.
+        floor = std::max(floor, 0.97 / hz);
+    }
+    return floor;
+}
+
+bool DesktopPlatform::Paused() const { return impl->paused; }
+
+double DesktopPlatform::MinFrameSeconds() const { return impl->minFrameSeconds; }
+
+void DesktopPlatform::WaitWhilePaused(InputQueue& queue, double maxSeconds) {
+    if (!impl->paused || impl->quitRequested) return;
+    const uint64_t start = SDL_GetPerformanceCounter();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    while (impl->paused && !impl->quitRequested) {
+        const double left = maxSeconds - static_cast<double>(SDL_GetPerformanceCounter() - start) / freq;
+        if (left <= 0.0) break;
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, std::max(1, static_cast<int>(left * 1000.0)))) {
+            impl->Handle(e, queue);
+            while (SDL_PollEvent(&e)) impl->Handle(e, queue);
+        }
+    }
+    impl->lastFrameCounter = SDL_GetPerformanceCounter();
+    impl->lastPresentCounter = impl->lastFrameCounter;
 }
 
 ScreenTarget DesktopPlatform::Screen() const {

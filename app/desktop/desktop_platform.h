@@ -28,8 +28,11 @@ struct PlatformOptions {
     std::string title = "Snipwell";
     bool resizable = true;
     /// Ask for vertical sync (adaptive first, then plain); Create logs when none is available.
+    /// With vsync asked for, Present also never shows frames faster than the display's refresh
+    /// (60 Hz when the display does not say): a driver that accepts the swap interval but does
+    /// not wait (a virtual display, a software renderer) is paced by a timer instead.
     bool vsync = true;
-    /// Upper bound on frames per second enforced by Present (0: none); useful where vsync is absent.
+    /// Upper bound on frames per second enforced by Present (0: none beyond the vsync pacing).
     int maxFramesPerSecond = 0;
     /// Longest frame time BeginFrame reports, so a stall (a dragged window, a breakpoint) does not
     /// become one huge step.
@@ -47,6 +50,11 @@ struct PlatformCallbacks {
     /// The drawable size changed, in pixels.
     std::function<void(int width, int height)> onResize;
 };
+
+/// The shortest time Present keeps between frames: the frame cap's, and with vsync asked for a
+/// little under one refresh of `refreshHz` (60 Hz when it is 0 or not believable), since a swap
+/// may return at once; 0 when neither is asked for.
+double FrameFloorSeconds(const PlatformOptions& options, int refreshHz);
 
 class DesktopPlatform {
 public:
@@ -75,8 +83,17 @@ public:
     /// Seconds since the previous call (0 on the first), measured with the performance counter
     /// and capped at maxDeltaTime.
     double BeginFrame();
-    /// Shows the frame drawn since the last Present, then waits out the frame cap if one is set.
+    /// Shows the frame drawn since the last Present, then waits out the rest of the frame when
+    /// it came sooner than the refresh (with vsync) or the frame cap allow.
     void Present();
+    /// Minimised, hidden or sent to the background: nothing is on the screen to draw.
+    bool Paused() const;
+    /// While paused, sleeps on the window's events (up to `maxSeconds`) instead of spinning,
+    /// handling them as PumpEvents does; returns at once when not paused. The next BeginFrame
+    /// counts from the wake-up, so the sleep does not become one long step.
+    void WaitWhilePaused(InputQueue& queue, double maxSeconds);
+    /// The shortest time between two presented frames Present keeps to (0: none).
+    double MinFrameSeconds() const;
 
     /// The drawable (pixels) and its game area, for the renderer.
     ScreenTarget Screen() const;

@@ -33,6 +33,7 @@ void GlMeshCache::Destroy(Entry& e) {
     if (e.colorTexture) glDeleteTextures(1, &e.colorTexture);
     glDeleteBuffers(4, e.buffers);
     glDeleteBuffers(1, &e.indexBuffer);
+    if (e.shownIndexBuffer) glDeleteBuffers(1, &e.shownIndexBuffer);
     glDeleteVertexArrays(1, &e.vao);
 }
 
@@ -56,6 +57,89 @@ GLuint GlMeshCache::ColorTexture(uint64_t key) {
         e.colorTextureBytes = e.capacity[2];
     }
     return e.colorTexture;
+}
+
+std::pair<GLuint, int> GlMeshCache::ShownTriangles(const MeshView& mesh, float scale, float below, bool orEqual,
+                                                   bool onGrid) {
+    auto it = entries.find(mesh.key);
+    if (it == entries.end() || !it->second.valid || it->second.colorsDefaulted) return {0, 0};
+    Entry& e = it->second;
+    const auto n = static_cast<size_t>(e.vertexCount);
+    if (mesh.colors.size() != n || e.seen.colors != mesh.versions.colors || e.seen.triangles != mesh.versions.triangles)
+        return {0, 0};
+    const UvGrid grid = onGrid ? e.grid : UvGrid{};
+    onGrid = grid.columns >= 2 && grid.allRows >= 2;
+    if (e.shownIndexCount >= 0 && e.shownColors == mesh.versions.colors && e.shownTriangles == mesh.versions.triangles &&
+        e.shownScale == scale && e.shownBelow == below && e.shownOrEqual == orEqual && e.shownOnGrid == onGrid)
+        return {e.shownIndexBuffer, e.shownIndexCount};
+
+    // Per vertex, 1 where it can show. A NaN alpha is never hidden (the shader's tests fail on it too).
+    shownScratch.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const float a = mesh.colors[i].a * scale;
+        shownScratch[i] = (a < below || (orEqual && a == below)) ? 0 : 1;
+    }
+    // On a grid: whether any vertex within one step (3 x 3) of each full-row vertex can show.
+    const auto columns = static_cast<size_t>(grid.columns), rows = static_cast<size_t>(grid.fullRows);
+    if (onGrid) {
+        nearScratch.assign(columns * rows, 0);
+        for (size_t r = 0; r < rows; ++r)
+            for (size_t c = 0; c < columns; ++c) {
+                uint8_t any = 0;
+                for (size_t rr = r > 0 ? r - 1 : 0; rr <= std::min(r + 1, rows - 1); ++rr)
+                    for (size_t cc = c > 0 ? c - 1 : 0; cc <= std::min(c + 1, columns - 1); ++cc)
+                        any |= shownScratch[rr * columns + cc];
+                nearScratch[r * columns + c] = any;
+            }
+    }
+    const size_t gridVertices = columns * rows;
+    auto gridTriangleShows = [&](uint32_t a, uint32_t b, uint32_t c) {
+        // Off the full rows (the shorter last row) the shader falls back: kept.
+        if (a >= gridVertices || b >= gridVertices || c >= gridVertices) return true;
+        const size_t r0 = std::min({a / columns, b / columns, c / columns}),
+                     r1 = std::max({a / columns, b / columns, c / columns});
+        const size_t c0 = std::min({a % columns, b % columns, c % columns}),
+                     c1 = std::max({a % columns, b % columns, c % columns});
+        // Its fragments' nearest vertices lie on the corners of its cell; wider triangles are kept.
+        if (r1 - r0 > 1 || c1 - c0 > 1) return true;
+        return (nearScratch[r0 * columns + c0] | nearScratch[r0 * columns + c1] | nearScratch[r1 * columns + c0] |
+                nearScratch[r1 * columns + c1]) != 0;
+    };
+
+    // The triangles were checked against the vertex count when the index buffer was made.
+    const auto count = static_cast<size_t>(e.indexCount);
+    indexScratch.clear();
+    for (size_t i = 0; i + 2 < count; i += 3) {
+        const auto a = static_cast<uint32_t>(mesh.triangles[i]), b = static_cast<uint32_t>(mesh.triangles[i + 1]),
+                   c = static_cast<uint32_t>(mesh.triangles[i + 2]);
+        const bool shows = onGrid ? gridTriangleShows(a, b, c) : (shownScratch[a] | shownScratch[b] | shownScratch[c]) != 0;
+        if (shows) {
+            indexScratch.push_back(a);
+            indexScratch.push_back(b);
+            indexScratch.push_back(c);
+        }
+    }
+    if (!e.shownIndexBuffer) glGenBuffers(1, &e.shownIndexBuffer);
+    glBindVertexArray(e.vao);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, e.shownIndexBuffer);
+    const auto bytes = static_cast<GLsizeiptr>(indexScratch.size() * sizeof(uint32_t));
+    if (bytes > 0 && bytes <= e.shownIndexCapacity) {
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, bytes, indexScratch.data());
+    } else if (bytes > 0) {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, bytes, indexScratch.data(), GL_DYNAMIC_DRAW);
+        e.shownIndexCapacity = bytes;
+    }
+    // The vertex array keeps the full index buffer bound; the shown one is bound per draw.
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, e.indexBuffer);
+    glBindVertexArray(0);
+    e.shownIndexCount = static_cast<int>(indexScratch.size());
+    e.shownColors = mesh.versions.colors;
+    e.shownTriangles = mesh.versions.triangles;
+    e.shownScale = scale;
+    e.shownBelow = below;
+    e.shownOrEqual = orEqual;
+    e.shownOnGrid = onGrid;
+    return {e.shownIndexBuffer, e.shownIndexCount};
 }
 
 void GlMeshCache::Collect(uint64_t frame, int idleFrames) {

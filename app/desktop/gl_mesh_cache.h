@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "app/desktop/draw_list.h"
@@ -36,6 +37,14 @@ public:
         GLsizeiptr colorTextureBytes = -1;
         /// False while the triangles refer past the vertices (the draw is skipped).
         bool valid = false;
+        /// The triangles, in their order, that can show a fragment under the rule they were
+        /// picked by (see ShownTriangles), and what they were picked for.
+        GLuint shownIndexBuffer = 0;
+        GLsizeiptr shownIndexCapacity = 0;
+        int shownIndexCount = -1;
+        uint64_t shownColors = 0, shownTriangles = 0;
+        float shownScale = 0.0f, shownBelow = 0.0f;
+        bool shownOrEqual = false, shownOnGrid = false;
         uint64_t lastUsedFrame = 0;
     };
 
@@ -54,6 +63,15 @@ public:
     /// an unknown key.
     GLuint ColorTexture(uint64_t key);
     int Count() const { return static_cast<int>(entries.size()); }
+    /// Which triangles of a whole-mesh draw can show: a vertex is hidden when its colour alpha
+    /// times `scale` is below `below` (or equal to it, with `orEqual`), and a triangle whose
+    /// fragments can only see hidden vertices is left out. `onGrid`: the fragments read the
+    /// alpha of the 3 x 3 grid vertices round the nearest one (the hair program's smoothing),
+    /// so a grid triangle goes only when every vertex within one step of its cell is hidden.
+    /// Returns an index buffer of the kept triangles in their order, picked again when the
+    /// colours, the triangles or the rule change, and its index count; buffer 0 when the mesh
+    /// has no own colours or `mesh` is not what was prepared under its key this frame.
+    std::pair<GLuint, int> ShownTriangles(const MeshView& mesh, float scale, float below, bool orEqual, bool onGrid);
 
 private:
     void Upload(Entry& e, int slot, const void* data, GLsizeiptr bytes, bool isColor, RenderStats& stats);
@@ -63,6 +81,7 @@ private:
     std::vector<Vector3> normalScratch;
     std::vector<Color> colorScratch;
     std::vector<uint32_t> indexScratch;
+    std::vector<uint8_t> shownScratch, nearScratch;
 };
 
 /// Smooth vertex normals: the area-weighted sum of the faces around each vertex, normalised;

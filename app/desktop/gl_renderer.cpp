@@ -421,8 +421,34 @@ struct GlRenderer::Impl {
             glCullFace(draw.cull == CullMode::Back ? GL_BACK : GL_FRONT);
         }
         glBindVertexArray(entry->vao);
+        // A whole-mesh draw leaves out the triangles that can only discard: those of a blended
+        // plain draw whose vertices are all transparent, and those of hair that lies wholly
+        // below its strands' shortest end (its first discard). Hidden layers of hair and lather
+        // are such meshes, mostly or wholly, as is the cut part of a haircut.
+        GLuint shownBuffer = 0;
+        const bool plainBlend = !hairDraw && draw.alphaMode == AlphaMode::Blend;
+        const bool hairCutoff = hairDraw && draw.alphaMode == AlphaMode::Cutoff;
+        if ((plainBlend || hairCutoff) && draw.tint.a >= 0.0f && first == 0 && count == triangles) {
+            const bool onGrid = hairCutoff && entry->grid.columns > 0 && entry->vertexCount <= maxTextureBufferTexels;
+            const auto [buffer, indices] =
+                plainBlend ? meshes.ShownTriangles(draw.mesh, draw.tint.a, 0.0f, true, false)
+                           // A thousandth below the shader's limit: its smoothing may round up a little.
+                           : meshes.ShownTriangles(draw.mesh, draw.tint.a, draw.alphaCutoff - 0.32f - 1e-3f, false, onGrid);
+            if (buffer && indices == 0) {
+                ++stats.meshesHidden;
+                return;
+            }
+            if (buffer) {
+                stats.trianglesLeftOut += count - indices / 3;
+                glBindVertexArray(entry->vao);
+                glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer);
+                count = indices / 3;
+                shownBuffer = buffer;
+            }
+        }
         glDrawElements(GL_TRIANGLES, count * 3, GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<size_t>(first) * 3 * sizeof(uint32_t)));
+        if (shownBuffer) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, entry->indexBuffer);
         ++stats.drawCalls;
         ++stats.meshesDrawn;
     }

@@ -31,6 +31,10 @@ struct RenderStats {
     int meshesDrawn = 0;
     /// Draws refused for bad data (see the log for why).
     int meshesSkipped = 0;
+    /// Whole-mesh draws left out, and triangles left out of the others, because they could
+    /// only have discarded (transparent, or hair below its strands' shortest end).
+    int meshesHidden = 0;
+    int trianglesLeftOut = 0;
     /// Buffer (re)allocations with glBufferData, any array.
     int bufferAllocations = 0;
     /// In-place array updates with glBufferSubData, any array.

@@ -73,6 +73,9 @@ public:
     std::optional<float> BeginFrame(app::Session& session) override {
         if (quit) return std::nullopt;
         ++frame;
+        // Minimised or hidden, nothing is drawn: the loop sleeps on the window's events instead
+        // of spinning, and the game stands still until it is shown again.
+        if (!fixedStep) platform.WaitWhilePaused(windowInput, 1.0);
         double dt = platform.BeginFrame();
         if (fixedStep) dt = options.dt;
         // The window's input passes the ad overlay first: a full-screen ad takes it while it is on.
@@ -101,14 +104,15 @@ public:
             sceneDraw.AddStills(world, stills);
             if (!stills.cameras.empty()) renderer.Render(stills, platform.Screen());
         }
-        if (!fixedStep || last) Draw(world);
+        const bool hidden = !fixedStep && platform.Paused();
+        if ((!fixedStep && !hidden) || last) Draw(world);
         if (last) {
             if (!options.screenshot.empty() && !renderer.SaveScreenshot(options.screenshot)) status = 2;
             quit = true;
         }
         if (options.seconds && world.UnscaledTimeSeconds() >= *options.seconds) quit = true;
         if (world.QuitRequested()) quit = true;
-        platform.Present();
+        if (!hidden) platform.Present();
         return !quit;
     }
 
@@ -165,8 +169,8 @@ int RunDesktop(const app::RunnerOptions& o, const app::GameHooks& hooks,
     int status = 0;
     std::unique_ptr<app::Session> session = app::Session::Start(o, hooks, window, finished, status);
     if (!session) return status;
-    session->Run();
-    return window.Status();
+    const int run = session->Run();
+    return run != 0 ? run : window.Status();
 }
 
 }  // namespace snipwell::player

@@ -216,6 +216,20 @@ bool Mesh::SetColors(std::span<const Color> values) {
     return true;
 }
 
+bool Mesh::SetColorRange(int first, std::span<const Color> values) {
+    const size_t count = colorList.size();
+    if (count != positions->size() || first < 0 || static_cast<size_t>(first) > count ||
+        values.size() > count - static_cast<size_t>(first)) {
+        Log::Error("Mesh " + Quoted(name) + ": SetColorRange got " + std::to_string(values.size()) +
+                   " colours from vertex " + std::to_string(first) + " for " + std::to_string(count) +
+                   " colours of " + std::to_string(positions->size()) + " vertices; left unchanged");
+        return false;
+    }
+    std::copy(values.begin(), values.end(), colorList.begin() + first);
+    ++versionOf.colors;
+    return true;
+}
+
 std::span<Color> Mesh::EditColors() {
     if (colorList.size() != positions->size()) colorList.assign(positions->size(), Color::White());
     ++versionOf.colors;

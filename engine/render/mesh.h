@@ -100,6 +100,11 @@ class Mesh final : public Object {
     /// Replaces the colours, copying into the existing storage; `values` must be empty or hold
     /// one per vertex (else an error line and no change).
     bool SetColors(std::span<const Color> values);
+    /// Replaces the colours of vertices [first, first + values.size()) and leaves the others;
+    /// the mesh must already hold one colour per vertex and the run must lie within them (else an
+    /// error line and no change). For a working copy of which one slice changed since it was last
+    /// written whole.
+    bool SetColorRange(int first, std::span<const Color> values);
     /// Direct write access, as EditVertices; makes white colours first when there are none.
     std::span<Color> EditColors();
 

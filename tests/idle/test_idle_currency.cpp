@@ -491,6 +491,63 @@ TEST_F(IdleCurrencyText, FifteenSignificantDigitsAreTheCorrectlyRoundedDecimal) 
     EXPECT_EQ(mismatches, 0);
 }
 
+// The balance label of a canonical amount (what arithmetic leaves) printed from printf's correctly
+// rounded 15 digits of its display form, rounded half up at two decimals, with the suffix.
+std::string ReferenceLabel(const IdleCurrency& amount) {
+    const IdleCurrency d = IdleCurrency::Format(amount);
+    char sci[40];
+    std::snprintf(sci, sizeof sci, "%.14e", d.Value);  // d.dddddddddddddde+XX
+    const std::string text = sci;
+    const uint64_t digits = std::stoull(text.substr(0, 1) + text.substr(2, 14));
+    const int exponent = std::stoi(text.substr(text.find('e') + 1));
+    uint64_t unit = 1;
+    for (int i = 0; i < 12 - exponent; ++i) unit *= 10;
+    const uint64_t hundredths = digits / unit + (digits % unit >= unit / 2 ? 1 : 0);
+    std::string label = std::to_string(hundredths / 100);
+    if (const uint64_t f = hundredths % 100; f != 0)
+        label += f % 10 == 0 ? "." + std::to_string(f / 10) : (f < 10 ? ".0" : ".") + std::to_string(f);
+    const int64_t n = d.Exp;
+    if (n <= 12) return label + "KMBT"[n / 3 - 1];
+    if (n > 15 + 6 * 78 - 3) return label + "+e" + std::to_string(n);
+    return label + static_cast<char>('a' + (n - 15) / 78) + static_cast<char>('a' + (n - 15) % 78 / 3);
+}
+
+// Balances are canonical, and their label takes a short way from the canonical fields; at the
+// half-hundredths, at the carry to 1000 and at the ends of the mantissa's range it must print what
+// the display form prints.
+TEST_F(IdleCurrencyText, TheBalanceLabelOfACanonicalAmountIsItsDisplayFormRounded) {
+    std::vector<IdleCurrency> amounts;
+    snip::Random::InitState(7);
+    for (int i = 0; i < 20000; ++i) {
+        const double m = 0.1 + 0.9 * snip::Random::value();
+        amounts.push_back(Canonical(m, 6 + static_cast<int32_t>(snip::Random::NextUInt() % 470)));
+    }
+    // Mantissas whose display form sits on or a few steps beside a half-hundredth, and beside 1000.
+    for (const double m : {0.123455, 0.100005, 0.999995, 0.5000050, 0.99999999999999989, 0.1, 0.25, 0.999994999999}) {
+        for (int32_t e = 6; e < 12; ++e) {
+            double v = m;
+            for (int step = 0; step < 8; ++step) {
+                if (v >= 0.1 && v < 1) amounts.push_back(Canonical(v, e));
+                v = std::nextafter(v, step < 4 ? 0.0 : 2.0);
+            }
+            for (int step = 0; step < 4; ++step) v = std::nextafter(v, 2.0);
+        }
+    }
+    int mismatches = 0;
+    for (const IdleCurrency& a : amounts) {
+        IdleCurrency shown = a;
+        const std::string got = shown.ToShortStringRound(true);
+        const std::string expected = ReferenceLabel(a);
+        if (got != expected && ++mismatches <= 5) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%.17g", a.Value);
+            ADD_FAILURE() << "(" << text << ", " << a.Exp << ") printed " << got << ", expected " << expected;
+        }
+        EXPECT_TRUE(shown.Equals(IdleCurrency::Format(a))) << "the label leaves the display form";
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
 TEST_F(IdleCurrencyText, EveryTextCallRewritesTheStoredValueIntoDisplayForm) {
     for (const Text kind : {Text::Round, Text::Hash, Text::Long, Text::Exponent}) {
         IdleCurrency balance = 1234567;

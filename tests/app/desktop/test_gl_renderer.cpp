@@ -705,6 +705,61 @@ TEST_F(HairRenderTest, SparseHairLetsTheSurfaceShowBetweenItsHairs) {
     EXPECT_GT(hair, 80 * 80 / 50) << "the hairs show";
 }
 
+TEST_F(HairRenderTest, TrianglesThatCanOnlyDiscardAreLeftOutWithoutChangingThePicture) {
+    // Each sheet is drawn whole (where the renderer may leave triangles out) and, as the
+    // reference, with a degenerate triangle added and the draw stopped before it (a part of a
+    // mesh is drawn as it is). The pictures must be the same pixel for pixel. Alphas straddle
+    // the hair's first discard (cutoff 0.5 less 0.32), so a hidden vertex next to a shown one
+    // is the case that counts: the strands smooth over the 3 x 3 vertices round each fragment.
+    struct Case {
+        const char* name;
+        bool hair;
+        float (*alpha)(int c, int r);
+        bool someLeftOut;
+    };
+    const Case cases[] = {
+        {"hair, a cut patch with a ragged edge", true,
+         [](int c, int r) { return c > 6 && r < 9 ? ((c * 7 + r * 3) % 5 == 0 ? 0.17f : 0.0f) : 1.0f; }, true},
+        {"hair, kept vertices in the cut", true,
+         [](int c, int r) { return (c == 8 && r == 8) || (c == 3 && r == 12) || (c == 12 && r == 3) ? 1.0f : 0.17f; },
+         true},
+        {"hair, just above the first discard", true, [](int, int) { return 0.19f; }, false},
+        {"blend, transparent but for a few", false,
+         [](int c, int r) { return (c == 3 && r == 4) || (c == 12 && r == 12) ? 0.6f : 0.0f; }, true},
+        {"blend, not a number", false, [](int c, int r) { return c == 5 && r == 5 ? std::nanf("") : 0.0f; }, true},
+    };
+    for (const Case& k : cases) {
+        const TestSheet sheet(17, k.alpha);
+        auto draw = [&](const MeshView& view, int triangleCount) {
+            MeshDraw d = k.hair ? Hair(view, HairLook::Kind::Strands, 40.0f) : Unlit(view, AlphaMode::Blend);
+            d.triangleCount = triangleCount;
+            CameraPass pass = HairCamera();
+            pass.meshes.push_back(d);
+            return Draw(pass);
+        };
+        const Image whole = draw(sheet.View(++nextKey), 0);
+        const int leftOut = gl->renderer->LastStats().trianglesLeftOut;
+        TestSheet padded = sheet;
+        padded.triangles.insert(padded.triangles.end(), {0, 0, 0});
+        const int all = static_cast<int>(sheet.triangles.size() / 3);
+        const Image reference = draw(padded.View(++nextKey), all);
+        EXPECT_EQ(gl->renderer->LastStats().trianglesLeftOut, 0) << k.name << ": the reference is drawn in full";
+        EXPECT_EQ(k.someLeftOut, leftOut > 0) << k.name << ": " << leftOut << " left out";
+        ASSERT_EQ(whole.rgba.size(), reference.rgba.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < whole.rgba.size(); ++i) differing += whole.rgba[i] != reference.rgba[i] ? 1 : 0;
+        EXPECT_EQ(differing, 0u) << k.name;
+    }
+    // Wholly transparent: nothing is drawn at all.
+    const TestSheet clear(9, [](int, int) { return 0.0f; });
+    CameraPass pass = HairCamera();
+    pass.meshes.push_back(Unlit(clear.View(++nextKey), AlphaMode::Blend));
+    pass.meshes.push_back(Hair(clear.View(++nextKey)));
+    const Image image = Draw(pass);
+    EXPECT_EQ(gl->renderer->LastStats().meshesHidden, 2);
+    EXPECT_TRUE(At(image, 100, 100, Color::Blue(), 0));
+}
+
 TEST_F(GlRenderTest, BadInputIsRefusedWithAWarningAndNothingBreaks) {
     LogCapture log;
     TestQuad outOfRange(-1, -1, 1, 1, 0, Color::Red());
@@ -756,6 +811,31 @@ TEST_F(GlRenderTest, BadInputIsRefusedWithAWarningAndNothingBreaks) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "render target of 0x64"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot read '/nonexistent/picture.png'"));
     EXPECT_FALSE(log.Contains(LogLevel::Error, "OpenGL reported error"));
+}
+
+TEST(FramePacing, PresentKeepsToTheRefreshWhenVsyncIsAskedForAndToTheCap) {
+    struct Case {
+        const char* name;
+        bool vsync;
+        int cap;
+        int refresh;
+        double seconds;
+    };
+    const Case cases[] = {
+        {"vsync at 60 Hz", true, 0, 60, 0.97 / 60},
+        {"vsync at 144 Hz", true, 0, 144, 0.97 / 144},
+        {"vsync, the refresh unknown: 60 Hz", true, 0, 0, 0.97 / 60},
+        {"vsync, a refresh not to believe: 60 Hz", true, 0, 5000, 0.97 / 60},
+        {"a cap longer than the refresh wins", true, 30, 60, 1.0 / 30},
+        {"no vsync, no cap: unpaced", false, 0, 60, 0.0},
+        {"no vsync, a cap", false, 120, 60, 1.0 / 120},
+    };
+    for (const Case& c : cases) {
+        PlatformOptions o;
+        o.vsync = c.vsync;
+        o.maxFramesPerSecond = c.cap;
+        EXPECT_DOUBLE_EQ(FrameFloorSeconds(o, c.refresh), c.seconds) << c.name;
+    }
 }
 
 }  // namespace

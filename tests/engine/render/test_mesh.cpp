@@ -27,6 +27,10 @@ TEST(MeshTest, BadWritesAreRefusedWithAnErrorAndChangeNothing) {
     const std::vector<Case> cases = {
         {"colours of the wrong count", [](Mesh& m) { return m.SetColors(std::vector<Color>(3)); },
          "SetColors got 3"},
+        {"a colour run past the last vertex",
+         [](Mesh& m) { return m.SetColorRange(2, std::vector<Color>(3)); }, "SetColorRange got 3 colours from vertex 2"},
+        {"a colour run from before the first vertex",
+         [](Mesh& m) { return m.SetColorRange(-1, std::vector<Color>(1)); }, "from vertex -1"},
         {"normals of the wrong count", [](Mesh& m) { return m.SetNormals(std::vector<Vector3>(5)); },
          "SetNormals got 5"},
         {"uv of the wrong count", [](Mesh& m) { return m.SetUVs(std::vector<Vector2>(1)); }, "SetUVs got 1"},
@@ -76,6 +80,22 @@ TEST(MeshTest, BadWritesAreRefusedWithAnErrorAndChangeNothing) {
         EXPECT_EQ(m->triangles(), trisBefore);
         EXPECT_EQ(m->colors(), std::vector<Color>(4, Color::Red()));
     }
+}
+
+TEST(MeshTest, AColourRunReplacesOnlyItsVertices) {
+    auto m = MakeQuad();
+    {
+        LogCapture log;
+        EXPECT_FALSE(m->SetColorRange(0, std::vector<Color>(1, Color::Red())));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "of 4 vertices")) << "a mesh without colours has none to replace";
+        EXPECT_TRUE(m->colors().empty());
+    }
+    m->SetColors(std::vector<Color>(4, Color::White()));
+    const uint64_t before = m->colorsVersion();
+    ASSERT_TRUE(m->SetColorRange(1, std::vector<Color>{Color::Red(), Color::Black()}));
+    EXPECT_EQ(m->colors(), (std::vector<Color>{Color::White(), Color::Red(), Color::Black(), Color::White()}));
+    EXPECT_EQ(m->colorsVersion(), before + 1);
+    EXPECT_TRUE(m->SetColorRange(4, {})) << "an empty run at the end is a run within the list";
 }
 
 TEST(MeshTest, ANewVertexCountResizesTheOtherListsAndKeepsTheirValues) {
