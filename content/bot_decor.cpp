@@ -11,6 +11,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/world_anchor.h"
 #include "game/data_assets.h"
+#include "game/game_manager.h"
 #include "game/game_data.h"
 #include "game/main_screen.h"
 #include "progression/decor_items.h"
@@ -41,10 +42,33 @@ std::optional<Vector2> TopmostCentre(snip::World& world, snip::GameObject* g) {
     return centre;
 }
 
+// The bot looks every frame, so it reaches the screens through the game's own references
+// rather than a search of the whole world.
+
 DecorScreen* OpenScreen(snip::World& world) {
-    for (DecorScreen* s : world.FindObjectsOfType<DecorScreen>())
-        if (snip::Canvas* c = s->canvas.Get(); c && c->IsShown()) return s;
-    return nullptr;
+    auto* s = dynamic_cast<DecorScreen*>(world.Services().Find<IDecorations>());
+    if (!s || !s->gameObject()->activeInHierarchy()) return nullptr;
+    snip::Canvas* c = s->canvas.Get();
+    return c && c->IsShown() ? s : nullptr;
+}
+
+/// The salon's home screen, active or not; null outside the salon.
+MainScreen* HomeScreen() {
+    GameManager* gm = GameManager::Instance.Get();
+    snip::Behaviour* canvas = gm ? gm->mainScreenCanvas.Get() : nullptr;
+    return canvas ? canvas->gameObject()->GetComponent<MainScreen>() : nullptr;
+}
+
+/// The salon's decorations on active objects, in the home screen's order; searched for in a
+/// salon without a home screen.
+std::vector<DecorItems*> ActiveDecorations(snip::World& world) {
+    MainScreen* home = HomeScreen();
+    if (!home) return world.FindObjectsOfType<DecorItems>();
+    std::vector<DecorItems*> out;
+    for (const snip::Handle<snip::Behaviour>& d : home->decorDatas)
+        if (auto* item = dynamic_cast<DecorItems*>(d.Get()); item && item->gameObject()->activeInHierarchy())
+            out.push_back(item);
+    return out;
 }
 
 IdleCurrency Balance() {
@@ -86,8 +110,8 @@ DecorFinger DecorBot::Step(snip::World& world, bool fingerDown) {
 }
 
 DecorFinger DecorBot::AtHome(snip::World& world, double now) {
-    MainScreen* home = nullptr;
-    for (MainScreen* m : world.FindObjectsOfType<MainScreen>()) home = m;
+    MainScreen* home = HomeScreen();
+    if (home && !home->gameObject()->activeInHierarchy()) home = nullptr;
     if (!home || !home->canvas || !home->canvas->IsShown()) {
         homeSince = -1.0;
         return {};
@@ -126,7 +150,7 @@ DecorFinger DecorBot::InView(snip::World& world, double now, bool fingerDown) {
     DecorScreen* screen = OpenScreen(world);
     if (!screen || screen->IsSwipeTut) return {DecorFinger::Kind::Wait, {0, 0}, ""};
 
-    std::vector<DecorItems*> items = world.FindObjectsOfType<DecorItems>();
+    std::vector<DecorItems*> items = ActiveDecorations(world);
     if (screen->IsFirstTutorialShown()) {
         // The hint asks for the sofa: its tag, or the sofa itself when the tag is out of sight.
         for (DecorItems* item : items) {
@@ -198,7 +222,7 @@ std::string DecorWatch::Line(const DecorBought& b) {
 }
 
 void DecorWatch::Observe(snip::World& world) {
-    for (DecorItems* item : world.FindObjectsOfType<DecorItems>()) {
+    for (DecorItems* item : ActiveDecorations(world)) {
         if (!item->IsLoaded() || !item->Data) continue;
         const DecorData& data = *item->Data;
         Seen* s = nullptr;
