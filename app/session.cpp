@@ -112,20 +112,28 @@ void Session::Frame(float dt) {
     }
 }
 
-void Session::Run() {
-    while (world) {
-        const std::optional<float> dt = backend->BeginFrame(*this);
-        if (!dt) break;
-        Frame(*dt);
-        if (finished && finished(*world)) break;
-        // The game asked to quit (the home screen's question).
-        if (world->QuitRequested()) break;
-        if (!backend->EndFrame(*this)) break;
-    }
+bool Session::PlayFrame() {
+    if (!world) return false;
+    const std::optional<float> dt = backend->BeginFrame(*this);
+    if (!dt) return false;
+    Frame(*dt);
+    if (finished && finished(*world)) return false;
+    // The game asked to quit (the home screen's question).
+    if (world->QuitRequested()) return false;
+    return backend->EndFrame(*this);
+}
+
+void Session::End() {
     if (!world) return;
     backend->Ending(*this);
     world->SendApplicationQuit();
     world.reset();
+}
+
+void Session::Run() {
+    while (PlayFrame()) {
+    }
+    End();
 }
 
 }  // namespace snipwell::app

@@ -67,6 +67,11 @@ public:
     /// Plays frames until the backend or `finished` ends the run, then quits the game as a phone
     /// does: the backend's Ending, the application's quit, every scene torn down.
     void Run();
+    /// One frame of Run, for a backend whose frames are called back (a browser's): false once
+    /// the run is over, when End comes next.
+    bool PlayFrame();
+    /// The end of Run: the backend's Ending, the application's quit, the world torn down. Once.
+    void End();
 
     snip::World& World() { return *world; }
     const GameHooks& Hooks() const { return *hooks; }

@@ -1,5 +1,6 @@
 #include "app/desktop/gl_program.h"
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -22,7 +23,9 @@ std::string InfoLog(GLuint object, bool program) {
 
 GLuint Compile(const std::string& name, GLenum stage, const char* source) {
     GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
+    const std::string text = ShaderSourceForThisGl(source);
+    const char* textPointer = text.c_str();
+    glShaderSource(shader, 1, &textPointer, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

@@ -1,4 +1,4 @@
-#include <epoxy/gl.h>
+#include "app/desktop/gl_api.h"
 
 #include "app/desktop/gl_renderer.h"
 
@@ -473,8 +473,8 @@ GlRenderer::GlRenderer(std::unique_ptr<Impl> i) : impl(std::move(i)) {}
 GlRenderer::~GlRenderer() = default;
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(const RendererOptions& options) {
-    if (!epoxy_is_desktop_gl() || epoxy_gl_version() < 33) {
-        Log::Error("Renderer: needs a current OpenGL 3.3 core context");
+    if (!GlContextUsable()) {
+        Log::Error("Renderer: needs a current OpenGL 3.3 core (or, in a browser, WebGL2) context");
         return nullptr;
     }
     auto impl = std::make_unique<Impl>(options);
