@@ -13,6 +13,7 @@ Play MakePlay(const RunnerOptions& options) {
     Play play;
     play.bot = std::make_shared<content::Bot>(options.botSkill);
     content::ParseConsentPlay(options.botConsent, play.bot->consent.play);
+    play.bot->Training().visits = !options.botNoTraining;
     play.watch = std::make_shared<content::LevelWatch>();
     play.toolWatch = std::make_shared<content::ToolWatch>();
     auto bot = play.bot;

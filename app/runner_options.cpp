@@ -37,6 +37,8 @@ ParseResult ParseRunnerOptions(int argc, const char* const* argv) {
     cli.add_option("--bot-skill", o.botSkill, "How well the bot plays")->check(CLI::IsMember({"perfect", "sloppy"}));
     cli.add_option("--bot-consent", o.botConsent, "How the bot passes the consent screens: accept, or customise its choices")
         ->check(CLI::IsMember({"accept", "customise"}));
+    cli.add_flag("--bot-no-training", o.botNoTraining,
+                 "The bot never opens the training centre from the salon (for pictures of the levels alone)");
     cli.add_option("--dump-state", o.dumpState, "Write the game state as JSON to this file at the end");
     cli.add_option("--log", o.logFile, "Append the log to this file");
     cli.add_option("--screenshot", o.screenshot, "Desktop: write a PNG of the last frame and exit");

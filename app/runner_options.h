@@ -23,6 +23,7 @@ struct RunnerOptions {
     bool bot = false;
     std::string botSkill = "perfect";
     std::string botConsent = "accept";  // how the bot passes the consent screens
+    bool botNoTraining = false;         // the bot never opens the training centre
     std::string dumpState;
     std::string logFile;
     std::string screenshot;        // desktop: PNG of the last frame (with --frames)

@@ -43,8 +43,12 @@ foreach(lib glm nlohmann CLI stb)
   endif()
   file(CREATE_LINK "/usr/include/${lib}" "${snip_web_include}/${lib}" SYMBOLIC)
 endforeach()
-# emscripten's libc++ keeps coroutines under std::experimental; the engine's routines name std.
-file(COPY "${PROJECT_SOURCE_DIR}/app/web/include/coroutine" DESTINATION "${snip_web_include}")
+# emscripten's libc++ keeps coroutines under std::experimental, and converts only integers in
+# <charconv>: the folder's own forms of both headers make up for it.
+# std::bit_cast and std::atomic<std::shared_ptr> are missing too.
+foreach(header bit charconv coroutine memory)
+  file(COPY "${PROJECT_SOURCE_DIR}/app/web/include/${header}" DESTINATION "${snip_web_include}")
+endforeach()
 
 add_library(snip_web_headers INTERFACE)
 target_include_directories(snip_web_headers SYSTEM INTERFACE "${snip_web_include}")
@@ -60,4 +64,8 @@ add_library(CURL::libcurl ALIAS snip_no_curl)
 # The game's data reader reports unusable data by exception, and main catches it: emscripten
 # builds without exception catching unless asked.
 add_compile_options(-fexceptions)
+# Coroutines come from std::experimental (above), which this compiler calls deprecated. A size_t
+# is 32 bits here, so a cap written for 64 bits (the saves' row marker's ten digits) is cut to
+# what a size_t holds, which is all it can count anyway.
+add_compile_options(-Wno-deprecated-experimental-coroutine -Wno-constant-conversion)
 add_link_options(-fexceptions)

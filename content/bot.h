@@ -125,6 +125,8 @@ class Bot {
     Plan CurrentPlan() const { return plan; }
     /// The bot's decorating (see bot_decor.h).
     const DecorBot& Decorating() const { return decor; }
+    /// The bot's visits to the training centre (see bot_training.h).
+    TrainingBot& Training() { return training; }
 
   private:
     enum class Work { None, Sweep, Strip, Pull, Squeeze, Spa };

@@ -103,7 +103,7 @@ bool TrainingBot::Step(snip::World& world, double now) {
 }
 
 bool TrainingBot::InSalon(snip::World& world, double now) {
-    if (now < nextLook) return false;
+    if (!visits || now < nextLook) return false;
     auto data = DataAssets::Get<GameData>(GameData::kAssetName);
     const int level = data ? data->MyData.Client : -1;
     // Once a level index: the first time the button shows in this run, then when the hand asks.

@@ -31,6 +31,8 @@ class TrainingBot {
     /// in the visit, or for `stay` seconds at most.
     int watchClients = 2;
     double stay = 45.0;
+    /// False: the bot never opens the centre from the salon (pictures and measures of the levels alone).
+    bool visits = true;
 
     /// Looks at the frame; true when the bot used it (the rest of the bot then does nothing).
     bool Step(snip::World& world, double now);

@@ -115,9 +115,11 @@ ToolDataFile ReadToolDataFile(const std::filesystem::path& file, const std::stri
 void DefineToolData(const std::filesystem::path& file, const std::filesystem::path& contentRoot,
                     const std::vector<std::string>& reservedKeys) {
     ToolDataFile read = ReadToolDataFile(file, "content/data/tools.json", contentRoot, reservedKeys);
-    for (const auto& [name, data] : read.variants) {
+    for (const auto& variant : read.variants) {
+        // Copied by name: clang 14 cannot capture a structured binding.
+        const ToolData data = variant.second;
         snip::SpriteRegistry::Register(data.ToolSprite);
-        DataAssets::Define<ToolData>(name, [data] { return data; });
+        DataAssets::Define<ToolData>(variant.first, [data] { return data; });
     }
     DataAssets::Define<ToolCatalog>(ToolCatalog::kAssetName, [catalog = read.catalog] { return catalog; });
 }

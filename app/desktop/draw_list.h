@@ -64,6 +64,18 @@ struct MeshView {
     std::span<const int> triangles;
 };
 
+/// Vertices laid out row by row on a grid: vertex i of the first `fullRows` rows is in row
+/// i / columns and column i % columns with uv (column / (columns - 1), row / (allRows - 1)); a
+/// shorter last row (allRows = fullRows + 1) may follow.
+struct UvGrid {
+    int columns = 0;
+    int fullRows = 0;
+    int allRows = 0;
+};
+
+/// The grid `uv` follows, or none (0 columns) when the vertices do not lie so.
+UvGrid GridOfUvs(std::span<const Vector2> uv);
+
 /// How a mesh treats the alpha of colour (vertex colour x tint, x texture when one is set).
 enum class AlphaMode {
     /// Alpha is ignored.
@@ -77,6 +89,36 @@ enum class AlphaMode {
 };
 
 enum class CullMode { Off, Back, Front };
+
+/// How a lit mesh's surface is shaded.
+enum class Shading {
+    /// Diffuse colour under the pass's lights.
+    Plain,
+    /// Hair on a dense sheet whose v runs along the strands: fine strands and clumps across u,
+    /// a sheen that runs across the strands, and, for a Cutoff draw, cut edges that thin out
+    /// strand by strand (see HairLook).
+    Hair,
+};
+
+/// The look of a Hair draw.
+struct HairLook {
+    enum class Kind {
+        /// A full head of hair (or a beard): strands cover the sheet where its alpha is kept.
+        Strands,
+        /// Short scattered hairs with the surface behind showing between them (body hair); the
+        /// draw should blend (AlphaMode::Blend).
+        Sparse,
+        /// Lather: small bubbles instead of strands.
+        Foam,
+    };
+    Kind kind = Kind::Strands;
+    /// Strands across the sheet's u (0..1); for Sparse and Foam, cells per grid cell.
+    float strands = 260.0f;
+    /// Strength of the sheen (0 matte; wet hair shines more).
+    float sheen = 0.35f;
+    /// Sparse: the share of cells that grow a hair.
+    float density = 0.7f;
+};
 
 struct MeshDraw {
     MeshView mesh;
@@ -94,14 +136,24 @@ struct MeshDraw {
     /// below means to the end (submeshes).
     int firstTriangle = 0;
     int triangleCount = 0;
+    Shading shading = Shading::Plain;
+    HairLook hair;
 };
 
-/// One directional light plus ambient light, in world space.
+/// One directional light, ambient light and a fill light from the camera, in world space.
 struct Lighting {
     /// Direction the light travels (need not be normalised).
     Vector3 direction{0.3f, -1.0f, 0.5f};
     Color color{1.0f, 0.97f, 0.92f, 1.0f};
+    /// Ambient light from above; surfaces facing sideways get the mean of it and `ambientBelow`.
     Color ambient{0.38f, 0.38f, 0.42f, 1.0f};
+    Color ambientBelow{0.38f, 0.38f, 0.42f, 1.0f};
+    /// A light travelling along the camera's view: what the camera faces is never left in the
+    /// ambient light alone (the back of a head seen from behind).
+    Color fill{0.0f, 0.0f, 0.0f, 1.0f};
+    /// How far the directional light wraps round past the terminator, 0 (none) .. 1: soft
+    /// shading for skin and cloth.
+    float wrap = 0.0f;
 };
 
 /// A camera-facing particle; its size is the quad's side in world units.

@@ -24,4 +24,22 @@ std::string ShaderSourceForGl(const std::string& source, bool es);
 /// ShaderSourceForGl for the GL of this build.
 std::string ShaderSourceForThisGl(const char* source);
 
+/// Buffer textures: desktop GL reads a buffer of RGBA32F texels as a texture; GL ES 3.0 has none,
+/// so there the buffer is copied into a 2D float texture of kBufferTextureRow texels a row (the
+/// shaders read it so under GL_ES).
+#ifdef __EMSCRIPTEN__
+inline constexpr GLenum kBufferTextureTarget = GL_TEXTURE_2D;
+/// The texture is a copy: it is made again whenever the buffer may have changed.
+inline constexpr bool kBufferTextureFollowsBuffer = false;
+#else
+inline constexpr GLenum kBufferTextureTarget = GL_TEXTURE_BUFFER;
+inline constexpr bool kBufferTextureFollowsBuffer = true;
+#endif
+inline constexpr int kBufferTextureRow = 1024;
+/// Attaches (or copies) the first `bytes` of `buffer` to `texture`; the copy is made on texture
+/// unit 1 (where the renderer reads it), and unit 0 is the active one after.
+void AttachBufferTexture(GLuint texture, GLuint buffer, GLsizeiptr bytes);
+/// Texels a buffer texture can hold.
+GLint MaxBufferTextureTexels();
+
 }  // namespace snip::desktop

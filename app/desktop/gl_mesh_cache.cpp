@@ -1,6 +1,7 @@
 #include "app/desktop/gl_mesh_cache.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/desktop/log_once.h"
 
@@ -29,6 +30,7 @@ GlMeshCache::~GlMeshCache() {
 }
 
 void GlMeshCache::Destroy(Entry& e) {
+    if (e.colorTexture) glDeleteTextures(1, &e.colorTexture);
     glDeleteBuffers(4, e.buffers);
     glDeleteBuffers(1, &e.indexBuffer);
     glDeleteVertexArrays(1, &e.vao);
@@ -39,6 +41,20 @@ void GlMeshCache::Release(uint64_t key) {
     if (it == entries.end()) return;
     Destroy(it->second);
     entries.erase(it);
+}
+
+GLuint GlMeshCache::ColorTexture(uint64_t key) {
+    auto it = entries.find(key);
+    if (it == entries.end() || !it->second.valid) return 0;
+    Entry& e = it->second;
+    if (!e.colorTexture) glGenTextures(1, &e.colorTexture);
+    // Attached again only when the buffer's storage was made anew (in-place updates keep it); a
+    // copy (GL ES) is made again every time.
+    if (e.colorTextureBytes != e.capacity[2] || !kBufferTextureFollowsBuffer) {
+        AttachBufferTexture(e.colorTexture, e.buffers[2], e.capacity[2]);
+        e.colorTextureBytes = e.capacity[2];
+    }
+    return e.colorTexture;
 }
 
 void GlMeshCache::Collect(uint64_t frame, int idleFrames) {
@@ -194,8 +210,10 @@ const GlMeshCache::Entry* GlMeshCache::Prepare(const MeshView& mesh, uint64_t fr
         glEnableVertexAttribArray(3);
         glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(Vector2), nullptr);
         e.seen.uv = mesh.versions.uv;
+        e.grid = GridOfUvs(mesh.uv);
     } else if (!ownUv && e.hasUv) {
         glDisableVertexAttribArray(3);
+        e.grid = {};
     }
     e.hasUv = ownUv;
     glBindVertexArray(0);

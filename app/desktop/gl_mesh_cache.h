@@ -28,6 +28,12 @@ public:
         bool normalsComputed = false;
         bool colorsDefaulted = false;
         bool hasUv = false;
+        /// The grid the vertices lie on, read from their UVs (see GridOfUvs); none: 0 columns.
+        UvGrid grid;
+        /// A texture-buffer view of the colour buffer, made on first request, and the size of
+        /// the buffer's storage it was attached to.
+        GLuint colorTexture = 0;
+        GLsizeiptr colorTextureBytes = -1;
         /// False while the triangles refer past the vertices (the draw is skipped).
         bool valid = false;
         uint64_t lastUsedFrame = 0;
@@ -44,6 +50,9 @@ public:
     /// Frees meshes not drawn in the last `idleFrames` frames.
     void Collect(uint64_t frame, int idleFrames);
     void Release(uint64_t key);
+    /// A texture buffer (RGBA32F) over the colour buffer of a mesh prepared this frame; 0 for
+    /// an unknown key.
+    GLuint ColorTexture(uint64_t key);
     int Count() const { return static_cast<int>(entries.size()); }
 
 private:

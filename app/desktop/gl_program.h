@@ -30,7 +30,8 @@ private:
 
 namespace shaders {
 extern const char* const kMeshVertex;
-extern const char* const kMeshFragment;
+/// The mesh fragment shader: plain, or with the hair's strands, sheen and cut edges.
+std::string MeshFragment(bool hair);
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
 extern const char* const kParticleVertex;

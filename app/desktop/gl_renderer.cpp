@@ -70,11 +70,19 @@ struct GlRenderer::Impl {
     GlyphAtlas atlas;
     GLuint atlasTexture = 0;
 
-    GlProgram meshProgram, uiProgram, particleProgram;
-    struct {
-        GLint model, viewProjection, normalMatrix, tint, lightDirection, lightColor, ambient, lit, alphaMode, alphaCutoff,
-            twoSided, useTexture, flipTextureV, texture;
-    } mu{};
+    // The plain mesh program and the hair program share their uniforms' names.
+    struct MeshUniforms {
+        GLint model, viewProjection, normalMatrix, tint, lightDirection, lightColor, ambient, ambientBelow,
+            fill, wrap, eye, lit, alphaMode, alphaCutoff, twoSided, useTexture, flipTextureV, texture;
+        GLint hairState, hairGrid, hairKind, hairLook;
+    };
+    struct MeshProgram {
+        GlProgram program;
+        MeshUniforms u{};
+    };
+    MeshProgram plain, hair;
+    GlProgram uiProgram, particleProgram;
+    GLint maxTextureBufferTexels = 0;
     struct {
         GLint projection, texture;
     } uu{};
@@ -96,6 +104,7 @@ struct GlRenderer::Impl {
     RenderStats stats;
     uint64_t frame = 0;
     ScreenTarget lastScreen;
+    const MeshProgram* currentProgram = nullptr;
 
     explicit Impl(const RendererOptions& o) : options(o), atlas(o.glyphAtlasSize) {}
 
@@ -116,19 +125,38 @@ struct GlRenderer::Impl {
     }
 
     bool Init() {
-        meshProgram = GlProgram("mesh", shaders::kMeshVertex, shaders::kMeshFragment);
+        plain.program = GlProgram("mesh", shaders::kMeshVertex, shaders::MeshFragment(false).c_str());
+        hair.program = GlProgram("hair", shaders::kMeshVertex, shaders::MeshFragment(true).c_str());
         uiProgram = GlProgram("UI", shaders::kUiVertex, shaders::kUiFragment);
         particleProgram = GlProgram("particle", shaders::kParticleVertex, shaders::kParticleFragment);
-        if (!meshProgram || !uiProgram || !particleProgram) return false;
+        if (!plain.program || !hair.program || !uiProgram || !particleProgram) return false;
 
-        const GLuint m = meshProgram.Id();
-        mu = {glGetUniformLocation(m, "uModel"),          glGetUniformLocation(m, "uViewProjection"),
-              glGetUniformLocation(m, "uNormalMatrix"),   glGetUniformLocation(m, "uTint"),
-              glGetUniformLocation(m, "uLightDirection"), glGetUniformLocation(m, "uLightColor"),
-              glGetUniformLocation(m, "uAmbient"),        glGetUniformLocation(m, "uLit"),
-              glGetUniformLocation(m, "uAlphaMode"),      glGetUniformLocation(m, "uAlphaCutoff"),
-              glGetUniformLocation(m, "uTwoSided"),       glGetUniformLocation(m, "uUseTexture"),
-              glGetUniformLocation(m, "uFlipTextureV"),   glGetUniformLocation(m, "uTexture")};
+        for (MeshProgram* p : {&plain, &hair}) {
+            const GlProgram& g = p->program;
+            p->u = {g.Uniform("uModel"),
+                    g.Uniform("uViewProjection"),
+                    g.Uniform("uNormalMatrix"),
+                    g.Uniform("uTint"),
+                    g.Uniform("uLightDirection"),
+                    g.Uniform("uLightColor"),
+                    g.Uniform("uAmbient"),
+                    g.Uniform("uAmbientBelow"),
+                    g.Uniform("uFill"),
+                    g.Uniform("uWrap"),
+                    g.Uniform("uEye"),
+                    g.Uniform("uLit"),
+                    g.Uniform("uAlphaMode"),
+                    g.Uniform("uAlphaCutoff"),
+                    g.Uniform("uTwoSided"),
+                    g.Uniform("uUseTexture"),
+                    g.Uniform("uFlipTextureV"),
+                    g.Uniform("uTexture"),
+                    g.Uniform("uHairState"),
+                    g.Uniform("uHairGrid"),
+                    g.Uniform("uHairKind"),
+                    g.Uniform("uHairLook")};
+        }
+        maxTextureBufferTexels = MaxBufferTextureTexels();
         uu = {uiProgram.Uniform("uProjection"), uiProgram.Uniform("uTexture")};
         pu = {particleProgram.Uniform("uView"), particleProgram.Uniform("uProjection"),
               particleProgram.Uniform("uUseTexture"), particleProgram.Uniform("uFlipTextureV"),
@@ -266,15 +294,38 @@ struct GlRenderer::Impl {
         glDepthFunc(GL_LEQUAL);
         // Front faces wind clockwise on screen (gl_FrontFacing and culling both follow this).
         glFrontFace(GL_CW);
-        glUseProgram(meshProgram.Id());
-        glUniformMatrix4fv(mu.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
         Vector3 light = pass.lighting.direction;
         const float len = glm::length(light);
         light = len > 1e-6f ? light / len : Vector3(0, -1, 0);
-        glUniform3f(mu.lightDirection, light.x, light.y, light.z);
-        SetUniformColor3(mu.lightColor, pass.lighting.color);
-        SetUniformColor3(mu.ambient, pass.lighting.ambient);
-        glUniform1i(mu.texture, 0);
+        // Toward the camera: from its position, or for an orthographic camera (no perspective
+        // divide) along its view, unprojected from the near and far planes.
+        Vector4 eye(0.0f);
+        const Matrix4x4 inverse = glm::inverse(viewProjection);
+        if (std::abs(pass.projection[3][3] - 1.0f) < 1e-6f && std::abs(pass.projection[2][3]) < 1e-6f) {
+            const Vector4 nearPoint = inverse * Vector4(0, 0, -1, 1),
+                          farPoint = inverse * Vector4(0, 0, 1, 1);
+            Vector3 toward = Vector3(nearPoint) / nearPoint.w - Vector3(farPoint) / farPoint.w;
+            const float l = glm::length(toward);
+            toward = l > 1e-9f ? toward / l : Vector3(0, 0, -1);
+            eye = Vector4(toward, 0.0f);
+        } else {
+            eye = Vector4(Vector3(glm::inverse(pass.view)[3]), 1.0f);
+        }
+        for (MeshProgram* p : {&plain, &hair}) {
+            const MeshUniforms& u = p->u;
+            glUseProgram(p->program.Id());
+            glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+            glUniform3f(u.lightDirection, light.x, light.y, light.z);
+            SetUniformColor3(u.lightColor, pass.lighting.color);
+            SetUniformColor3(u.ambient, pass.lighting.ambient);
+            SetUniformColor3(u.ambientBelow, pass.lighting.ambientBelow);
+            SetUniformColor3(u.fill, pass.lighting.fill);
+            glUniform1f(u.wrap, std::clamp(pass.lighting.wrap, 0.0f, 1.0f));
+            glUniform4f(u.eye, eye.x, eye.y, eye.z, eye.w);
+            glUniform1i(u.texture, 0);
+            glUniform1i(u.hairState, 1);
+        }
+        currentProgram = nullptr;
         glActiveTexture(GL_TEXTURE0);
 
         // Opaque and cutoff draws in the given order, then blended ones from far to near.
@@ -318,7 +369,13 @@ struct GlRenderer::Impl {
         count = std::min(count, triangles - first);
         if (count <= 0) return;
 
-        glUseProgram(meshProgram.Id());
+        const bool hairDraw = draw.shading == Shading::Hair && draw.lit;
+        MeshProgram& p = hairDraw ? hair : plain;
+        const MeshUniforms& mu = p.u;
+        if (currentProgram != &p) {
+            glUseProgram(p.program.Id());
+            currentProgram = &p;
+        }
         glUniformMatrix4fv(mu.model, 1, GL_FALSE, glm::value_ptr(draw.model));
         const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(draw.model));
         glUniformMatrix3fv(mu.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
@@ -327,6 +384,29 @@ struct GlRenderer::Impl {
         glUniform1i(mu.alphaMode, static_cast<int>(draw.alphaMode));
         glUniform1f(mu.alphaCutoff, draw.alphaCutoff);
         glUniform1i(mu.twoSided, draw.cull == CullMode::Off ? 1 : 0);
+        if (hairDraw) {
+            const HairLook& look = draw.hair;
+            const int kind = look.kind == HairLook::Kind::Sparse ? 1
+                             : look.kind == HairLook::Kind::Foam ? 2
+                                                                 : 0;
+            glUniform1i(mu.hairKind, kind);
+            glUniform3f(mu.hairLook,
+                        std::isfinite(look.strands) ? std::clamp(look.strands, 0.01f, 4096.0f) : 260.0f,
+                        std::isfinite(look.sheen) ? std::clamp(look.sheen, 0.0f, 4.0f) : 0.35f,
+                        std::isfinite(look.density) ? std::clamp(look.density, 0.0f, 1.0f) : 0.7f);
+            // The grid's smoothing reads the colours straight from the mesh's buffer.
+            const GLuint state = entry->grid.columns > 0 && entry->vertexCount <= maxTextureBufferTexels
+                                     ? meshes.ColorTexture(draw.mesh.key)
+                                     : 0;
+            if (state) {
+                glUniform3i(mu.hairGrid, entry->grid.columns, entry->grid.fullRows, entry->grid.allRows);
+                glActiveTexture(GL_TEXTURE1);
+                glBindTexture(kBufferTextureTarget, state);
+                glActiveTexture(GL_TEXTURE0);
+            } else {
+                glUniform3i(mu.hairGrid, 0, 0, 0);
+            }
+        }
         const bool textured = static_cast<bool>(draw.texture);
         glUniform1i(mu.useTexture, textured ? 1 : 0);
         if (textured) {

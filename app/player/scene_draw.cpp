@@ -24,16 +24,35 @@ namespace {
 // Shaders the content uses, and how the renderer treats their alpha.
 void ApplyShader(const snip::Material& m, dk::MeshDraw& draw) {
     const std::string& shader = m.shader;
-    if (shader == "Hair") {
-        // Cut hair is hair whose alpha fell: those vertices must vanish.
+    if (shader == "Hair" || shader == "Lather") {
+        // Cut hair is hair whose alpha fell: it thins out strand by strand and vanishes.
+        draw.shading = dk::Shading::Hair;
         draw.alphaMode = dk::AlphaMode::Cutoff;
         draw.alphaCutoff = m.HasProperty("_Cutoff") ? m.GetFloat("_Cutoff") : 0.5f;
+        if (shader == "Lather") {
+            draw.hair.kind = dk::HairLook::Kind::Foam;
+            draw.hair.strands = 1.4f;
+        }
+        // Wet hair (the shampoo raises this while it lathers) shines.
+        if (m.HasProperty("_GlossMapScale"))
+            draw.hair.sheen += 1.2f * std::clamp(m.GetFloat("_GlossMapScale"), 0.0f, 1.0f);
+    } else if (shader == "BodyHair") {
+        // Thin hair: scattered hairs over the skin, which shows between them.
+        draw.shading = dk::Shading::Hair;
+        draw.alphaMode = dk::AlphaMode::Blend;
+        draw.hair.kind = dk::HairLook::Kind::Sparse;
+        draw.hair.strands = 1.3f;
+        draw.hair.density = 0.8f;
+        draw.hair.sheen = 0.15f;
     } else if (shader == "Transparent" || shader == "Fade") {
         draw.alphaMode = dk::AlphaMode::Blend;
     } else if (shader == "Foam") {
         // Lather is opaque until its colour fades: blended, the heaped blobs would be drawn
         // without depth and show through one another.
         if (m.HasProperty("_Color") && m.GetColor("_Color").a < 1.0f) draw.alphaMode = dk::AlphaMode::Blend;
+        draw.shading = dk::Shading::Hair;
+        draw.hair.kind = dk::HairLook::Kind::Foam;
+        draw.hair.strands = 2.5f;
     } else if (shader == "Unlit") {
         draw.lit = false;
     }
@@ -83,6 +102,44 @@ const snip::Mesh* SceneDraw::PoseOf(const snip::SkinnedMeshRenderer& r, const sn
     return p.mesh.get();
 }
 
+std::vector<snip::Vector3> RelaxedSheet(std::span<const snip::Vector3> p, std::span<const snip::Vector3> n,
+                                        std::span<const snip::Vector2> uv) {
+    std::vector<snip::Vector3> out;
+    const dk::UvGrid grid = dk::GridOfUvs(uv);
+    if (grid.columns == 0 || n.size() != p.size() || uv.size() != p.size()) return out;
+    out.assign(p.begin(), p.end());
+    const int columns = grid.columns, rows = grid.fullRows;
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column) {
+            const size_t i = static_cast<size_t>(row) * columns + column;
+            snip::Vector3 sum(0.0f);
+            int count = 0;
+            auto add = [&](int r, int c) {
+                if (r < 0 || r >= rows || c < 0 || c >= columns) return;
+                sum += p[static_cast<size_t>(r) * columns + c];
+                ++count;
+            };
+            add(row - 1, column);
+            add(row + 1, column);
+            add(row, column - 1);
+            add(row, column + 1);
+            // Half way to the neighbours' mean along the normal: a checker of lifts evens out,
+            // the sheet keeps its place.
+            out[i] += n[i] * (0.5f * glm::dot(sum / static_cast<float>(count) - p[i], n[i]));
+        }
+    return out;
+}
+
+const std::vector<snip::Vector3>& SceneDraw::RelaxedOf(const snip::Mesh& mesh, uint64_t key) {
+    Relaxed& r = relaxed[key];
+    r.used = true;
+    if (r.positionsVersion == mesh.verticesVersion() && r.uvVersion == mesh.uvVersion()) return r.positions;
+    r.positionsVersion = mesh.verticesVersion();
+    r.uvVersion = mesh.uvVersion();
+    r.positions = RelaxedSheet(mesh.vertices(), mesh.normals(), mesh.uv());
+    return r.positions;
+}
+
 dk::RenderTargetId SceneDraw::TargetOf(const snip::RenderTexture& texture) {
     Target& t = targets[KeyOf(texture.Id())];
     t.used = true;
@@ -100,7 +157,13 @@ dk::TextureId SceneDraw::TextureOf(const snip::RenderTexture& texture) {
 }
 
 dk::Lighting SceneDraw::GatherLighting(snip::World& world) const {
+    // A warm room: light from the ceiling and dimmer from the floor, and a fill from the camera
+    // so that the side of the client the camera sees (the back of the head) is never dark.
     dk::Lighting lighting;
+    lighting.ambient = {0.36f, 0.34f, 0.34f, 1.0f};
+    lighting.ambientBelow = {0.2f, 0.17f, 0.16f, 1.0f};
+    lighting.fill = {0.24f, 0.22f, 0.2f, 1.0f};
+    lighting.wrap = 0.35f;
     for (const auto& h : world.GetSystem<snip::RenderWorld>().Lights()) {
         const snip::Light* l = h.Get();
         if (!l || l->type != snip::LightType::Directional) continue;
@@ -169,6 +232,10 @@ void SceneDraw::AddPass(snip::World& world, snip::Camera& cam, const dk::Lightin
         draw.mesh = ViewOf(*drawn, key);
         draw.model = r->localToWorldMatrix();
         if (auto m = r->sharedMaterial()) ApplyShader(*m, draw);
+        if (draw.shading == dk::Shading::Hair && draw.hair.kind != dk::HairLook::Kind::Sparse) {
+            const std::vector<snip::Vector3>& smooth = RelaxedOf(*drawn, key);
+            if (smooth.size() == drawn->vertices().size()) draw.mesh.positions = smooth;
+        }
         pass.meshes.push_back(draw);
     }
     for (size_t i = 0; i < systems; ++i)
@@ -230,6 +297,14 @@ void SceneDraw::Collect() {
     for (auto it = stillNames.begin(); it != stillNames.end();) {
         if (it->second.expired()) it = stillNames.erase(it);
         else ++it;
+    }
+    for (auto it = relaxed.begin(); it != relaxed.end();) {
+        if (!it->second.used)
+            it = relaxed.erase(it);
+        else {
+            it->second.used = false;
+            ++it;
+        }
     }
     for (auto it = posed.begin(); it != posed.end();) {
         if (!it->second.used) it = posed.erase(it);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -65,13 +66,24 @@ private:
     snip::desktop::Lighting GatherLighting(snip::World& world) const;
     void AddStillPasses(snip::World& world, const snip::desktop::Lighting& lighting, size_t systems,
                         snip::desktop::DrawList& list);
+    /// Hair sheets stand off the skin by a tufted lift (every other vertex lower); drawn with
+    /// strands, they look better lying smooth. The positions with half of that taken out, along
+    /// the normals (the mesh itself, which the tools work on, keeps its own).
+    struct Relaxed {
+        std::vector<snip::Vector3> positions;
+        uint64_t positionsVersion = 0;
+        uint64_t uvVersion = 0;
+        bool used = false;
+    };
     snip::desktop::MeshView ViewOf(const snip::Mesh& mesh, uint64_t key) const;
+    const std::vector<snip::Vector3>& RelaxedOf(const snip::Mesh& mesh, uint64_t key);
     const snip::Mesh* PoseOf(const snip::SkinnedMeshRenderer& renderer, const snip::Mesh& source);
 
     snip::desktop::GlRenderer* gl;
     std::unordered_map<uint64_t, Target> targets;  // by render texture id
     std::unordered_map<uint64_t, Posed> posed;     // by renderer id
     std::unordered_map<std::string, std::weak_ptr<snip::RenderTexture>> stillNames;
+    std::unordered_map<uint64_t, Relaxed> relaxed;  // by drawn mesh key
     // Per-frame lists, kept between frames so drawing does not allocate once they have grown.
     // Camera passes point into particleFrames until the frame is drawn.
     std::vector<std::vector<snip::desktop::Particle>> particleFrames;
@@ -79,6 +91,13 @@ private:
     std::vector<snip::ParticleSystem::Particle> liveParticles;
     std::vector<snip::Camera*> cameras;
 };
+
+/// A hair sheet's positions as drawn: each vertex of its grid (see desktop::GridOfUvs) moved
+/// half way along its normal toward its neighbours' mean, so that the tufted lift of every other
+/// vertex evens out. Empty when the vertices lie on no grid or the normals do not fit.
+std::vector<snip::Vector3> RelaxedSheet(std::span<const snip::Vector3> positions,
+                                        std::span<const snip::Vector3> normals,
+                                        std::span<const snip::Vector2> uv);
 
 /// The 64-bit key of a registry id (slot and generation), stable for the object's life.
 uint64_t KeyOf(snip::ObjectId id);

@@ -1,7 +1,13 @@
 #include "content/clients/client_look_parts.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "content/meshes/head.h"
 #include "content/scenes/scene_kit.h"
@@ -53,6 +59,65 @@ void AddEyelids(ClientBuild& build) {
     lids->AddComponent<CustomerAnim>()->skinned = r;
 }
 
+// The skin under the hair and the beard, and just beside them, takes a little of the hair's
+// colour and shade: a soft shadow along the hairline, and, where the hair is cut away, the
+// stubble that stays.
+void ShadeSkinUnderHair(ClientBuild& build) {
+    if (!build.face || !build.head) return;
+    std::shared_ptr<snip::Mesh> face = build.face->sharedMesh();
+    if (!face) return;
+    const float s = build.head->shape.scale();
+    const float reach = 0.028f * s, full = 0.012f * s;
+    // Hair points (head space, as the face) in cells of the reach, every third one: enough for a
+    // shade this soft.
+    std::unordered_map<int64_t, std::vector<snip::Vector3>> cells;
+    auto cellOf = [&](const snip::Vector3& p, int dx, int dy, int dz) {
+        const auto c = [&](float v, int d) {
+            return static_cast<int64_t>(std::floor(v / reach)) + d + (1 << 10);
+        };
+        return (c(p.x, dx) << 42) | (c(p.y, dy) << 21) | c(p.z, dz);
+    };
+    float tone[3] = {0.0f, 0.0f, 0.0f};
+    int sources = 0;
+    for (snip::SkinnedMeshRenderer* hair : {build.hair, build.beard}) {
+        if (!hair || !hair->sharedMesh()) continue;
+        const std::shared_ptr<snip::Mesh> mesh = hair->sharedMesh();
+        const std::vector<snip::Vector3>& points = mesh->vertices();
+        for (size_t i = 0; i < points.size(); i += 3) cells[cellOf(points[i], 0, 0, 0)].push_back(points[i]);
+        if (!mesh->colors().empty()) {
+            tone[0] += mesh->colors()[0].r;
+            tone[1] += mesh->colors()[0].g;
+            tone[2] += mesh->colors()[0].b;
+            ++sources;
+        }
+    }
+    if (cells.empty() || sources == 0) return;
+    for (float& t : tone) t /= static_cast<float>(sources);
+    const snip::Color skin = build.head->skin;
+    std::span<snip::Color> colours = face->EditColors();
+    const std::vector<snip::Vector3>& vertices = face->vertices();
+    for (size_t i = 0; i < colours.size() && i < vertices.size(); ++i) {
+        snip::Color& c = colours[i];
+        // Skin only: not the eyes, lips, brows or teeth.
+        if (std::fabs(c.r - skin.r) + std::fabs(c.g - skin.g) + std::fabs(c.b - skin.b) > 0.25f) continue;
+        float nearest = reach;
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dz = -1; dz <= 1; ++dz) {
+                    auto it = cells.find(cellOf(vertices[i], dx, dy, dz));
+                    if (it == cells.end()) continue;
+                    for (const snip::Vector3& p : it->second)
+                        nearest = std::min(nearest, glm::distance(p, vertices[i]));
+                }
+        if (nearest >= reach) continue;
+        const float t = std::clamp((reach - nearest) / (reach - full), 0.0f, 1.0f);
+        const float amount = 0.5f * t * t * (3.0f - 2.0f * t);
+        const snip::Color under(c.r * 0.62f + tone[0] * 0.3f, c.g * 0.6f + tone[1] * 0.3f,
+                                c.b * 0.6f + tone[2] * 0.3f, c.a);
+        c = snip::Color::Lerp(c, under, amount);
+    }
+}
+
 void AddClothesColours(ClientBuild& build) {
     snip::GameObject* root = build.root;
     if (snip::GameObject* suit = Piece(root, "Suit")) {
@@ -80,6 +145,7 @@ void AddClientLook(ClientBuild& build) {
         AddSoftSkin(build, build.face->gameObject());
     }
     AddEyelids(build);
+    ShadeSkinUnderHair(build);
     AddClothesColours(build);
 }
 

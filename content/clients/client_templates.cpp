@@ -449,20 +449,13 @@ void AddTowelAndBodyHair(snip::World& w, snip::Transform* t, const ClientSpec& s
     client->towel = Skinned(w, t, "Towel", BuildTowel(bo), SharedMaterial("Standard", {0.96f, 0.96f, 0.94f, 1}), {0, 0, 0});
     Touchable(client->towel.Get());
     if (!s.bodyHair) return;
-    // Body hair is thin: seen from the camera it darkens the skin rather than covering it.
-    const snip::Color hairTone = snip::Color::Lerp(HairColour(s.hair.present ? s.hair.colour : 1), bo.skin, 0.3f);
-    // Thin hair: about half the hairs stand, so the skin shows through (the hair shader
-    // drops what has alpha below 0.5).
-    auto sparse = [](std::shared_ptr<snip::Mesh> mesh, int seed) {
-        std::span<snip::Color> colours = mesh->EditColors();
-        const int n = static_cast<int>(colours.size());
-        for (int i = 0; i < n; ++i) colours[static_cast<size_t>(i)].a = Hash01(i, 3, seed) < 0.5f ? 1.0f : 0.0f;
-        return mesh;
-    };
-    client->Bodyhair1 = Skinned(w, t, "ChestHair", sparse(BuildBodyHair(BodyHairArea::Chest, 2500, bo, hairTone), 1),
-                                SharedMaterial("Hair", snip::Color::White()), {0, 0, 0});
-    client->Bodyhair2 = Skinned(w, t, "BackHair", sparse(BuildBodyHair(BodyHairArea::Back, 2500, bo, hairTone), 2),
-                                SharedMaterial("Hair", snip::Color::White()), {0, 0, 0});
+    // Body hair is thin: seen from the camera it darkens the skin rather than covering it. Its
+    // shader scatters short hairs over the sheet with the skin showing between them.
+    const snip::Color hairTone = snip::Color::Lerp(HairColour(s.hair.present ? s.hair.colour : 1), bo.skin, 0.2f);
+    client->Bodyhair1 = Skinned(w, t, "ChestHair", BuildBodyHair(BodyHairArea::Chest, 2500, bo, hairTone),
+                                SharedMaterial("BodyHair", snip::Color::White()), {0, 0, 0});
+    client->Bodyhair2 = Skinned(w, t, "BackHair", BuildBodyHair(BodyHairArea::Back, 2500, bo, hairTone),
+                                SharedMaterial("BodyHair", snip::Color::White()), {0, 0, 0});
 }
 
 /// The outfit in the client's colours, and the barber's cape for chair clients.

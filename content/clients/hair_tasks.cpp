@@ -244,7 +244,7 @@ void DressShampooTask(ClientBuild& build, TaskDetails& td) {
         options.vertexCount = build.plan.hair.vertices;
         options.head = build.head ? build.head->shape : HeadShape::Adult();
         lathered =
-            Skinned(build, "Lather", BuildLatherCap(options), SharedMaterial("Hair", snip::Color::White()));
+            Skinned(build, "Lather", BuildLatherCap(options), SharedMaterial("Lather", snip::Color::White()));
         // The layer is on the hair's grid (less what hangs low): the same uv, often the very same
         // triangles.
         lathered->sharedMesh()->ShareUVsOf(*hair->sharedMesh());

@@ -19,9 +19,15 @@ float Smoothstep(float edge0, float edge1, float x) {
     return t * t * (3.0f - 2.0f * t);
 }
 
-// A superellipse coordinate: flatter sides than a circle, still smooth.
+// A superellipse coordinate: flatter sides than a circle.
 float Squarish(float v) {
     return std::copysign(std::pow(std::fabs(v), 0.8f), v);
+}
+
+// Nearly the same cross-section with no crease where the power would make one (the middle of
+// the front and back, the sides): what the drawn normals follow.
+float RoundSquarish(float v) {
+    return v * (1.0f + 0.25f * (1.0f - v * v));
 }
 
 // Smooth interpolation through keys (Hermite with Catmull-Rom slopes).
@@ -42,15 +48,19 @@ float Through(const std::array<float, N>& keys, const std::array<float, N>& valu
            (-2 * s3 + 3 * s2) * values[i + 1] + (s3 - s2) * h * slope(i + 1);
 }
 
-constexpr std::array<float, 9> kTorsoKeys = {-0.12f, -0.05f, 0.0f, 0.22f, 0.5f, 0.72f, 0.86f, 0.94f, 1.0f};
-constexpr std::array<float, 9> kManWidth = {0.03f, 0.12f,  0.165f, 0.15f, 0.165f,
-                                            0.18f, 0.195f, 0.165f, 0.066f};
-constexpr std::array<float, 9> kManDepth = {0.03f,  0.085f, 0.105f, 0.1f,  0.11f,
-                                            0.112f, 0.095f, 0.075f, 0.055f};
-constexpr std::array<float, 9> kWomanWidth = {0.03f, 0.13f,  0.178f, 0.138f, 0.152f,
-                                              0.16f, 0.172f, 0.135f, 0.052f};
-constexpr std::array<float, 9> kWomanDepth = {0.03f, 0.09f, 0.11f, 0.09f, 0.1f, 0.1f, 0.088f, 0.07f, 0.048f};
-constexpr std::array<float, 9> kCentreZ = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, -0.005f, -0.015f, -0.02f, -0.02f};
+// The shoulders slope from the neck down to the arms (a trapezius rather than a shelf).
+constexpr std::array<float, 10> kTorsoKeys = {-0.12f, -0.05f, 0.0f,  0.22f, 0.5f,
+                                              0.72f,  0.86f,  0.92f, 0.97f, 1.0f};
+constexpr std::array<float, 10> kManWidth = {0.03f, 0.12f,  0.165f, 0.15f,  0.165f,
+                                             0.18f, 0.186f, 0.165f, 0.112f, 0.066f};
+constexpr std::array<float, 10> kManDepth = {0.03f,  0.085f, 0.105f, 0.1f,   0.11f,
+                                             0.112f, 0.095f, 0.084f, 0.068f, 0.055f};
+constexpr std::array<float, 10> kWomanWidth = {0.03f, 0.13f,  0.178f, 0.138f, 0.152f,
+                                               0.16f, 0.166f, 0.148f, 0.095f, 0.052f};
+constexpr std::array<float, 10> kWomanDepth = {0.03f, 0.09f,  0.11f,  0.09f, 0.1f,
+                                               0.1f,  0.088f, 0.078f, 0.06f, 0.048f};
+constexpr std::array<float, 10> kCentreZ = {0.0f,    0.0f,    0.0f,    0.0f,   0.0f,
+                                            -0.005f, -0.015f, -0.018f, -0.02f, -0.02f};
 
 // Points along a polyline by share of its length, with interpolated radii.
 void SubPath(const std::vector<Vector3>& path, const std::vector<float>& radii, float from, float to,
@@ -95,6 +105,11 @@ BodyRig::BodyRig(const BodyOptions& options) : opts(options) {
 }
 
 Vector3 BodyRig::Torso(float angle, float t, float offset) const {
+    return Shape(angle, t, offset, false);
+}
+
+Vector3 BodyRig::Shape(float angle, float t, float offset, bool round) const {
+    const auto square = round ? RoundSquarish : Squarish;
     const float s = opts.scale;
     const bool woman = opts.female;
     float w = Through(kTorsoKeys, woman ? kWomanWidth : kManWidth, t) * s;
@@ -102,14 +117,24 @@ Vector3 BodyRig::Torso(float angle, float t, float offset) const {
     const float zc = Through(kTorsoKeys, kCentreZ, t) * s;
     w += 0.03f * s * opts.build * std::exp(-std::pow((t - 0.25f) / 0.25f, 2.0f));
     const float sa = std::sin(angle), ca = std::cos(angle);
-    float z = zc + (d + offset) * Squarish(ca);
+    float z = zc + (d + offset) * square(ca);
     const float front = std::max(ca, 0.0f);
     z += 0.05f * s * opts.build * std::exp(-std::pow((t - 0.32f) / 0.16f, 2.0f)) * front * front;
     if (woman) {
         const float bust = std::exp(-std::pow((std::fabs(angle) - 0.45f) / 0.3f, 2.0f));
         z += 0.04f * s * std::exp(-std::pow((t - 0.7f) / 0.08f, 2.0f)) * bust * front;
     }
-    return {(w + offset) * Squarish(sa), hipY + t * torsoLength, z};
+    return {(w + offset) * square(sa), hipY + t * torsoLength, z};
+}
+
+Vector3 BodyRig::DrawnNormal(float angle, float t) const {
+    constexpr float e = 0.01f;
+    const Vector3 n = glm::cross(Shape(angle, t + e, 0.0f, true) - Shape(angle, t - e, 0.0f, true),
+                                 Shape(angle + e, t, 0.0f, true) - Shape(angle - e, t, 0.0f, true));
+    const float len = glm::length(n);
+    if (len < 1e-12f) return TorsoNormal(angle, t);
+    const Vector3 shaded = n / len;
+    return glm::dot(shaded, TorsoNormal(angle, t)) < 0.0f ? -shaded : shaded;
 }
 
 Vector3 BodyRig::TorsoNormal(float angle, float t) const {
@@ -176,9 +201,18 @@ void AddTorsoBand(MeshBuilder& b, const BodyRig& rig, float tLow, float tHigh, f
             // An opening at the front (the V of a jacket) widens toward the top.
             const float open = vOpening * Smoothstep(0.45f, 0.9f, t);
             const float angle = open + u * (2.0f * kPi - 2.0f * open);
-            return SurfaceSample{rig.Torso(angle, t, offset), rig.TorsoNormal(angle, t)};
+            return SurfaceSample{rig.Torso(angle, t, offset), rig.DrawnNormal(angle, t)};
         },
         color);
+}
+
+// The shoulder's round, joining the arm to the torso's top; clothes cover it `extra` further out.
+void AddShoulder(MeshBuilder& b, const BodyRig& rig, int side, float extra, const Color& color) {
+    const float s = rig.options().scale, sign = side == 0 ? -1.0f : 1.0f;
+    const float r = rig.ArmRadii()[0];
+    AddSphere(b, 1.0f, 16, 12, color,
+              Place(rig.ArmPath(side)[0] + Vector3(sign * 0.002f, -0.004f, 0.0f) * s, {0, 0, sign * 10.0f},
+                    Vector3(1.02f * r + extra, 1.06f * r + extra, 1.02f * r + extra)));
 }
 
 void AddLimb(MeshBuilder& b, const std::vector<Vector3>& path, const std::vector<float>& radii, float from,
@@ -201,6 +235,7 @@ BodyModel BuildBody(const BodyOptions& options) {
         const float sign = side == 0 ? -1.0f : 1.0f;
         const auto arm = rig.ArmPath(side);
         AddLimb(b, arm, rig.ArmRadii(), -0.05f, 1.0f, 0.0f, skin, true);
+        AddShoulder(b, rig, side, 0.0f, skin);
         const Vector3 wrist = arm.back();
         if (options.pose == BodyPose::Seated)
             AddSphere(
@@ -276,9 +311,11 @@ std::shared_ptr<snip::Mesh> BuildTShirt(const BodyOptions& options) {
     MeshBuilder b;
     // Up to the base of the neck, so no skin shows through round the collar.
     AddTorsoBand(b, rig, -0.02f, 0.995f, 0.01f * s, 33, 23, kWhite);
-    for (int side = 0; side < 2; ++side)
+    for (int side = 0; side < 2; ++side) {
         // Closed at the shoulder so the sleeve's inside never shows; the far cap is the hem.
         AddLimb(b, rig.ArmPath(side), rig.ArmRadii(), -0.06f, 0.22f, 0.012f * s, kWhite, true);
+        AddShoulder(b, rig, side, 0.011f * s, kWhite);
+    }
     // The ribbed neckband.
     const float neckHalfWidth = rig.Torso(0.5f * kPi, 0.99f).x;
     const float depthRatio = (rig.Torso(0.0f, 0.99f).z - rig.neckTop.z) / std::max(neckHalfWidth, 1e-4f);
@@ -292,9 +329,11 @@ std::shared_ptr<snip::Mesh> BuildShirt(const BodyOptions& options) {
     const float s = rig.options().scale;
     MeshBuilder b;
     AddTorsoBand(b, rig, -0.03f, 0.995f, 0.009f * s, 33, 23, kWhite);
-    for (int side = 0; side < 2; ++side)
+    for (int side = 0; side < 2; ++side) {
         // Starting a little further down than a jacket's sleeve keeps its cap inside one.
         AddLimb(b, rig.ArmPath(side), rig.ArmRadii(), -0.04f, 0.96f, 0.01f * s, kWhite, true);
+        AddShoulder(b, rig, side, 0.009f * s, kWhite);
+    }
     // The collar stands round the neck.
     const Vector3 ring = rig.Torso(0.0f, 1.0f);
     const float neckHalfWidth = rig.Torso(0.5f * kPi, 1.0f).x;
@@ -310,8 +349,10 @@ std::shared_ptr<snip::Mesh> BuildSuitJacket(const BodyOptions& options) {
     const float s = rig.options().scale;
     MeshBuilder b;
     AddTorsoBand(b, rig, -0.1f, 0.99f, 0.022f * s, 37, 25, kWhite, 0.55f);
-    for (int side = 0; side < 2; ++side)
+    for (int side = 0; side < 2; ++side) {
         AddLimb(b, rig.ArmPath(side), rig.ArmRadii(), -0.06f, 0.92f, 0.022f * s, kWhite, true);
+        AddShoulder(b, rig, side, 0.021f * s, kWhite);
+    }
     return b.Build("Suit");
 }
 
@@ -331,7 +372,7 @@ std::shared_ptr<snip::Mesh> BuildTie(const BodyOptions& options) {
         const float tip = f < 0.9f ? 0.0f : 0.04f * (f - 0.9f) / 0.1f;
         for (int c = 0; c < 2; ++c) {
             const float a = c == 0 ? -angle : angle;
-            b.AddVertex(rig.Torso(a, t - tip, 0.014f * s), rig.TorsoNormal(a, t - tip), kWhite,
+            b.AddVertex(rig.Torso(a, t - tip, 0.014f * s), rig.DrawnNormal(a, t - tip), kWhite,
                         {static_cast<float>(c), f});
         }
         if (r > 0) b.AddQuadFacing(2 * (r - 1), 2 * (r - 1) + 1, 2 * r + 1, 2 * r);
@@ -369,11 +410,11 @@ std::shared_ptr<snip::Mesh> BuildTowel(const BodyOptions& options) {
             const float y = y0 + (y1 - y0) * v;
             if (y >= rig.hipY) {
                 const float t = (y - rig.hipY) / (rig.neckY - rig.hipY);
-                return SurfaceSample{rig.Torso(angle, t, 0.02f * s), rig.TorsoNormal(angle, t)};
+                return SurfaceSample{rig.Torso(angle, t, 0.02f * s), rig.DrawnNormal(angle, t)};
             }
             const float below = (rig.hipY - y) / kneeDrop;
             const Vector3 hip = rig.Torso(angle, 0.0f, (0.02f + 0.01f * below) * s);
-            const Vector3 n = rig.TorsoNormal(angle, 0.0f);
+            const Vector3 n = rig.DrawnNormal(angle, 0.0f);
             return SurfaceSample{Vector3(hip.x, y, hip.z), Vector3(n.x, 0.0f, n.z)};
         },
         kWhite);

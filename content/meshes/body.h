@@ -45,6 +45,9 @@ class BodyRig {
     /// the skin.
     snip::Vector3 Torso(float angle, float t, float offset = 0.0f) const;
     snip::Vector3 TorsoNormal(float angle, float t) const;
+    /// The normal the torso is drawn with: the same but for the creases of its flat-sided
+    /// cross-section (the middle of the front and back, the sides), so light runs over them.
+    snip::Vector3 DrawnNormal(float angle, float t) const;
     /// Joints of an arm (shoulder, elbow, wrist) or leg (hip, knee, ankle); side 0 left, 1 right.
     std::vector<snip::Vector3> ArmPath(int side) const;
     std::vector<float> ArmRadii() const;
@@ -57,6 +60,8 @@ class BodyRig {
     snip::Vector3 neckTop;    // where a head's neckBase goes
 
   private:
+    snip::Vector3 Shape(float angle, float t, float offset, bool round) const;
+
     BodyOptions opts;
     float torsoLength = 0.56f;
 };

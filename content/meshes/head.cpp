@@ -34,6 +34,36 @@ Vector3 TurnDown(const Vector3& p, const Vector3& pivot, float radians) {
 
 constexpr float kEyelidTravel = 62.0f * snip::math::kDeg2Rad;
 constexpr float kJawTurn = 9.0f * snip::math::kDeg2Rad;
+// The eye sockets: how deep they dent the skin and how wide (in 1 - cos of the angle off the eye).
+constexpr float kSocketDepth = 0.005f, kSocketWidth = 0.16f;
+
+// The nose's height off the skin (metres at the adult size) at face angles `yaw`, `pitch`: a ridge
+// from between the eyes down to a rounded tip, and the wings either side of it.
+float NoseShape(float yaw, float pitch) {
+    auto bump = [](float dy, float dp, float sy, float sp) {
+        return std::exp(-(dy * dy) / (2 * sy * sy) - (dp * dp) / (2 * sp * sp));
+    };
+    // The ridge: rising from the brow line to the tip, narrow on top.
+    const float along = std::clamp((0.07f - pitch) / 0.28f, 0.0f, 1.0f);
+    const float ridgeFade = Smoothstep(0.12f, 0.03f, pitch) * Smoothstep(-0.3f, -0.2f, pitch);
+    const float ridgeWidth = 0.05f + 0.035f * along;
+    const float ridge =
+        (0.002f + 0.014f * along) * std::exp(-(yaw * yaw) / (2 * ridgeWidth * ridgeWidth)) * ridgeFade;
+    const float tip = 0.019f * bump(yaw, pitch + 0.215f, 0.075f, 0.06f);
+    float wings = 0.0f;
+    for (float sign : {-1.0f, 1.0f}) wings += 0.008f * bump(yaw - sign * 0.1f, pitch + 0.255f, 0.05f, 0.045f);
+    // A smooth maximum: the parts merge without creases.
+    const float k = 1400.0f;
+    return std::log(std::exp(k * ridge) + std::exp(k * tip) + std::exp(k * wings)) / k - std::log(3.0f) / k;
+}
+
+// The nose patch of the head mesh spans these pitches, and this half width in yaw at each.
+constexpr float kNoseTop = 0.14f, kNoseBottom = -0.36f;
+// Narrow between the eyes (their sockets dip in, where the face's coarser grid would cut through
+// the patch), wide over the cheeks.
+float NoseHalfWidth(float pitch) {
+    return 0.13f + 0.09f * Smoothstep(0.0f, -0.12f, pitch);
+}
 
 }  // namespace
 
@@ -132,7 +162,8 @@ Vector3 FaceRig::Surface(const Vector3& dirIn) const {
     float radial = 0.0f;
     for (int side = 0; side < 2; ++side) {
         const float eyeDot = glm::dot(d, eyeDir[side]);
-        if (eyeDot > 0.9f) radial -= 0.005f * s * std::exp(-2.0f * (1.0f - eyeDot) / (0.16f * 0.16f));
+        if (eyeDot > 0.9f)
+            radial -= kSocketDepth * s * std::exp(-2.0f * (1.0f - eyeDot) / (kSocketWidth * kSocketWidth));
         const float cheekDot = glm::dot(d, cheekDir[side]);
         if (cheekDot > 0.85f) radial += 0.003f * s * std::exp(-2.0f * (1.0f - cheekDot) / (0.22f * 0.22f));
     }
@@ -204,6 +235,28 @@ Vector3 FaceRig::Offset(FaceShape shape, const Vector3& p, float jawShare) const
     return delta;
 }
 
+float FaceRig::SocketDepth(const Vector3& dirIn) const {
+    const float len = glm::length(dirIn);
+    const Vector3 d = len > 1e-9f ? dirIn / len : Vector3(0, 0, 1);
+    float depth = 0.0f;
+    for (int side = 0; side < 2; ++side) {
+        const float eyeDot = glm::dot(d, eyeDir[side]);
+        if (eyeDot > 0.9f)
+            depth += kSocketDepth * headShape.scale() *
+                     std::exp(-2.0f * (1.0f - eyeDot) / (kSocketWidth * kSocketWidth));
+    }
+    return depth;
+}
+
+float FaceRig::NoseHeight(float yaw, float pitch) const {
+    if (pitch >= kNoseTop || pitch <= kNoseBottom) return 0.0f;
+    // The patch fades to the bare skin at its border.
+    const float edge = Smoothstep(1.0f, 0.6f, std::fabs(yaw) / NoseHalfWidth(pitch)) *
+                       Smoothstep(kNoseBottom, kNoseBottom + 0.06f, pitch) *
+                       Smoothstep(kNoseTop, kNoseTop - 0.06f, pitch);
+    return edge > 0.0f ? NoseShape(yaw, pitch) * edge * headShape.scale() : 0.0f;
+}
+
 Vector3 FaceRig::EyelidPose(const Vector3& p, bool rightEye, float fraction) const {
     return TurnDown(p, eyeCentre[rightEye ? 1 : 0], kEyelidTravel * std::clamp(fraction, 0.0f, 1.0f));
 }
@@ -259,6 +312,107 @@ void AddEyesClosed(snip::Mesh& mesh, const MeshBuilder& b, const std::vector<Par
     }
 }
 
+void AddNose(MeshBuilder& b, const FaceRig& rig, const Color& skin) {
+    const float s = rig.shape().scale();
+    constexpr float kTop = kNoseTop, kBottom = kNoseBottom;
+    constexpr int kColumns = 19, kRows = 27;
+    // A little off the skin everywhere, so the face's own coarser grid never shows through.
+    const float lift = 0.0004f * s;
+    auto height = [&](float yaw, float pitch) { return rig.NoseHeight(yaw, pitch); };
+    auto at = [&](float yaw, float pitch) {
+        const Vector3 d = FaceRig::Direction(yaw, pitch);
+        return rig.Surface(d) + rig.SurfaceNormal(d) * (lift + height(yaw, pitch));
+    };
+    auto angles = [&](float u, float v, float& yaw, float& pitch) {
+        pitch = kTop + (kBottom - kTop) * v;
+        yaw = (2.0f * u - 1.0f) * NoseHalfWidth(pitch);
+    };
+    const int first = AddParametricGrid(
+        b, kColumns, kRows,
+        [&](float u, float v) {
+            float yaw, pitch;
+            angles(u, v, yaw, pitch);
+            const Vector3 skinNormal = rig.SurfaceNormal(FaceRig::Direction(yaw, pitch));
+            constexpr float e = 0.002f;
+            Vector3 n =
+                glm::cross(at(yaw, pitch - e) - at(yaw, pitch + e), at(yaw + e, pitch) - at(yaw - e, pitch));
+            if (glm::dot(n, skinNormal) < 0.0f) n = -n;
+            // Where the nose is flat the normal is the face's own, so its border leaves no seam.
+            const float raised = Smoothstep(0.0f, 0.0015f * s, height(yaw, pitch));
+            return SurfaceSample{at(yaw, pitch),
+                                 glm::normalize(glm::mix(skinNormal, glm::normalize(n), raised))};
+        },
+        skin);
+    // The nostrils under the tip, and a warmer tip.
+    for (int i = first; i < b.vertexCount(); ++i) {
+        float yaw, pitch;
+        angles(b.uvs[i].x, b.uvs[i].y, yaw, pitch);
+        float nostril = 0.0f;
+        for (float sign : {-1.0f, 1.0f}) {
+            const float dy = (yaw - sign * 0.055f) / 0.028f, dp = (pitch + 0.272f) / 0.016f;
+            nostril = std::max(nostril, std::exp(-(dy * dy + dp * dp)));
+        }
+        const float dy = yaw / 0.08f, dp = (pitch + 0.215f) / 0.06f;
+        const float flush = 0.12f * std::exp(-(dy * dy + dp * dp));
+        Color c = Color::Lerp(skin, Color(skin.r, skin.g * 0.75f, skin.b * 0.72f, 1.0f), flush);
+        c = Color::Lerp(c, Color(skin.r * 0.35f, skin.g * 0.2f, skin.b * 0.18f, 1.0f), 0.85f * nostril);
+        b.colors[i] = c;
+    }
+}
+
+// An ear on side 0 (left) or 1 (right): a shell cupped on its outer side with a rolled rim, its
+// back rounded toward the head; it stands off the side of the head with its back edge out.
+void AddEar(MeshBuilder& b, const FaceRig& rig, int side, const Color& skin) {
+    const float s = rig.shape().scale();
+    const float sign = side == 0 ? -1.0f : 1.0f;
+    const Vector3 root =
+        rig.SurfaceAt(sign * 0.5f * kPi, 0.0f) + Vector3(sign * 0.002f, -0.006f, -0.012f) * s;
+    // Ear space: x out of the head, y up, z forward; the shell is an oval in y-z, taller than
+    // wide and narrower at the lobe.
+    const float height = 0.03f * s, width = 0.018f * s;
+    auto oval = [&](float a, float r) {
+        const float up = std::sin(a);
+        return snip::Vector2(height * r * up * (up < 0.0f ? 0.85f : 1.0f),
+                             width * r * std::cos(a) * (1.0f - 0.3f * std::max(-up, 0.0f)));
+    };
+    auto point = [&](float a, float r, bool outer) {
+        const snip::Vector2 yz = oval(a, r);
+        float x;
+        if (outer) {
+            // A cup: the middle sits in, the rim rolls out.
+            const float rim = std::exp(-std::pow((r - 0.86f) / 0.13f, 2.0f));
+            x = 0.0015f * s + 0.0045f * s * rim - 0.002f * s * (1.0f - r) * (1.0f - r);
+        } else {
+            x = -0.0045f * s * std::sqrt(std::max(1.0f - r * r, 0.0f));
+        }
+        // The back edge stands out from the head.
+        x += 0.007f * s * std::max(-yz.y / width, 0.0f);
+        return Vector3(sign * x, yz.x, yz.y);
+    };
+    const Color inner = Shade(skin, 0.84f);
+    for (int face = 0; face < 2; ++face) {
+        const bool outer = face == 0;
+        const int first = AddParametricGrid(
+            b, 19, 7,
+            [&](float u, float v) {
+                const float a = 2.0f * kPi * u, r = 1.0f - v * 0.98f;
+                constexpr float e = 0.01f;
+                Vector3 n = glm::cross(point(a + e, r, outer) - point(a - e, r, outer),
+                                       point(a, std::min(r + e, 1.0f), outer) - point(a, r - e, outer));
+                if ((n.x * sign < 0.0f) == outer) n = -n;
+                const float len = glm::length(n);
+                return SurfaceSample{point(a, r, outer),
+                                     len > 1e-12f ? n / len : Vector3(sign * (outer ? 1.0f : -1.0f), 0, 0)};
+            },
+            skin);
+        for (int i = first; i < b.vertexCount(); ++i) {
+            const float r = 1.0f - b.uvs[i].y * 0.98f;
+            b.colors[i] = outer ? Color::Lerp(inner, skin, Smoothstep(0.5f, 0.82f, r)) : Shade(skin, 0.97f);
+        }
+        b.Transform(Place(root), first);
+    }
+}
+
 }  // namespace
 
 HeadModel BuildEyelids(const HeadOptions& options) {
@@ -307,23 +461,9 @@ HeadModel BuildHead(const HeadOptions& options) {
         AddCylinder(b, r * 1.12f, r, topY - base.y, 8 + 4 * detail, skin,
                     Place({0, 0.5f * (topY + base.y), base.z}), false);
         // Ears.
-        for (int side = 0; side < 2; ++side) {
-            const float sign = side == 0 ? -1.0f : 1.0f;
-            const Vector3 at =
-                rig.SurfaceAt(sign * 0.5f * kPi, 0.0f) + Vector3(sign * 0.004f, -0.006f, -0.012f) * s;
-            AddSphere(b, 1.0f, 10, 8, Shade(skin, 0.96f),
-                      Place(at, {0, sign * 15.0f, 0}, Vector3(0.011f, 0.029f, 0.018f) * s));
-        }
-        // Nose: the ridge, the tip and the wings.
-        AddSphere(b, 1.0f, 10, 8, skin,
-                  Place(rig.SurfaceAt(0.0f, -0.1f) + Vector3(0, 0, 0.004f * s), {-20, 0, 0},
-                        Vector3(0.0085f, 0.02f, 0.0105f) * s));
-        AddSphere(b, 0.0082f * s, 10, 8, skin, Place(rig.noseTip - Vector3(0, 0, 0.004f * s)));
-        for (int side = 0; side < 2; ++side) {
-            const float sign = side == 0 ? -1.0f : 1.0f;
-            AddSphere(b, 0.006f * s, 8, 6, Shade(skin, 0.97f),
-                      Place(rig.noseTip + Vector3(sign * 0.0082f, -0.004f, -0.009f) * s));
-        }
+        for (int side = 0; side < 2; ++side) AddEar(b, rig, side, skin);
+        // Nose: one smooth patch of skin raised off the face, so it grows out of the cheeks.
+        AddNose(b, rig, skin);
         // Lower lids are skin that stays put.
         for (int side = 0; side < 2; ++side)
             AddEyeShell(b, rig.eyeCentre[side], rig.eyeRadius * 1.1f, -1.75f, -0.66f, 1.4f, skin);

@@ -73,6 +73,11 @@ class FaceRig {
     /// here: eyelids close by turning, see EyelidPose). `jawShare` is how much of the open jaw's
     /// turn the point takes; negative lets its position decide (the lips set it, as they touch).
     snip::Vector3 Offset(FaceShape shape, const snip::Vector3& p, float jawShare = -1.0f) const;
+    /// How deep the eye sockets dent the skin at the direction `dir` from the head centre (metres;
+    /// 0 away from the eyes): what a layer laid over the face, such as a mask, fills in.
+    float SocketDepth(const snip::Vector3& dir) const;
+    /// How far the nose stands off the skin surface at yaw, pitch (metres; 0 away from it).
+    float NoseHeight(float yaw, float pitch) const;
     /// An upper-eyelid point turned closed by `fraction` (0 open, 1 closed) about its eye.
     snip::Vector3 EyelidPose(const snip::Vector3& p, bool rightEye, float fraction) const;
 

@@ -332,31 +332,88 @@ std::shared_ptr<snip::Mesh> BuildFaceMask(const HeadShape& head, const Color& co
     const FaceRig rig(head);
     const float s = rig.shape().scale();
     constexpr float kYaw = 1.15f, kLow = -0.95f, kHigh = 0.62f;
+    constexpr float kLift = 0.0025f;
+    // The eyes and the mouth are left free: ellipses in the face's angles.
+    struct Hole {
+        float yaw, pitch, halfYaw, halfPitch;
+    };
+    // The eyes' holes clear their lids, which stand off the face.
+    const Hole holes[] = {{-rig.eyeYaw, rig.eyePitch, 0.21f, 0.155f},
+                          {rig.eyeYaw, rig.eyePitch, 0.21f, 0.155f},
+                          {0.0f, rig.mouthPitch - 0.01f, rig.mouthYawHalfWidth * 1.2f, 0.085f}};
+    // The hole nearest (yaw, pitch) and how far from its middle the point lies, in its sizes.
+    auto nearestHole = [&](float yaw, float pitch, float& distance) {
+        const Hole* best = &holes[0];
+        distance = 1e9f;
+        for (const Hole& h : holes) {
+            const float qx = (yaw - h.yaw) / h.halfYaw, qy = (pitch - h.pitch) / h.halfPitch;
+            const float d = std::sqrt(qx * qx + qy * qy);
+            if (d < distance) {
+                distance = d;
+                best = &h;
+            }
+        }
+        return best;
+    };
+    auto sample = [&](float yaw, float pitch) {
+        const Vector3 d = FaceRig::Direction(yaw, pitch);
+        const Vector3 n = rig.SurfaceNormal(d);
+        // Over the nose as well, which stands off the face.
+        return SurfaceSample{
+            rig.Surface(d) + n * (kLift * s + rig.SocketDepth(d) + rig.NoseHeight(yaw, pitch)), n};
+    };
+    constexpr int kColumns = 57, kRows = 41;
     MeshBuilder b;
     AddParametricGrid(
-        b, 41, 29,
-        [&](float u, float v) {
-            const Vector3 d = FaceRig::Direction(-kYaw + 2.0f * kYaw * u, kLow + (kHigh - kLow) * v);
-            const Vector3 n = rig.SurfaceNormal(d);
-            return SurfaceSample{rig.Surface(d) + n * (0.0025f * s), n};
-        },
-        color);
-    // Leave the eyes and the mouth free.
-    auto free = [&](const Vector2& uv) {
-        const float yaw = -kYaw + 2.0f * kYaw * uv.x, pitch = kLow + (kHigh - kLow) * uv.y;
-        for (float sign : {-1.0f, 1.0f}) {
-            const float ex = (yaw - sign * rig.eyeYaw) / 0.2f, ey = (pitch - rig.eyePitch) / 0.13f;
-            if (ex * ex + ey * ey < 1.0f) return true;
-        }
-        const float mx = yaw / (rig.mouthYawHalfWidth * 1.2f), my = (pitch - rig.mouthPitch + 0.01f) / 0.085f;
-        return mx * mx + my * my < 1.0f;
-    };
+        b, kColumns, kRows,
+        [&](float u, float v) { return sample(-kYaw + 2.0f * kYaw * u, kLow + (kHigh - kLow) * v); }, color);
+    std::vector<Vector2> at(b.positions.size());
+    for (size_t i = 0; i < at.size(); ++i)
+        at[i] = {-kYaw + 2.0f * kYaw * b.uvs[i].x, kLow + (kHigh - kLow) * b.uvs[i].y};
+    // Cells wholly inside a hole go; the corners of the cells that stay but lie inside a hole
+    // move out onto its rim, so each hole is lined by a smooth ring instead of ragged cells.
     std::vector<int> kept;
+    std::vector<bool> used(at.size(), false);
     for (size_t t = 0; t + 2 < b.indices.size(); t += 3) {
-        const Vector2 mid = (b.uvs[b.indices[t]] + b.uvs[b.indices[t + 1]] + b.uvs[b.indices[t + 2]]) / 3.0f;
-        if (!free(mid)) kept.insert(kept.end(), {b.indices[t], b.indices[t + 1], b.indices[t + 2]});
+        bool outside = false;
+        for (int k = 0; k < 3; ++k) {
+            float distance;
+            nearestHole(at[b.indices[t + k]].x, at[b.indices[t + k]].y, distance);
+            outside = outside || distance >= 1.0f;
+        }
+        if (!outside) continue;
+        for (int k = 0; k < 3; ++k) used[b.indices[t + k]] = true;
+        kept.insert(kept.end(), {b.indices[t], b.indices[t + 1], b.indices[t + 2]});
     }
     b.indices.swap(kept);
+    for (size_t i = 0; i < at.size(); ++i) {
+        float distance;
+        const Hole* h = nearestHole(at[i].x, at[i].y, distance);
+        if (used[i] && distance < 1.0f) {
+            const float qx = (at[i].x - h->yaw) / h->halfYaw, qy = (at[i].y - h->pitch) / h->halfPitch;
+            const float r = std::max(std::sqrt(qx * qx + qy * qy), 1e-6f);
+            at[i] = {h->yaw + qx / r * h->halfYaw, h->pitch + qy / r * h->halfPitch};
+            const SurfaceSample moved = sample(at[i].x, at[i].y);
+            b.positions[i] = moved.position;
+            b.normals[i] = moved.normal;
+            distance = 1.0f;
+        }
+        // Clay: a little uneven, and darker where it is laid on thick round the holes.
+        const float mottle =
+            0.06f *
+            (Hash01(static_cast<int>(b.uvs[i].x * 14.0f), static_cast<int>(b.uvs[i].y * 10.0f), 5) - 0.5f);
+        const float rim = 0.1f * std::exp(-std::pow((distance - 1.0f) / 0.12f, 2.0f));
+        b.colors[i] = Shade(color, 1.0f + mottle - rim);
+    }
+    // A cell squeezed against a rim may have turned over or shrunk to a sliver: it goes.
+    std::vector<int> sound;
+    for (size_t t = 0; t + 2 < b.indices.size(); t += 3) {
+        const int i = b.indices[t], j = b.indices[t + 1], k = b.indices[t + 2];
+        const Vector3 face = glm::cross(b.positions[j] - b.positions[i], b.positions[k] - b.positions[i]);
+        const Vector3 normal = b.normals[i] + b.normals[j] + b.normals[k];
+        if (glm::dot(face, normal) > 1e-12f) sound.insert(sound.end(), {i, j, k});
+    }
+    b.indices.swap(sound);
     b.RemoveUnusedVertices();
     return b.Build("FaceMask");
 }

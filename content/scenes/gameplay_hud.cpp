@@ -33,6 +33,9 @@ using snip::Color;
 using snip::Vector2;
 
 constexpr Color kHintPanel{0.13f, 0.11f, 0.17f, 0.78f};
+// Tap to continue: over the level-complete card (12) and the game-over card (14), under the tips
+// (16), the rating's celebrations (17, 19) and the review popup (18).
+constexpr int kContinueOrder = 15;
 constexpr Color kGirlEmoji{1.0f, 0.62f, 0.78f, 1.0f};
 constexpr Color kBoyEmoji{1.0f, 0.85f, 0.3f, 1.0f};
 
@@ -480,7 +483,13 @@ UIManager* BuildGameplayHud(snip::World& w, snip::GameObject& managers, GameMana
 
     // Tap to continue lives on the UI manager's canvas: the HUD is closed when the verdict shows.
     // It stands under the client's speech bubble, clear of the client's face and gesture below.
-    snip::Button* ttc = MakeButton(w, troot, "ContinueBtn", UiPlace::At({0.5f, 0.0f}, {640, 140}, {0, 1130}),
+    // Its own layer sorts under the salon rating's celebrations, so that a star or an apron won
+    // with the verdict covers it and is answered first.
+    snip::RectTransform* ttcLayer = MakeRect(w, troot, "ContinueLayer", UiPlace::Fill());
+    auto* ttcCanvas = ttcLayer->gameObject()->AddComponent<snip::Canvas>();
+    ttcCanvas->overrideSorting = true;
+    ttcCanvas->sortingOrder = kContinueOrder;
+    snip::Button* ttc = MakeButton(w, ttcLayer, "ContinueBtn", UiPlace::At({0.5f, 0.0f}, {640, 140}, {0, 1130}),
                                    "Tap to continue");
     OnClick(ttc, hud, &GameplayScreen::btnTaptoContinue);
     ttc->gameObject()->SetActive(false);

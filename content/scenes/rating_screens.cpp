@@ -33,9 +33,8 @@ constexpr bool kDevelopmentBuild = true;
 
 // Over the home screen (10) and under the level-complete card (12), which hides the panel.
 constexpr int kPanelOrder = 11;
-// The celebrations open over the level-complete card and the tips (16), under the balance and the
-// no-video notice (30); their buttons stay clear of tap to continue at the bottom, which is on
-// that canvas too.
+// The celebrations open over the level-complete card, tap to continue (15) and the tips (16),
+// under the balance and the no-video notice (30).
 constexpr int kStarOrder = 17;
 constexpr int kApronOrder = 19;
 

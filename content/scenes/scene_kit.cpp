@@ -63,8 +63,9 @@ void MakeInteriorLights(snip::World& world, float yaw) {
     sun->transform()->SetEulerAngles({50, yaw, 0});
     auto* light = sun->AddComponent<snip::Light>();
     light->type = snip::LightType::Directional;
-    light->color = {1.0f, 0.96f, 0.9f, 1.0f};
-    light->intensity = 1.0f;
+    // Warm light from the ceiling; the renderer adds the room's ambient and a fill of its own.
+    light->color = {1.0f, 0.93f, 0.84f, 1.0f};
+    light->intensity = 0.85f;
 }
 
 snip::ParticleSystem* Burst(snip::World& w, snip::Transform* parent, const std::string& name, snip::Color colour,

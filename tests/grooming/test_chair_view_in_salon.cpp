@@ -1,7 +1,8 @@
 // What the player sees and touches at the chair, in the barber scene as the game builds it: the
 // tool seats on the hair under the finger and the head keeps still, a stroke that runs past the
 // hair's edge does not turn the client, the pictures show the client as it came in and its target
-// style, and Escape on the home screen asks to quit.
+// style, a star or apron won with the verdict covers tap to continue, and Escape on the home
+// screen asks to quit.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,11 +18,16 @@
 #include "engine/render/render_world.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
 #include "game/game_complete_screen.h"
+#include "game/gameplay_screen.h"
 #include "game/main_screen.h"
 #include "game/setting_screen.h"
+#include "game/ui_manager.h"
 #include "grooming/hair_task_ui.h"
 #include "grooming/tool.h"
+#include "progression/apron_unlock_screen.h"
+#include "progression/star_rating_screen.h"
 #include "tests/grooming/shipped_salon_fixture.h"
 
 namespace snipwell::test {
@@ -195,6 +201,35 @@ TEST_F(ChairViewTest, PicturesShowTheClientAsItCameAndTheTargetStyle) {
 
 // Escape on the home screen asks "Quit the game?": Escape again (or Stay) goes back; with a screen
 // over the home screen (the settings) Escape asks nothing; Quit ends the game.
+TEST_F(ChairViewTest, ACelebrationWonWithTheVerdictCoversTapToContinue) {
+    LoadShipped("Boy_Trim");
+    if (HasFatalFailure()) return;
+    auto hud = world->FindObjectsOfType<GameplayScreen>();
+    auto stars = world->FindObjectsOfType<StarRatingScreen>();
+    auto aprons = world->FindObjectsOfType<ApronUnlockScreen>();
+    ASSERT_TRUE(hud.size() == 1 && stars.size() == 1 && aprons.size() == 1);
+    snip::GameObject* next = hud[0]->TTCbtnGO.Get();
+    ASSERT_NE(next, nullptr);
+    // The verdict shows tap to continue; the gain it brings opens a celebration at once.
+    UIManager::Instance->ShowOverlay();
+    next->SetActive(true);
+    const snip::Vector2 at = static_cast<snip::RectTransform*>(next->transform())->ScreenRect().center();
+    auto topAt = [&] {
+        Tick();
+        snip::RaycastResult r = snip::EventSystem::current()->RaycastTop(at);
+        return r.gameObject ? r.gameObject->name : std::string("nothing");
+    };
+    ASSERT_EQ(topAt(), "ContinueBtn");
+
+    stars[0]->ShowStarScreen(1);
+    EXPECT_NE(topAt(), "ContinueBtn") << "the new star is answered first";
+    stars[0]->DisableCanvas();
+    EXPECT_EQ(topAt(), "ContinueBtn");
+
+    aprons[0]->ShowApron();
+    EXPECT_NE(topAt(), "ContinueBtn") << "the apron offer is answered first";
+}
+
 TEST_F(ChairViewTest, EscapeOnTheHomeScreenAsksToQuit) {
     LoadShipped("Blue_Streak");
     if (HasFatalFailure()) return;

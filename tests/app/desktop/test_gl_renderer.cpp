@@ -1,8 +1,9 @@
 // The renderer drawing into an offscreen GL context, checked pixel by pixel: the demo scene,
 // the letterbox, alpha modes (cut hair), depth and camera order, streamed colours, render
-// textures, UI fills and shapes, text, particles, lighting, and bad input.
+// textures, UI fills and shapes, text, particles, lighting, hair, and bad input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -529,16 +530,22 @@ struct LightCase {
     const char* name;
     bool lit;
     Vector3 direction;
+    float below, fill, wrap;
     float expected;
 };
 
-TEST_F(GlRenderTest, DirectionalLightAndAmbient) {
-    // The quad faces the camera (-z); its normals are computed from its winding.
+TEST_F(GlRenderTest, DirectionalLightAmbientAndFill) {
+    // The quad faces the camera (-z), sideways to the ambient light's above and below; its
+    // normals are computed from its winding. Key light 0.5, ambient above 0.2.
     const LightCase cases[] = {
-        {"unlit shows the colour", false, {0, 0, 1}, 1.0f},
-        {"light on the face adds to ambient", true, {0, 0, 1}, 0.7f},
-        {"light from behind leaves ambient", true, {0, 0, -1}, 0.2f},
-        {"light at 60 degrees adds half", true, {0, -0.8660254f, 0.5f}, 0.45f},
+        {"unlit shows the colour", false, {0, 0, 1}, 0.2f, 0.0f, 0.0f, 1.0f},
+        {"light on the face adds to ambient", true, {0, 0, 1}, 0.2f, 0.0f, 0.0f, 0.7f},
+        {"light from behind leaves ambient", true, {0, 0, -1}, 0.2f, 0.0f, 0.0f, 0.2f},
+        {"light at 60 degrees adds half", true, {0, -0.8660254f, 0.5f}, 0.2f, 0.0f, 0.0f, 0.45f},
+        {"a side face gets the mean of ambient above and below", true, {0, 0, -1}, 0.4f, 0.0f, 0.0f, 0.3f},
+        {"the camera's fill lights what it faces", true, {0, 0, -1}, 0.2f, 0.3f, 0.0f, 0.5f},
+        {"wrapped light reaches past the terminator", true, {0, 1, 0}, 0.2f, 0.0f, 0.5f, 0.2f + 0.5f / 3.0f},
+        {"wrap leaves the lit face as it is", true, {0, 0, 1}, 0.2f, 0.0f, 0.5f, 0.7f},
     };
     for (const LightCase& c : cases) {
         TestQuad quad(-1, -1, 1, 1, 0, Color::White());
@@ -546,11 +553,156 @@ TEST_F(GlRenderTest, DirectionalLightAndAmbient) {
         pass.lighting.direction = c.direction;
         pass.lighting.color = {0.5f, 0.5f, 0.5f, 1};
         pass.lighting.ambient = {0.2f, 0.2f, 0.2f, 1};
+        pass.lighting.ambientBelow = {c.below, c.below, c.below, 1};
+        pass.lighting.fill = {c.fill, c.fill, c.fill, 1};
+        pass.lighting.wrap = c.wrap;
         MeshDraw draw = Unlit(quad.View(++nextKey));
         draw.lit = c.lit;
         pass.meshes.push_back(draw);
         EXPECT_TRUE(At(Draw(pass), 100, 100, {c.expected, c.expected, c.expected, 1}, 3)) << c.name;
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hair: a sheet of n x n vertices filling the view, row r at y = -1 + 2r / (n - 1), laid out as
+// the game's hair sheets are (row by row, uv on the grid), its alpha the hair left.
+
+struct TestSheet {
+    std::vector<Vector3> positions;
+    std::vector<Color> colors;
+    std::vector<Vector2> uv;
+    std::vector<int> triangles;
+
+    template <typename Alpha>
+    TestSheet(int n, Alpha alpha) {
+        for (int r = 0; r < n; ++r)
+            for (int c = 0; c < n; ++c) {
+                const float u = static_cast<float>(c) / static_cast<float>(n - 1);
+                const float v = static_cast<float>(r) / static_cast<float>(n - 1);
+                positions.push_back({-1.0f + 2.0f * u, -1.0f + 2.0f * v, 0.0f});
+                uv.push_back({u, v});
+                colors.push_back({0.8f, 0.3f, 0.1f, alpha(c, r)});
+            }
+        for (int r = 0; r + 1 < n; ++r)
+            for (int c = 0; c + 1 < n; ++c) {
+                const int i = r * n + c;
+                for (int k : {i, i + 1 + n, i + 1, i, i + n, i + 1 + n}) triangles.push_back(k);
+            }
+    }
+    MeshView View(uint64_t key) const {
+        MeshView v;
+        v.key = key;
+        v.positions = positions;
+        v.colors = colors;
+        v.uv = uv;
+        v.triangles = triangles;
+        return v;
+    }
+};
+
+class HairRenderTest : public GlRenderTest {
+protected:
+    // Lit from the camera's side, so every kept fragment is warm and the clear stays blue.
+    CameraPass HairCamera() const {
+        CameraPass pass = Camera();
+        pass.lighting.direction = {0, 0, 1};
+        pass.lighting.ambient = pass.lighting.ambientBelow = {0.3f, 0.3f, 0.3f, 1};
+        return pass;
+    }
+    static MeshDraw Hair(const MeshView& view, HairLook::Kind kind = HairLook::Kind::Strands,
+                         float strands = 260.0f) {
+        MeshDraw d;
+        d.mesh = view;
+        d.shading = Shading::Hair;
+        d.alphaMode = kind == HairLook::Kind::Sparse ? AlphaMode::Blend : AlphaMode::Cutoff;
+        d.hair.kind = kind;
+        d.hair.strands = strands;
+        return d;
+    }
+    // Whether the hair (not the blue clear) shows at pixel x, y of the target (y up).
+    static bool HairAt(const Image& image, int x, int y) {
+        const Color c = PixelAt(image, x, kSize - 1 - y);
+        return c.r > c.b;
+    }
+    // The share of pixels showing hair in the square [from, to) of the target.
+    static double HairShare(const Image& image, int from, int to) {
+        int hair = 0, all = 0;
+        for (int y = from; y < to; ++y)
+            for (int x = from; x < to; ++x, ++all) hair += HairAt(image, x, y) ? 1 : 0;
+        return static_cast<double>(hair) / all;
+    }
+};
+
+TEST_F(HairRenderTest, ACutPatchShowsWhereItsVerticesAre) {
+    // Cut: the bottom right (u above 0.55, v below 0.3). Read across or upside down, the hole
+    // would show in another corner.
+    const TestSheet sheet(17, [](int c, int r) { return c > 9 && r < 5 ? 0.0f : 1.0f; });
+    CameraPass pass = HairCamera();
+    pass.meshes.push_back(Hair(sheet.View(++nextKey)));
+    const Image image = Draw(pass);
+    EXPECT_FALSE(HairAt(image, 170, 20)) << "the cut patch";
+    EXPECT_TRUE(HairAt(image, 30, 20)) << "bottom left";
+    EXPECT_TRUE(HairAt(image, 30, 170)) << "top left";
+    EXPECT_TRUE(HairAt(image, 170, 170)) << "top right";
+    EXPECT_TRUE(HairAt(image, 100, 100)) << "middle";
+}
+
+TEST_F(HairRenderTest, ACutEdgeRunsSmoothlyAcrossTheTriangles) {
+    // Kept below the anti-diagonal, cut above it; the triangles' diagonals run the other way, so
+    // interpolated alone the edge is a staircase. Strands far finer than a pixel: every strand
+    // gives out at the same alpha, and only the edge's shape is left to see.
+    const TestSheet sheet(7, [](int c, int r) { return c + r < 6 ? 1.0f : 0.0f; });
+    // How far the edge strays from a straight line over the middle rows (pixels), clear of the
+    // sheet's border, where hair thins out.
+    auto straying = [&](const MeshDraw& draw) {
+        CameraPass pass = HairCamera();
+        pass.meshes.push_back(draw);
+        const Image image = Draw(pass);
+        std::vector<int> sums;
+        for (int y = 60; y < 130; ++y) {
+            int x = kSize - 1;
+            while (x > 0 && !HairAt(image, x, y)) --x;
+            sums.push_back(x + y);
+        }
+        const auto [lo, hi] = std::minmax_element(sums.begin(), sums.end());
+        return *hi - *lo;
+    };
+    // A step of the staircase is a whole cell, 33 pixels.
+    EXPECT_GE(straying(Unlit(sheet.View(++nextKey), AlphaMode::Cutoff)), 20)
+        << "the triangles' own edge, to compare";
+    EXPECT_LE(straying(Hair(sheet.View(++nextKey), HairLook::Kind::Strands, 4096.0f)), 6);
+}
+
+TEST_F(HairRenderTest, PartlyCutHairThinsOutStrandByStrand) {
+    struct Case {
+        float alpha;
+        double least, most;
+    };
+    // Strands five pixels wide, each giving out at its own share of the hair left.
+    for (const Case& c : {Case{0.1f, 0.0, 0.0}, Case{0.5f, 0.25, 0.75}, Case{0.9f, 1.0, 1.0}}) {
+        const TestSheet sheet(9, [&](int, int) { return c.alpha; });
+        CameraPass pass = HairCamera();
+        pass.meshes.push_back(Hair(sheet.View(++nextKey), HairLook::Kind::Strands, 40.0f));
+        const double share = HairShare(Draw(pass), 50, 150);
+        EXPECT_GE(share, c.least) << "alpha " << c.alpha;
+        EXPECT_LE(share, c.most) << "alpha " << c.alpha;
+    }
+}
+
+TEST_F(HairRenderTest, SparseHairLetsTheSurfaceShowBetweenItsHairs) {
+    const TestSheet sheet(9, [](int, int) { return 1.0f; });
+    CameraPass pass = HairCamera();
+    pass.meshes.push_back(Hair(sheet.View(++nextKey), HairLook::Kind::Sparse, 3.0f));
+    const Image image = Draw(pass);
+    // Bare: the clear's blue with at most a light haze of the hair over it.
+    int bare = 0, hair = 0;
+    for (int y = 60; y < 140; ++y)
+        for (int x = 60; x < 140; ++x) {
+            bare += PixelAt(image, x, y).b > 0.7f ? 1 : 0;
+            hair += HairAt(image, x, y) ? 1 : 0;
+        }
+    EXPECT_GT(bare, 80 * 80 / 10) << "the surface shows between the hairs";
+    EXPECT_GT(hair, 80 * 80 / 50) << "the hairs show";
 }
 
 TEST_F(GlRenderTest, BadInputIsRefusedWithAWarningAndNothingBreaks) {
