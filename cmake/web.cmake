@@ -69,3 +69,7 @@ add_compile_options(-fexceptions)
 # what a size_t holds, which is all it can count anyway.
 add_compile_options(-Wno-deprecated-experimental-coroutine -Wno-constant-conversion)
 add_link_options(-fexceptions)
+# Coroutines that hand over to each other (symmetric transfer) are tail calls; every current
+# browser runs WebAssembly's tail calls.
+add_compile_options(-mtail-call)
+add_link_options(-mtail-call)

@@ -10,6 +10,7 @@
 #include "app/play.h"
 #include "app/runner_options.h"
 #include "app/web/persist_vfs.h"
+#include "app/web/web_links.h"
 #include "app/web/web_player.h"
 #include "content/content_reader.h"
 #include "engine/core/allocator.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
     // Every committed write of the saves reaches IndexedDB.
     snipwell::web::InstallPersistingFileSystem("/persist");
     if (!snipwell::app::PrepareRun(options)) return 2;
+    snipwell::web::UseBrowserTabsForLinks();
     try {
         snipwell::app::Play play = snipwell::app::MakePlay(options);
         return snipwell::web::RunWeb(options, page, play.hooks, play.finished);
