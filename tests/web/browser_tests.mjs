@@ -1,0 +1,129 @@
+// The web build in headless Chromium: the page loads and the bot plays the first level, a reload
+// resumes at the saved level (IndexedDB), a frame matches the desktop's picture of it, and a
+// touch on the canvas is the game's finger.
+//
+//   node tests/web/browser_tests.mjs PAGE_DIR DESKTOP_SNIPWELL [--report FILE]
+//
+// PAGE_DIR holds index.html, snipwell.js/.wasm/.data (build/web/app/web); DESKTOP_SNIPWELL is a
+// desktop build's executable, for the reference picture (run with SDL's offscreen driver).
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { Browser, serve } from './cdp.mjs';
+import { comparePictures, decodePng } from './png.mjs';
+
+const [pageDir, desktop] = process.argv.slice(2);
+const reportAt = process.argv.indexOf('--report');
+const reportFile = reportAt > 0 ? process.argv[reportAt + 1] : null;
+if (!pageDir || !desktop) {
+  console.error('usage: browser_tests.mjs PAGE_DIR DESKTOP_SNIPWELL [--report FILE]');
+  process.exit(2);
+}
+
+const { server, port } = await serve(pageDir);
+const base = `http://127.0.0.1:${port}/`;
+const report = {};
+let failed = 0;
+
+async function test(name, body) {
+  const started = Date.now();
+  let browser;
+  try {
+    browser = await Browser.launch();
+    await body(browser);
+    console.log(`ok    ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+  } catch (e) {
+    ++failed;
+    console.log(`FAIL  ${name}: ${e.message}`);
+    if (e.page) console.log(e.page.console.filter((l) => !l.startsWith('[info]')).slice(-25).map((l) => '      ' + l).join('\n'));
+  } finally {
+    if (browser) await browser.close();
+  }
+}
+
+function expect(condition, message, page) {
+  if (condition) return;
+  const e = new Error(message);
+  e.page = page;
+  throw e;
+}
+
+// Waits for the run to end; the page's log lines (the game's stdout) without the info lines.
+async function runToEnd(page, seconds) {
+  try {
+    await page.waitFor('window.snipwellPage && snipwellPage.ended !== null', seconds, 'the run to end');
+  } catch (e) {
+    e.page = page;
+    throw e;
+  }
+  return page.evaluate('({ ended: snipwellPage.ended, events: snipwellPage.events, log: snipwellPage.log, firstFrameMs: snipwellPage.firstFrameMs })');
+}
+
+const levelLine = (log, level) => log.find((l) => new RegExp(`^level=${level} client=\\S+ verdict=`).test(l));
+
+await test('the page loads, the bot plays level 1 to the next client, and a reload resumes at level 2', async (browser) => {
+  const url = `${base}?bot&progress&levels=1&speed=8`;
+  const page = await browser.open(url);
+  let run = await runToEnd(page, 300);
+  expect(run.ended === 0, `the run ended with status ${run.ended}`, page);
+  expect(run.events[0] === 'first-frame', 'no first frame was reported before the end', page);
+  expect(levelLine(run.log, 1), 'no "level=1 client=... verdict=..." line', page);
+  report.firstFrameMs = Math.round(run.firstFrameMs);
+  // Every committed write reached IndexedDB once the copies are done; then the page is loaded anew.
+  await page.waitFor('snipwellPage.savesSettled()', 30, 'the saves to reach IndexedDB');
+  await page.reload(url);
+  run = await runToEnd(page, 300);
+  expect(run.ended === 0, `the reloaded run ended with status ${run.ended}`, page);
+  expect(levelLine(run.log, 2), 'the reloaded game did not play level 2 (the saved level)', page);
+  expect(!levelLine(run.log, 1), 'the reloaded game played level 1 again', page);
+});
+
+await test('a frame matches the desktop\'s picture of it', async (browser) => {
+  const frames = 450;
+  const page = await browser.open(`${base}?frames=${frames}`);
+  const run = await runToEnd(page, 120);
+  expect(run.ended === 0, `the run ended with status ${run.ended}`, page);
+  const shot = await page.evaluate('snipwellPage.screenshot');
+  expect(shot, 'the page saved no picture', page);
+  const work = mkdtempSync(join(tmpdir(), 'snipwell-web-shot-'));
+  try {
+    const reference = join(work, 'desktop.png');
+    execFileSync(desktop, ['--data-dir', join(work, 'data'), '--frames', String(frames), '--screenshot', reference, '--quiet'],
+      { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' }, stdio: 'ignore' });
+    const web = Buffer.from(shot, 'base64');
+    writeFileSync(join(tmpdir(), 'snipwell-web-frame.png'), web);
+    const d = comparePictures(decodePng(web), decodePng(readFileSync(reference)));
+    report.pictureMean = d.mean;
+    report.pictureFarShare = d.farShare;
+    // Two software rasterisers (SwiftShader, llvmpipe) differ in the last bits of a few edges.
+    expect(d.mean < 2.0 && d.farShare < 0.01,
+      `the pictures differ: mean ${d.mean.toFixed(2)}/255, ${(100 * d.farShare).toFixed(2)} % of pixels far off ` +
+      `(the page's is in ${join(tmpdir(), 'snipwell-web-frame.png')})`, page);
+  } finally {
+    rmSync(work, { recursive: true, force: true });
+  }
+});
+
+await test('a touch on the canvas is the finger: it starts the first level', async (browser) => {
+  const page = await browser.open(`${base}?progress`);
+  await page.waitFor('snipwellPage.events.includes("first-frame")', 60, 'the first frame');
+  // The welcome card's button, in CSS pixels of the 720 x 1280 page (logical 540, 1190 from the top).
+  await page.waitFor('snipwellPage.log.some(l => / scene=2 \\(Barber\\)/.test(l))', 60, 'the salon');
+  await new Promise((r) => setTimeout(r, 1500));
+  const point = { x: 360, y: 793, id: 1 };
+  await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
+  await new Promise((r) => setTimeout(r, 100));
+  await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  try {
+    await page.waitFor('snipwellPage.log.some(l => / client=\\S+/.test(l) && l.startsWith("t="))', 30, 'the first client');
+  } catch (e) {
+    e.page = page;
+    throw e;
+  }
+});
+
+server.close();
+if (reportFile) writeFileSync(reportFile, JSON.stringify(report, null, 2) + '\n');
+console.log(failed ? `browser tests: ${failed} failed` : 'browser tests: all passed');
+process.exit(failed ? 1 : 0);
