@@ -80,8 +80,11 @@ await test('the page loads, the bot plays level 1 to the next client, and a relo
 });
 
 await test('a frame matches the desktop\'s picture of it', async (browser) => {
-  const frames = 450;
-  const page = await browser.open(`${base}?frames=${frames}`);
+  // The first client in the chair, the welcome card's button tapped by the script: the hair's
+  // strands, the skin and the interface in one picture.
+  const frames = 720;
+  const script = '7.5 tap 540 730';
+  const page = await browser.open(`${base}?frames=${frames}&script=${encodeURIComponent(script)}`);
   const run = await runToEnd(page, 120);
   expect(run.ended === 0, `the run ended with status ${run.ended}`, page);
   const shot = await page.evaluate('snipwellPage.screenshot');
@@ -89,7 +92,9 @@ await test('a frame matches the desktop\'s picture of it', async (browser) => {
   const work = mkdtempSync(join(tmpdir(), 'snipwell-web-shot-'));
   try {
     const reference = join(work, 'desktop.png');
-    execFileSync(desktop, ['--data-dir', join(work, 'data'), '--frames', String(frames), '--screenshot', reference, '--quiet'],
+    writeFileSync(join(work, 'script.txt'), script + '\n');
+    execFileSync(desktop, ['--data-dir', join(work, 'data'), '--frames', String(frames), '--screenshot', reference, '--quiet',
+      '--script', join(work, 'script.txt')],
       { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' }, stdio: 'ignore' });
     const web = Buffer.from(shot, 'base64');
     writeFileSync(join(tmpdir(), 'snipwell-web-frame.png'), web);
