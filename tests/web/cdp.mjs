@@ -11,8 +11,8 @@ const TYPES = {
   '.data': 'application/octet-stream', '.png': 'image/png'
 };
 
-/// Serves `root` on a free port of 127.0.0.1; files only, nothing outside the folder.
-export function serve(root) {
+/// Serves `root` on `port` of 127.0.0.1 (0: a free one); files only, nothing outside the folder.
+export function serve(root, port = 0) {
   const server = createServer((req, res) => {
     const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     const file = normalize(join(root, path === '/' ? 'index.html' : path));
@@ -25,7 +25,7 @@ export function serve(root) {
       res.writeHead(404); res.end();
     }
   });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({ server, port: server.address().port })));
+  return new Promise((resolve) => server.listen(port, '127.0.0.1', () => resolve({ server, port: server.address().port })));
 }
 
 export class Browser {
