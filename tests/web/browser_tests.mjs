@@ -1,6 +1,6 @@
 // The web build in headless Chromium: the page loads and the bot plays the first level, a reload
-// resumes at the saved level (IndexedDB), a frame matches the desktop's picture of it, and a
-// touch on the canvas is the game's finger.
+// resumes at the saved level (IndexedDB), a frame matches the desktop's picture of it, and
+// touch is the game's finger (a tap starts the level, a drag cuts hair).
 //
 //   node tests/web/browser_tests.mjs PAGE_DIR DESKTOP_SNIPWELL [--report FILE]
 //
@@ -110,20 +110,47 @@ await test('a frame matches the desktop\'s picture of it', async (browser) => {
   }
 });
 
-await test('a touch on the canvas is the finger: it starts the first level', async (browser) => {
+// The good-cut bar's first stretch in the HUD (CSS pixels of the 720 x 1280 page): grey until
+// some hair is cut well, green after.
+async function goodBarIsGreen(page) {
+  const { data } = await page.send('Page.captureScreenshot', { format: 'png' });
+  const picture = decodePng(Buffer.from(data, 'base64'));
+  const at = (60 * picture.width + 132) * 4;
+  const [r, g, b] = picture.pixels.subarray(at, at + 3);
+  return g > r + 40 && g > b + 40;
+}
+
+const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function touch(page, type, x, y) {
+  await page.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
+}
+
+await test('touch is the finger: a tap starts the first level, a held drag over the hair cuts it', async (browser) => {
   const page = await browser.open(`${base}?progress`);
-  await page.waitFor('snipwellPage.events.includes("first-frame")', 60, 'the first frame');
-  // The welcome card's button, in CSS pixels of the 720 x 1280 page (logical 540, 1190 from the top).
-  await page.waitFor('snipwellPage.log.some(l => / scene=2 \\(Barber\\)/.test(l))', 60, 'the salon');
-  await new Promise((r) => setTimeout(r, 1500));
-  const point = { x: 360, y: 793, id: 1 };
-  await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
-  await new Promise((r) => setTimeout(r, 100));
-  await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   try {
-    await page.waitFor('snipwellPage.log.some(l => / client=\\S+/.test(l) && l.startsWith("t="))', 30, 'the first client');
+    await page.waitFor('snipwellPage.log.some(l => / scene=2 \\(Barber\\)/.test(l))', 60, 'the salon');
+    await pause(1500);
+    // The welcome card's button (logical 540, 730 from the bottom).
+    await touch(page, 'touchStart', 360, 793);
+    await pause(100);
+    await touch(page, 'touchEnd');
+    await page.waitFor('snipwellPage.log.some(l => l.startsWith("t=") && / client=\\S+/.test(l))', 30, 'the first client');
+    // The client sits down and the tool comes; then the finger is held on the fringe until the
+    // tool starts, and drags along it.
+    await page.waitFor('snipwellPage.log.some(l => /^t=1[4-9]s /.test(l))', 60, 'game second 14');
+    expect(!(await goodBarIsGreen(page)), 'the good-cut bar was green before any cut', page);
+    await touch(page, 'touchStart', 360, 547);
+    await pause(2000);
+    for (const [x, y] of [[333, 547], [267, 533], [333, 520], [433, 533], [467, 547]]) {
+      await touch(page, 'touchMove', x, y);
+      await pause(300);
+    }
+    await touch(page, 'touchEnd');
+    await pause(1000);
+    expect(await goodBarIsGreen(page), 'the good-cut bar stayed grey: the drag cut no hair', page);
   } catch (e) {
-    e.page = page;
+    e.page = e.page || page;
     throw e;
   }
 });
