@@ -64,10 +64,8 @@ add_library(CURL::libcurl ALIAS snip_no_curl)
 # The game's data reader reports unusable data by exception, and main catches it: emscripten
 # builds without exception catching unless asked.
 add_compile_options(-fexceptions)
-# Coroutines come from std::experimental (above), which this compiler calls deprecated. A size_t
-# is 32 bits here, so a cap written for 64 bits (the saves' row marker's ten digits) is cut to
-# what a size_t holds, which is all it can count anyway.
-add_compile_options(-Wno-deprecated-experimental-coroutine -Wno-constant-conversion)
+# Coroutines come from std::experimental (above), which this compiler calls deprecated.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
 # Coroutines that hand over to each other (symmetric transfer) are tail calls; every current
 # browser runs WebAssembly's tail calls.
