@@ -63,7 +63,7 @@ async function runToEnd(page, seconds) {
 const levelLine = (log, level) => log.find((l) => new RegExp(`^level=${level} client=\\S+ verdict=`).test(l));
 
 await test('the page loads, the bot plays level 1 to the next client, and a reload resumes at level 2', async (browser) => {
-  const url = `${base}?bot&progress&levels=1&speed=8`;
+  const url = `${base}?bot&progress&levels=1&speed=30`;
   const page = await browser.open(url);
   let run = await runToEnd(page, 300);
   expect(run.ended === 0, `the run ended with status ${run.ended}`, page);
@@ -84,7 +84,7 @@ await test('a frame matches the desktop\'s picture of it', async (browser) => {
   // strands, the skin and the interface in one picture.
   const frames = 720;
   const script = '7.5 tap 540 730';
-  const page = await browser.open(`${base}?frames=${frames}&script=${encodeURIComponent(script)}`);
+  const page = await browser.open(`${base}?frames=${frames}&speed=60&script=${encodeURIComponent(script)}`);
   const run = await runToEnd(page, 120);
   expect(run.ended === 0, `the run ended with status ${run.ended}`, page);
   const shot = await page.evaluate('snipwellPage.screenshot');
