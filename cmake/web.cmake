@@ -48,6 +48,8 @@ endforeach()
 # std::bit_cast and std::atomic<std::shared_ptr> are missing too.
 foreach(header bit charconv coroutine memory)
   file(COPY "${PROJECT_SOURCE_DIR}/app/web/include/${header}" DESTINATION "${snip_web_include}")
+  # Copied when configuring: an edit configures again.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/app/web/include/${header}")
 endforeach()
 
 add_library(snip_web_headers INTERFACE)
