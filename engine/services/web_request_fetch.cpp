@@ -73,7 +73,7 @@ void Release(WebRequest::Shared& s) {
     if (s.fetch) {
         emscripten_fetch_t* f = s.fetch;
         s.fetch = nullptr;
-        f->__attributes.userData = nullptr;
+        f->userData = nullptr;
         snip_abort_fetch_xhr(f->id);
         emscripten_fetch_close(f);
         --gInFlight;
@@ -81,7 +81,8 @@ void Release(WebRequest::Shared& s) {
     s.self.reset();  // may destroy `s`: the last thing done with it
 }
 
-WebRequest::Shared* Of(emscripten_fetch_t* f) { return static_cast<WebRequest::Shared*>(f->__attributes.userData); }
+// emscripten_fetch copies the attributes' userData into the fetch's own field.
+WebRequest::Shared* Of(emscripten_fetch_t* f) { return static_cast<WebRequest::Shared*>(f->userData); }
 
 std::string TooLarge(const WebRequest::Shared& s) {
     return "Response body exceeds the limit of " + std::to_string(s.options.maxBodyBytes) + " bytes";
@@ -188,7 +189,8 @@ std::unique_ptr<WebRequest> WebRequest::Get(const std::string& url, const WebReq
     emscripten_fetch_attr_t attr;
     emscripten_fetch_attr_init(&attr);
     std::strcpy(attr.requestMethod, "GET");
-    attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
+    // REPLACE: straight to the network; without it emscripten looks in its IndexedDB cache first.
+    attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY | EMSCRIPTEN_FETCH_REPLACE;
     attr.onsuccess = OnSuccess;
     attr.onerror = OnError;
     attr.onprogress = OnProgress;

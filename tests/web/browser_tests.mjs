@@ -1,6 +1,7 @@
 // The web build in headless Chromium: the page loads and the bot plays the first level, a reload
-// resumes at the saved level (IndexedDB), a frame matches the desktop's picture of it, and
-// touch is the game's finger (a tap starts the level, a drag cuts hair).
+// resumes at the saved level (IndexedDB), a frame matches the desktop's picture of it, touch
+// is the game's finger (a tap starts the level, a drag cuts hair), and the engine's web requests
+// through the browser's fetch keep their limits.
 //
 //   node tests/web/browser_tests.mjs PAGE_DIR DESKTOP_SNIPWELL [--report FILE]
 //
@@ -21,7 +22,35 @@ if (!pageDir || !desktop) {
   process.exit(2);
 }
 
-const { server, port } = await serve(pageDir);
+// What the request checks (request_checks.cpp) fetch.
+const routes = {
+  '/test/ok': (req, res) => { res.writeHead(200, { 'Content-Type': 'text/plain' }); res.end('hello'); },
+  '/test/missing': (req, res) => { res.writeHead(404, { 'Content-Type': 'text/plain' }); res.end('nope'); },
+  '/test/big-declared': (req, res) => {
+    res.writeHead(200, { 'Content-Type': 'text/plain', 'Content-Length': 2000 });
+    res.end('x'.repeat(2000));
+  },
+  '/test/big-streamed': (req, res) => {
+    res.writeHead(200, { 'Content-Type': 'text/plain' });
+    let sent = 0;
+    const timer = setInterval(() => {
+      if (res.destroyed || sent >= 3000) { clearInterval(timer); res.end(); return; }
+      res.write('y'.repeat(300));
+      sent += 300;
+    }, 50);
+  },
+  '/test/slow': (req, res) => {
+    setTimeout(() => { if (!res.destroyed) { res.writeHead(200); res.end('late'); } }, 2000);
+  },
+  '/test/request_checks.html': (req, res) => {
+    res.writeHead(200, { 'Content-Type': 'text/html' });
+    res.end(`<!doctype html><script>
+      window.checkLines = [];
+      var Module = { print: function (t) { checkLines.push(t); }, printErr: function (t) { checkLines.push(t); } };
+      </script><script src="/snipwell_web_request_checks.js"></script>`);
+  }
+};
+const { server, port } = await serve(pageDir, 0, routes);
 const base = `http://127.0.0.1:${port}/`;
 const report = {};
 let failed = 0;
@@ -153,6 +182,18 @@ await test('touch is the finger: a tap starts the first level, a held drag over 
     e.page = e.page || page;
     throw e;
   }
+});
+
+await test('web requests through the browser\'s fetch keep the time-out and the size limit', async (browser) => {
+  const page = await browser.open(`${base}test/request_checks.html`);
+  let lines;
+  try {
+    await page.waitFor('window.checkLines && checkLines.some(l => l.startsWith("request checks:"))', 30, 'the request checks');
+  } finally {
+    lines = await page.evaluate('window.checkLines || []').catch(() => []);
+  }
+  const failures = lines.filter((l) => l.startsWith('FAIL'));
+  expect(failures.length === 0 && lines.includes('request checks: all passed'), failures.join('; ') || lines.slice(-3).join('; '), page);
 });
 
 server.close();

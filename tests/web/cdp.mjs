@@ -12,9 +12,11 @@ const TYPES = {
 };
 
 /// Serves `root` on `port` of 127.0.0.1 (0: a free one); files only, nothing outside the folder.
-export function serve(root, port = 0) {
+/// `routes` answers addresses of its own first: a function (req, res) by path.
+export function serve(root, port = 0, routes = {}) {
   const server = createServer((req, res) => {
     const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    if (routes[path]) { routes[path](req, res); return; }
     const file = normalize(join(root, path === '/' ? 'index.html' : path));
     if (!file.startsWith(normalize(root))) { res.writeHead(403); res.end(); return; }
     try {
