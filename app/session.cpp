@@ -113,24 +113,32 @@ void Session::Frame(float dt) {
     }
 }
 
-int Session::Run() {
-    StartReport start;
-    const bool measuringStart = !options->startReport.empty();
-    while (world) {
-        const std::optional<float> dt = backend->BeginFrame(*this);
-        if (!dt) break;
-        Frame(*dt);
-        if (finished && finished(*world)) break;
-        // The game asked to quit (the home screen's question).
-        if (world->QuitRequested()) break;
-        if (!backend->EndFrame(*this)) break;
-        // A moment counts once its frame is made (and on a window, shown).
-        if (measuringStart && start.Observe(*world, *hooks, world->FrameCount())) break;
-    }
-    if (!world) return 0;
+bool Session::PlayFrame() {
+    if (!world) return false;
+    const std::optional<float> dt = backend->BeginFrame(*this);
+    if (!dt) return false;
+    Frame(*dt);
+    if (finished && finished(*world)) return false;
+    // The game asked to quit (the home screen's question).
+    if (world->QuitRequested()) return false;
+    return backend->EndFrame(*this);
+}
+
+void Session::End() {
+    if (!world) return;
     backend->Ending(*this);
     world->SendApplicationQuit();
     world.reset();
+}
+
+int Session::Run() {
+    StartReport start;
+    const bool measuringStart = !options->startReport.empty();
+    // A moment counts once its frame is made (and on a window, shown).
+    while (PlayFrame())
+        if (measuringStart && start.Observe(*world, *hooks, world->FrameCount())) break;
+    if (!world) return 0;
+    End();
     return measuringStart && !start.Write(options->startReport) ? 2 : 0;
 }
 

@@ -69,6 +69,11 @@ public:
     /// the backend's Ending, the application's quit, every scene torn down. 0, or 2 when the
     /// start report cannot be written.
     int Run();
+    /// One frame of Run, for a backend whose frames are called back (a browser's): false once
+    /// the run is over, when End comes next.
+    bool PlayFrame();
+    /// The end of Run: the backend's Ending, the application's quit, the world torn down. Once.
+    void End();
 
     snip::World& World() { return *world; }
     const GameHooks& Hooks() const { return *hooks; }

@@ -1,6 +1,8 @@
 #include "app/desktop/font.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -19,6 +21,11 @@ namespace {
 // match, so an answer of another family or style (DejaVu not installed) counts as none: its
 // metrics would move every text.
 std::string InstalledDejaVuSans(const char* style) {
+#ifdef __EMSCRIPTEN__
+    // A page sees no installed fonts: it brings its own copy with the game's data.
+    (void)style;
+    return {};
+#else
     if (!FcInit()) return {};
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("DejaVu Sans"));
@@ -41,6 +48,7 @@ std::string InstalledDejaVuSans(const char* style) {
         file = reinterpret_cast<const char*>(path);
     FcPatternDestroy(match);
     return file;
+#endif
 }
 
 }  // namespace

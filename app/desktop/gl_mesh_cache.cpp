@@ -49,11 +49,10 @@ GLuint GlMeshCache::ColorTexture(uint64_t key) {
     if (it == entries.end() || !it->second.valid) return 0;
     Entry& e = it->second;
     if (!e.colorTexture) glGenTextures(1, &e.colorTexture);
-    // Attached again only when the buffer's storage was made anew (in-place updates keep it).
-    if (e.colorTextureBytes != e.capacity[2]) {
-        glBindTexture(GL_TEXTURE_BUFFER, e.colorTexture);
-        glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, e.buffers[2]);
-        glBindTexture(GL_TEXTURE_BUFFER, 0);
+    // Attached again only when the buffer's storage was made anew (in-place updates keep it); a
+    // copy (GL ES) is made again every time.
+    if (e.colorTextureBytes != e.capacity[2] || !kBufferTextureFollowsBuffer) {
+        AttachBufferTexture(e.colorTexture, e.buffers[2], e.capacity[2]);
         e.colorTextureBytes = e.capacity[2];
     }
     return e.colorTexture;

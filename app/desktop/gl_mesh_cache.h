@@ -3,7 +3,7 @@
 // UVs) plus an index buffer, refreshed array by array as the mesh's versions move. Internal to
 // the renderer.
 
-#include <epoxy/gl.h>
+#include "app/desktop/gl_api.h"
 
 #include <cstdint>
 #include <unordered_map>

@@ -1,5 +1,6 @@
 #include "app/desktop/gl_program.h"
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -22,7 +23,9 @@ std::string InfoLog(GLuint object, bool program) {
 
 GLuint Compile(const std::string& name, GLenum stage, const char* source) {
     GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
+    const std::string text = ShaderSourceForThisGl(source);
+    const char* textPointer = text.c_str();
+    glShaderSource(shader, 1, &textPointer, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -171,8 +174,15 @@ vec4 BaseColor() {
 }
 
 #if HAIR
-// The hair sheet's vertex colours (alpha: the hair left at each vertex).
+// The hair sheet's vertex colours (alpha: the hair left at each vertex): a buffer texture, or in
+// GLSL ES (which has none) a copy in rows of 1024 texels.
+#ifdef GL_ES
+uniform highp sampler2D uHairState;
+vec4 HairState(int i) { return texelFetch(uHairState, ivec2(i % 1024, i / 1024), 0); }
+#else
 uniform samplerBuffer uHairState;
+vec4 HairState(int i) { return texelFetch(uHairState, i); }
+#endif
 // Columns, full rows and all rows of the sheet's grid; columns 0 when it is no grid.
 uniform ivec3 uHairGrid;
 // 0 strands, 1 sparse hairs, 2 foam.
@@ -220,7 +230,7 @@ float HairLeft(float interpolated, vec2 g) {
         int row = clamp(c.y + j - 1, 0, uHairGrid.y - 1);
         for (int i = 0; i < 3; ++i) {
             int column = clamp(c.x + i - 1, 0, uHairGrid.x - 1);
-            sum += wx[i] * wy[j] * texelFetch(uHairState, row * uHairGrid.x + column).a;
+            sum += wx[i] * wy[j] * HairState(row * uHairGrid.x + column).a;
         }
     }
     return sum * uTint.a;

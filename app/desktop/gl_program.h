@@ -1,7 +1,7 @@
 #pragma once
 // A linked GLSL program and the shader sources of the renderer. Internal to the renderer.
 
-#include <epoxy/gl.h>
+#include "app/desktop/gl_api.h"
 
 #include <string>
 

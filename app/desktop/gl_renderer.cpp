@@ -1,4 +1,4 @@
-#include <epoxy/gl.h>
+#include "app/desktop/gl_api.h"
 
 #include "app/desktop/gl_renderer.h"
 
@@ -156,7 +156,7 @@ struct GlRenderer::Impl {
                     g.Uniform("uHairKind"),
                     g.Uniform("uHairLook")};
         }
-        glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &maxTextureBufferTexels);
+        maxTextureBufferTexels = MaxBufferTextureTexels();
         uu = {uiProgram.Uniform("uProjection"), uiProgram.Uniform("uTexture")};
         pu = {particleProgram.Uniform("uView"), particleProgram.Uniform("uProjection"),
               particleProgram.Uniform("uUseTexture"), particleProgram.Uniform("uFlipTextureV"),
@@ -401,7 +401,7 @@ struct GlRenderer::Impl {
             if (state) {
                 glUniform3i(mu.hairGrid, entry->grid.columns, entry->grid.fullRows, entry->grid.allRows);
                 glActiveTexture(GL_TEXTURE1);
-                glBindTexture(GL_TEXTURE_BUFFER, state);
+                glBindTexture(kBufferTextureTarget, state);
                 glActiveTexture(GL_TEXTURE0);
             } else {
                 glUniform3i(mu.hairGrid, 0, 0, 0);
@@ -579,8 +579,8 @@ GlRenderer::GlRenderer(std::unique_ptr<Impl> i) : impl(std::move(i)) {}
 GlRenderer::~GlRenderer() = default;
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(const RendererOptions& options) {
-    if (!epoxy_is_desktop_gl() || epoxy_gl_version() < 33) {
-        Log::Error("Renderer: needs a current OpenGL 3.3 core context");
+    if (!GlContextUsable()) {
+        Log::Error("Renderer: needs a current OpenGL 3.3 core (or, in a browser, WebGL2) context");
         return nullptr;
     }
     auto impl = std::make_unique<Impl>(options);
