@@ -23,6 +23,9 @@ bool Component::CompareTag(const std::string& t) const { return owner && owner->
 Behaviour::~Behaviour() {
     // Frames hold `this`; they must go before the members they use.
     routines.clear();
+    // The world's lists now hold a dead entry.
+    if (GameObject* g = gameObject())
+        if (World* w = g->world()) w->behaviourDeleted = true;
 }
 
 void Behaviour::SetEnabled(bool value) {

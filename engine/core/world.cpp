@@ -204,8 +204,12 @@ void World::RunDestroys() {
         for (auto& h : objs)
             if (GameObject* g = h.Get()) DestroyImmediate(g);
     }
-    DropNull(behaviours);
-    DropNull(startQueue);
+    // Most frames delete nothing; the lists then hold no dead entry to drop.
+    if (behaviourDeleted) {
+        behaviourDeleted = false;
+        DropNull(behaviours);
+        DropNull(startQueue);
+    }
 }
 
 // ---------------------------------------------------------------- scenes and objects
@@ -252,6 +256,7 @@ void World::UnloadScene(Scene& scene) {
         if (scenes.empty() && !tearingDown) scenes.push_back(std::make_unique<Scene>(this, "Untitled", 0));
         activeScene = scenes.empty() ? persistent.get() : scenes.back().get();
     }
+    behaviourDeleted = false;
     DropNull(behaviours);
     DropNull(startQueue);
 }

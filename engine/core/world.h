@@ -248,6 +248,8 @@ private:
     Scene* activeScene = nullptr;
 
     std::vector<Handle<Behaviour>> behaviours;  // registration order drives the call order
+    // A behaviour was deleted since the lists of behaviours were last cleared of the dead.
+    bool behaviourDeleted = false;
     std::vector<Handle<Behaviour>> startQueue;
     std::vector<Handle<Behaviour>> routineOwners;
     std::vector<Handle<GameObject>> pendingAwake;
