@@ -224,6 +224,7 @@ int Bot::HairSpots(Client& client, const TaskDetails& task, const snip::Camera& 
         // The holder's pose is read once: it is the same for every vertex.
         const snip::Matrix4x4 toWorld = mt->localToWorldMatrix();
         const snip::Quaternion turn = mt->rotation();
+        out.reserve(out.size() + vert.size());
         for (size_t i = 0; i < vert.size(); ++i) {
             HairSpot spot;
             spot.vert = &vert;
@@ -233,9 +234,10 @@ int Bot::HairSpots(Client& client, const TaskDetails& task, const snip::Camera& 
             spot.pending = SpotPending(task, spot, hair.doneRed);
             spot.world = snip::math::MultiplyPoint(toWorld, vert[i]);
             const Vector3 toEye = eye - spot.world;
-            const Vector3 sp = project(spot.world);
+            // A vertex turned away is hidden wherever it would land: it is not projected.
             const bool away = normals && glm::dot(glm::normalize(turn * (*normals)[i]), toEye) <=
                                              facing * glm::length(toEye);
+            const Vector3 sp = away ? Vector3(0.0f) : project(spot.world);
             if (away || sp.z <= 0.0f || sp.x < 0 || sp.y < 0 || sp.x > w || sp.y > h) {
                 if (spot.pending) ++hidden;
                 continue;

@@ -25,7 +25,10 @@ Behaviour::~Behaviour() {
     routines.clear();
     // The world's lists now hold a dead entry.
     if (GameObject* g = gameObject())
-        if (World* w = g->world()) w->behaviourDeleted = true;
+        if (World* w = g->world()) {
+            w->behaviourDeleted = true;
+            if (frameSlot < w->behaviourRuns.size()) w->behaviourRuns[frameSlot] = 0;
+        }
 }
 
 void Behaviour::SetEnabled(bool value) {
