@@ -2,8 +2,10 @@
 // finger holds and lets go to keep it in the green band.
 #include "content/bot.h"
 #include "content/bot_parts.h"
+#include "engine/core/game_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "game/game_manager.h"
 #include "grooming/spa_tool_controller.h"
 
 namespace snipwell::content {
@@ -22,7 +24,11 @@ void Bot::PulseSpa(snip::World& world, double) {
     // Until the panel is up (the target-style prompt of a level's first task covers the screen)
     // there is nothing to steam, and a finger held on the prompt would keep its OK button from
     // being tapped.
-    SpaToolController* spa = world.FindObjectOfType<SpaToolController>();
+    // The panel the salon holds, looked at every frame of the task; searched for without one.
+    GameManager* gm = GameManager::Instance.Get();
+    snip::GameObject* panel = gm ? gm->spaController.Get() : nullptr;
+    SpaToolController* spa =
+        panel ? panel->GetComponent<SpaToolController>() : world.FindObjectOfType<SpaToolController>();
     if (!spa || !spa->isActiveAndEnabled()) {
         Lift(world);
         return;

@@ -224,24 +224,32 @@ int Bot::HairSpots(Client& client, const TaskDetails& task, const snip::Camera& 
         // The holder's pose is read once: it is the same for every vertex.
         const snip::Matrix4x4 toWorld = mt->localToWorldMatrix();
         const snip::Quaternion turn = mt->rotation();
+        out.reserve(out.size() + vert.size());
+        HairSpot probe;
+        probe.colours = hair.colours;
         for (size_t i = 0; i < vert.size(); ++i) {
-            HairSpot spot;
+            probe.index = static_cast<int>(i);
+            const bool todo = SpotPending(task, probe, hair.doneRed);
+            const Vector3 world = snip::math::MultiplyPoint(toWorld, vert[i]);
+            const Vector3 toEye = eye - world;
+            // A vertex turned away is hidden wherever it would land: it is not projected.
+            const bool away = normals && glm::dot(glm::normalize(turn * (*normals)[i]), toEye) <=
+                                             facing * glm::length(toEye);
+            const Vector3 sp = away ? Vector3(0.0f) : project(world);
+            if (away || sp.z <= 0.0f || sp.x < 0 || sp.y < 0 || sp.x > w || sp.y > h) {
+                if (todo) ++hidden;
+                continue;
+            }
+            // Written in place: a spot put together first and then copied costs more than the
+            // rest of the loop.
+            HairSpot& spot = out.emplace_back();
             spot.vert = &vert;
             spot.colours = hair.colours;
             spot.holder = mt;
             spot.index = static_cast<int>(i);
-            spot.pending = SpotPending(task, spot, hair.doneRed);
-            spot.world = snip::math::MultiplyPoint(toWorld, vert[i]);
-            const Vector3 toEye = eye - spot.world;
-            const Vector3 sp = project(spot.world);
-            const bool away = normals && glm::dot(glm::normalize(turn * (*normals)[i]), toEye) <=
-                                             facing * glm::length(toEye);
-            if (away || sp.z <= 0.0f || sp.x < 0 || sp.y < 0 || sp.x > w || sp.y > h) {
-                if (spot.pending) ++hidden;
-                continue;
-            }
+            spot.pending = todo;
+            spot.world = world;
             spot.screen = sp;
-            out.push_back(spot);
         }
     }
     return hidden;

@@ -11,6 +11,7 @@
 #include "game/data_assets.h"
 #include "game/game_data.h"
 #include "game/game_manager.h"
+#include "game/main_screen.h"
 #include "idle/idle_game_data.h"
 #include "idle/item_box.h"
 #include "idle/item_data.h"
@@ -44,9 +45,31 @@ snip::Button* ButtonIn(snip::Transform* t, const std::string& name) {
     return nullptr;
 }
 
-bool Shown(snip::World& world, const std::string& name) {
-    snip::GameObject* g = world.Find(name);
+/// The salon's home screen, active or not; null outside the salon.
+MainScreen* HomeScreen() {
+    GameManager* gm = GameManager::Instance.Get();
+    snip::Behaviour* canvas = gm ? gm->mainScreenCanvas.Get() : nullptr;
+    return canvas ? canvas->gameObject()->GetComponent<MainScreen>() : nullptr;
+}
+
+// The salon is looked at every frame until its training button is tapped, so the button and its
+// hand are reached through the home screen; a salon without one is searched.
+
+bool HandShown(snip::World& world) {
+    MainScreen* home = HomeScreen();
+    const snip::GameObject* g = home ? home->HandOnTrainingBtn.Get() : world.Find("HandOnTrainingBtn");
     return g && g->activeInHierarchy();
+}
+
+/// The training button's centre when it can be tapped.
+bool TrainingButton(snip::World& world, Vector2& where) {
+    if (MainScreen* home = HomeScreen()) {
+        const snip::GameObject* g = home->TrainingBtn.Get();
+        return g && g->name == "TrainingBtn" && Tappable(world, g->GetComponent<snip::Button>(), where);
+    }
+    for (snip::Button* b : world.FindObjectsOfType<snip::Button>())
+        if (b->gameObject()->name == "TrainingBtn" && Tappable(world, b, where)) return true;
+    return false;
 }
 
 std::string Amount(const IdleCurrency& a) {
@@ -107,16 +130,13 @@ bool TrainingBot::InSalon(snip::World& world, double now) {
     auto data = DataAssets::Get<GameData>(GameData::kAssetName);
     const int level = data ? data->MyData.Client : -1;
     // Once a level index: the first time the button shows in this run, then when the hand asks.
-    if (level == visitedLevel || (visited && !Shown(world, "HandOnTrainingBtn"))) return false;
-    for (snip::Button* b : world.FindObjectsOfType<snip::Button>()) {
-        Vector2 where;
-        if (b->gameObject()->name != "TrainingBtn" || !Tappable(world, b, where)) continue;
-        visitedLevel = level;
-        visited = true;
-        nextLook = now + kLook;
-        return Tap(world, where, "TrainingBtn");
-    }
-    return false;
+    if (level == visitedLevel || (visited && !HandShown(world))) return false;
+    Vector2 where;
+    if (!TrainingButton(world, where)) return false;
+    visitedLevel = level;
+    visited = true;
+    nextLook = now + kLook;
+    return Tap(world, where, "TrainingBtn");
 }
 
 bool TrainingBot::DragToward(snip::World& world, TraningCenterManager& centre, float z) {

@@ -2,7 +2,9 @@
 // What the level flow asks of the game scene's screens: the home screen's task popup, the
 // gameplay HUD and the UI manager. The UI manager implements this on its scene object; the client
 // and the task sequence look it up at each use (the first active component implementing it) and
-// skip a call when the scene has none, so a level still runs without screens.
+// skip a call when the scene has none, so a level still runs without screens. Every implementer
+// is known from its construction to its destruction, so the look-up (several times a frame, at
+// each progress report of a tool) tests those few instead of every object of the world.
 //
 // The screens own everything drawn here (buttons, hints, confetti, bars, sounds and haptics of
 // their moments); the level's own state (tasks, tools, cameras, the client) stays with the client
@@ -19,7 +21,7 @@ namespace snipwell {
 
 class ILevelScreens {
   public:
-    virtual ~ILevelScreens() = default;
+    virtual ~ILevelScreens();
 
     // ---- home screen ----
     /// Shows the task popup with the client's request; the client waits at the reception.
@@ -72,14 +74,18 @@ class ILevelScreens {
     virtual void OnLevelFinished() = 0;
 
   protected:
-    ILevelScreens() = default;
-    ILevelScreens(const ILevelScreens&) = default;
+    ILevelScreens();
+    ILevelScreens(const ILevelScreens&);
     ILevelScreens& operator=(const ILevelScreens&) = default;
+
+  private:
+    friend ILevelScreens* FindLevelScreens(const snip::World& world);
+    /// Every implementer that exists, in no particular order.
+    static std::vector<ILevelScreens*>& Live();
 };
 
-/// The first active component of `world` implementing ILevelScreens, or null. Valid for this call.
-inline ILevelScreens* FindLevelScreens(const snip::World& world) {
-    return world.FindObjectOfType<ILevelScreens>();
-}
+/// The first active component of `world` implementing ILevelScreens (what
+/// World::FindObjectOfType<ILevelScreens> finds), or null. Valid for this call.
+ILevelScreens* FindLevelScreens(const snip::World& world);
 
 }  // namespace snipwell

@@ -23,6 +23,12 @@ bool Component::CompareTag(const std::string& t) const { return owner && owner->
 Behaviour::~Behaviour() {
     // Frames hold `this`; they must go before the members they use.
     routines.clear();
+    // The world's lists now hold a dead entry.
+    if (GameObject* g = gameObject())
+        if (World* w = g->world()) {
+            w->behaviourDeleted = true;
+            if (frameSlot < w->behaviourRuns.size()) w->behaviourRuns[frameSlot] = 0;
+        }
 }
 
 void Behaviour::SetEnabled(bool value) {

@@ -169,6 +169,8 @@ private:
     bool started = false;
     bool live = false;  // OnEnable was the last of OnEnable/OnDisable called
     bool destroyedCalled = false;
+    /// Where the world lists this behaviour (its call order), while it is listed.
+    uint32_t frameSlot = UINT32_MAX;
     std::vector<std::unique_ptr<RoutineEntry>> routines;
 };
 

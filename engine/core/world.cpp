@@ -78,6 +78,7 @@ void World::Step(float dt) {
             Behaviour* b = h.Get();
             if (b && b->live && !b->started && !b->pendingDestroy) {
                 b->started = true;
+                MarkRuns(*b);
                 b->Start();
             }
         }
@@ -87,7 +88,8 @@ void World::Step(float dt) {
     while (fixedTime + options.fixedDeltaTime <= time + kTimeEpsilon) {
         fixedTime += options.fixedDeltaTime;
         const size_t n = behaviours.size();
-        for (size_t i = 0; i < n; ++i) {
+        for (size_t i = 0; i < n && i < behaviourRuns.size(); ++i) {
+            if (!behaviourRuns[i]) continue;
             Behaviour* b = behaviours[i].Get();
             if (b && b->live && b->started) b->FixedUpdate();
         }
@@ -98,7 +100,8 @@ void World::Step(float dt) {
     for (size_t i = 0; i < systems.size(); ++i) systems[i]->BeforeUpdate();
     {
         const size_t n = behaviours.size();
-        for (size_t i = 0; i < n; ++i) {
+        for (size_t i = 0; i < n && i < behaviourRuns.size(); ++i) {
+            if (!behaviourRuns[i]) continue;
             Behaviour* b = behaviours[i].Get();
             if (b && b->live && b->started) b->Update();
         }
@@ -114,7 +117,8 @@ void World::Step(float dt) {
     // 9. LateUpdate
     {
         const size_t n = behaviours.size();
-        for (size_t i = 0; i < n; ++i) {
+        for (size_t i = 0; i < n && i < behaviourRuns.size(); ++i) {
+            if (!behaviourRuns[i]) continue;
             Behaviour* b = behaviours[i].Get();
             if (b && b->live && b->started) b->LateUpdate();
         }
@@ -204,8 +208,12 @@ void World::RunDestroys() {
         for (auto& h : objs)
             if (GameObject* g = h.Get()) DestroyImmediate(g);
     }
-    DropNull(behaviours);
-    DropNull(startQueue);
+    // Most frames delete nothing; the lists then hold no dead entry to drop.
+    if (behaviourDeleted) {
+        behaviourDeleted = false;
+        DropDeletedBehaviours();
+        DropNull(startQueue);
+    }
 }
 
 // ---------------------------------------------------------------- scenes and objects
@@ -252,7 +260,8 @@ void World::UnloadScene(Scene& scene) {
         if (scenes.empty() && !tearingDown) scenes.push_back(std::make_unique<Scene>(this, "Untitled", 0));
         activeScene = scenes.empty() ? persistent.get() : scenes.back().get();
     }
-    DropNull(behaviours);
+    behaviourDeleted = false;
+    DropDeletedBehaviours();
     DropNull(startQueue);
 }
 
@@ -334,6 +343,7 @@ void World::Teardown(GameObject& object) {
         b->StopAllRoutines();
         if (b->live) {
             b->live = false;
+            MarkRuns(*b);
             b->OnDisable();
         }
     }
@@ -380,6 +390,7 @@ void World::DestroyComponentNow(Component& component) {
         b->StopAllRoutines();
         if (b->live) {
             b->live = false;
+            MarkRuns(*b);
             b->OnDisable();
         }
         if (b->awoken && !b->destroyedCalled) {
@@ -441,15 +452,36 @@ void World::RefreshBehaviour(Behaviour& b, bool objectActive) {
     if (!objectActive) b.StopAllRoutines();
     if (shouldLive && !b.live) {
         b.live = true;
+        MarkRuns(b);
         b.OnEnable();
         if (!b.started) startQueue.emplace_back(&b);
     } else if (!shouldLive && b.live) {
         b.live = false;
+        MarkRuns(b);
         b.OnDisable();
     }
 }
 
-void World::RegisterBehaviour(Behaviour& b) { behaviours.emplace_back(&b); }
+void World::RegisterBehaviour(Behaviour& b) {
+    b.frameSlot = static_cast<uint32_t>(behaviours.size());
+    behaviours.emplace_back(&b);
+    behaviourRuns.push_back(0);
+    MarkRuns(b);
+}
+
+void World::DropDeletedBehaviours() {
+    size_t kept = 0;
+    for (size_t i = 0; i < behaviours.size(); ++i) {
+        Behaviour* b = behaviours[i].Get();
+        if (!b) continue;
+        b->frameSlot = static_cast<uint32_t>(kept);
+        behaviours[kept] = behaviours[i];
+        behaviourRuns[kept] = behaviourRuns[i];
+        ++kept;
+    }
+    behaviours.resize(kept);
+    behaviourRuns.resize(kept);
+}
 
 void World::AddRoutineOwner(Behaviour& b) {
     Handle<Behaviour> h(&b);
@@ -457,11 +489,12 @@ void World::AddRoutineOwner(Behaviour& b) {
 }
 
 GameObject* World::Find(const std::string& name) const {
-    GameObject* found = nullptr;
-    ForEachObject([&](GameObject& g) {
-        if (!found && g.name == name && g.activeInHierarchy()) found = &g;
+    const GameObject* found = nullptr;
+    ScanObjects([&](const GameObject& g) {
+        if (g.name == name && g.activeInHierarchy()) found = &g;
+        return found != nullptr;
     });
-    return found;
+    return const_cast<GameObject*>(found);
 }
 
 void World::ForEachObject(const std::function<void(GameObject&)>& fn) const {

@@ -135,21 +135,26 @@ public:
     void EndBuild();
 
     /// Every T on active objects of all scenes (with inactive ones when asked), in creation order.
+    /// (The searches read the scenes' lists in place and test an object's parents only when it
+    /// has a T: nothing they call can add or remove objects.)
     template <typename T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        ForEachObject([&](GameObject& g) {
-            if (!includeInactive && !g.activeInHierarchy()) return;
-            for (T* t : g.GetComponents<T>()) out.push_back(t);
+        ScanObjects([&](const GameObject& g) {
+            const size_t before = out.size();
+            g.ForEachComponent<T>([&](T* t) { out.push_back(t); });
+            if (out.size() != before && !includeInactive && !g.activeInHierarchy()) out.resize(before);
+            return false;
         });
         return out;
     }
     template <typename T>
     T* FindObjectOfType(bool includeInactive = false) const {
         T* found = nullptr;
-        ForEachObject([&](GameObject& g) {
-            if (found || (!includeInactive && !g.activeInHierarchy())) return;
-            found = g.GetComponent<T>();
+        ScanObjects([&](const GameObject& g) {
+            T* t = g.GetComponent<T>();
+            if (t && (includeInactive || g.activeInHierarchy())) found = t;
+            return found != nullptr;
         });
         return found;
     }
@@ -226,6 +231,22 @@ private:
     void RunDestroys();
     template <typename Fn>
     void ForEachLiveBehaviour(Fn fn);
+    /// Calls fn(object) on every object in ForEachObject's order until fn returns true; fn must
+    /// not add or remove objects.
+    template <typename Fn>
+    void ScanObjects(Fn fn) const {
+        for (const auto& s : scenes)
+            for (const auto& g : s->objects)
+                if (fn(static_cast<const GameObject&>(*g))) return;
+        for (const auto& g : persistent->objects)
+            if (fn(static_cast<const GameObject&>(*g))) return;
+    }
+    /// Brings the behaviour's entry in runs in line with its live and started flags.
+    void MarkRuns(const Behaviour& b) {
+        if (b.frameSlot < behaviourRuns.size()) behaviourRuns[b.frameSlot] = b.live && b.started;
+    }
+    /// Drops the deleted behaviours from `behaviours` (and their entries in runs).
+    void DropDeletedBehaviours();
 
     WorldOptions options;
     bool quitRequested = false;
@@ -248,6 +269,11 @@ private:
     Scene* activeScene = nullptr;
 
     std::vector<Handle<Behaviour>> behaviours;  // registration order drives the call order
+    // Per entry of `behaviours`: 1 while it is live and started, so the frame's calls skip the
+    // rest without reading them.
+    std::vector<uint8_t> behaviourRuns;
+    // A behaviour was deleted since the lists of behaviours were last cleared of the dead.
+    bool behaviourDeleted = false;
     std::vector<Handle<Behaviour>> startQueue;
     std::vector<Handle<Behaviour>> routineOwners;
     std::vector<Handle<GameObject>> pendingAwake;

@@ -140,6 +140,69 @@ TEST_F(LifecycleTest, LookupsOnObjectChildrenAndParent) {
     EXPECT_EQ(root->transform()->Find("mid/leaf"), leaf->transform());
 }
 
+// The frame calls only live behaviours; after deletions the world's list is packed, and a
+// behaviour switched off or on later must still be the one that stops or starts being called.
+TEST_F(LifecycleTest, FrameCallsFollowDeletionsAndLaterSwitches) {
+    std::vector<Recorder*> r;
+    for (const char* id : {"a", "b", "c", "d"}) {
+        r.push_back(Make(id)->AddComponent<Recorder>());
+        r.back()->id = id;
+    }
+    Tick();
+    world->Destroy(r[1]->gameObject());
+    world->Destroy(r[2]);  // the component alone
+    Tick();
+    auto updates = [&] {
+        calls.clear();
+        Tick();
+        std::string out;
+        for (const std::string& c : calls)
+            if (c.ends_with(".Update")) out += c.substr(0, c.find('.'));
+        return out;
+    };
+    EXPECT_EQ(updates(), "ad");
+    r[3]->SetEnabled(false);
+    EXPECT_EQ(updates(), "a");
+    r[3]->SetEnabled(true);
+    r[0]->gameObject()->SetActive(false);
+    EXPECT_EQ(updates(), "d");
+    auto* e = Make("e")->AddComponent<Recorder>();
+    e->id = "e";
+    r[0]->gameObject()->SetActive(true);
+    EXPECT_EQ(updates(), "ade");
+    world->DestroyImmediate(r[0]->gameObject());
+    e->SetEnabled(false);
+    EXPECT_EQ(updates(), "d");
+    e->SetEnabled(true);
+    EXPECT_EQ(updates(), "de");
+}
+
+// Searches by type and name skip inactive objects (unless asked), keep the world's order and list
+// every match of an object.
+TEST_F(LifecycleTest, SearchesSkipInactiveObjectsInWorldOrder) {
+    GameObject* hidden = Make("twin");
+    GameObject* shown = Make("twin");
+    GameObject* both = Make("both");
+    auto* h = hidden->AddComponent<Recorder>();
+    auto* s1 = shown->AddComponent<Recorder>();
+    auto* b1 = both->AddComponent<Recorder>();
+    auto* b2 = both->AddComponent<Recorder>();
+    hidden->SetActive(false);
+    EXPECT_EQ(world->Find("twin"), shown);
+    EXPECT_EQ(world->Find("nobody"), nullptr);
+    EXPECT_EQ(world->FindObjectOfType<Recorder>(), s1);
+    EXPECT_EQ(world->FindObjectOfType<Recorder>(true), h);
+    EXPECT_EQ(world->FindObjectsOfType<Recorder>(), (std::vector<Recorder*>{s1, b1, b2}));
+    EXPECT_EQ(world->FindObjectsOfType<Recorder>(true), (std::vector<Recorder*>{h, s1, b1, b2}));
+    both->SetActive(false);
+    EXPECT_EQ(world->FindObjectsOfType<Recorder>(), (std::vector<Recorder*>{s1}));
+    // The persistent scene comes last.
+    world->DontDestroyOnLoad(shown);
+    hidden->SetActive(true);
+    EXPECT_EQ(world->Find("twin"), hidden);
+    EXPECT_EQ(world->FindObjectsOfType<Recorder>(), (std::vector<Recorder*>{h, s1}));
+}
+
 TEST_F(LifecycleTest, UnloadingASceneKeepsSurvivors) {
     Scene& s = world->CreateScene("level", 2);
     world->SetActiveScene(s);
