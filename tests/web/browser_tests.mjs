@@ -280,7 +280,7 @@ await test('on a phone (portrait, pixel ratio 2, touch): the letterbox, a hidden
   // the welcome card's button, Skip, "Tap to continue", Claim.
   const script = '3 tap 540 255;14 tap 540 730;19 tap 937 1590;42 tap 540 1133;50 tap 540 255';
   const phone = { width: 412, height: 870, deviceScaleFactor: 2, mobile: true };
-  const page = await browser.open(`${base}?progress&speed=20&script=${encodeURIComponent(script)}`,
+  const page = await browser.open(`${base}?progress&speed=60&script=${encodeURIComponent(script)}`,
     { metrics: phone, touch: true, languages: ['de-DE', 'de'] });
   try {
     await page.waitFor('snipwellPage.log.some(l => /^t=(6[2-9]|[7-9]\d)s .*level=2 /.test(l))', 90, 'the second client\'s home screen');
