@@ -288,7 +288,9 @@ void WebPlatform::SetTextInput(bool active, const dk::Rect& field, const std::st
 
 void WebPlatform::PushTyped(int erase, const std::string& text) {
     if (!impl->typing) return;
-    for (int i = 0; i < erase; ++i) {
+    // No field holds more than this; a box emptied of a pasted book erases no more.
+    constexpr int kMostErased = 4096;
+    for (int i = 0; i < std::min(erase, kMostErased); ++i) {
         for (InputEvent::Kind kind : {InputEvent::Kind::KeyDown, InputEvent::Kind::KeyUp}) {
             InputEvent k;
             k.kind = kind;

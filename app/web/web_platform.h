@@ -42,7 +42,7 @@ public:
     enum class TextKind { Text, Email, Number, Password };
     /// While true, printable keys reach the queue as typed text and Backspace edits. Starting it
     /// focuses the page's hidden text box over `field` (logical pixels, y up), so a phone shows
-    /// its keyboard; what is typed there arrives as text, Backspace and Return. `text` is the
+    /// its keyboard; what is typed there arrives as text and Backspace presses. `text` is the
     /// field's text as the game has it: the box is kept equal to it.
     void SetTextInput(bool active, const snip::desktop::Rect& field = {}, const std::string& text = {},
                       TextKind kind = TextKind::Text);
