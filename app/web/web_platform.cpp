@@ -28,6 +28,18 @@ EM_JS(void, snip_canvas_origin, (const char* selector, double* left, double* top
     HEAPF64[top >> 3] = r.top;
 });
 
+// The page's hidden text box (snipwell-page.js): focused over the field while the game takes
+// text, so a phone opens its keyboard; blurred when it stops. `text` is the field's text.
+EM_JS(void, snip_text_box_start, (double left, double top, double width, double height, const char* text, int kind), {
+    if (Module.snipwellTextBox) Module.snipwellTextBox.start(left, top, width, height, UTF8ToString(text), kind);
+});
+EM_JS(void, snip_text_box_sync, (const char* text), {
+    if (Module.snipwellTextBox) Module.snipwellTextBox.sync(UTF8ToString(text));
+});
+EM_JS(void, snip_text_box_stop, (), {
+    if (Module.snipwellTextBox) Module.snipwellTextBox.stop();
+});
+
 std::optional<Key> MapKey(const char* key, bool typing) {
     const std::string k = key;
     if (k == "Escape") return Key::Escape;
@@ -69,6 +81,8 @@ struct WebPlatform::Impl {
     dk::PointerRouter router;
     snip::InputQueue pending;
     bool typing = false;
+    // The hidden box's place (CSS pixels).
+    dk::Rect typingArea;
     double lastFrame = -1.0;
     // CSS size and origin of the canvas, and its drawing buffer, as last measured.
     double cssWidth = 0, cssHeight = 0, left = 0, top = 0;
@@ -252,7 +266,47 @@ void WebPlatform::PumpEvents(snip::InputQueue& queue) {
     for (const InputEvent& e : impl->pending.TakePending()) queue.Push(e);
 }
 
-void WebPlatform::SetTextInput(bool active) { impl->typing = active; }
+void WebPlatform::SetTextInput(bool active, const dk::Rect& field, const std::string& text, TextKind kind) {
+    if (!active) {
+        if (impl->typing) snip_text_box_stop();
+        impl->typing = false;
+        return;
+    }
+    const dk::Letterbox& box = impl->router.GetLetterbox();
+    const snip::Vector2 a = box.ToWindow({field.x, field.Top()});
+    const snip::Vector2 b = box.ToWindow({field.Right(), field.y});
+    const dk::Rect area{static_cast<float>(impl->left) + a.x, static_cast<float>(impl->top) + a.y, b.x - a.x, b.y - a.y};
+    if (!impl->typing || !(area == impl->typingArea)) {
+        impl->typing = true;
+        impl->typingArea = area;
+        snip_text_box_start(area.x, area.y, area.width, area.height, text.c_str(), static_cast<int>(kind));
+    } else {
+        // Every frame: the box may hold what the field refused (a character of the wrong kind).
+        snip_text_box_sync(text.c_str());
+    }
+}
+
+void WebPlatform::PushTyped(int erase, const std::string& text) {
+    if (!impl->typing) return;
+    // No field holds more than this; a box emptied of a pasted book erases no more.
+    constexpr int kMostErased = 4096;
+    for (int i = 0; i < std::min(erase, kMostErased); ++i) {
+        for (InputEvent::Kind kind : {InputEvent::Kind::KeyDown, InputEvent::Kind::KeyUp}) {
+            InputEvent k;
+            k.kind = kind;
+            k.key = Key::Backspace;
+            impl->pending.Push(k);
+        }
+    }
+    if (text.empty()) return;
+    bool malformed = false;
+    snip::DecodeUtf8(text, &malformed);
+    if (malformed) return;
+    InputEvent t;
+    t.kind = InputEvent::Kind::Text;
+    t.text = text;
+    impl->pending.Push(t);
+}
 
 double WebPlatform::BeginFrame() {
     const double now = emscripten_get_now() / 1000.0;

@@ -38,8 +38,17 @@ public:
     void SetCallbacks(PlatformCallbacks callbacks);
     /// Moves the input that arrived since the last call into `queue`, in logical pixels.
     void PumpEvents(snip::InputQueue& queue);
-    /// While true, printable keys reach the queue as typed text and Backspace edits.
-    void SetTextInput(bool active);
+    /// The kind of text a field takes, for the phone's keyboard layout.
+    enum class TextKind { Text, Email, Number, Password };
+    /// While true, printable keys reach the queue as typed text and Backspace edits. Starting it
+    /// focuses the page's hidden text box over `field` (logical pixels, y up), so a phone shows
+    /// its keyboard; what is typed there arrives as text and Backspace presses. `text` is the
+    /// field's text as the game has it: the box is kept equal to it.
+    void SetTextInput(bool active, const snip::desktop::Rect& field = {}, const std::string& text = {},
+                      TextKind kind = TextKind::Text);
+    /// Text the hidden box received (a phone's keyboard): `erase` characters removed before the
+    /// caret, then `text` typed.
+    void PushTyped(int erase, const std::string& text);
 
     /// Seconds since the previous call (0 on the first), capped at kMaxDeltaTime.
     double BeginFrame();

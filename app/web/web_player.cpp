@@ -19,6 +19,8 @@
 #include "engine/services/ads_service.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/glyph_metrics.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/rect_transform.h"
 
 namespace snipwell::web {
 namespace dk = snip::desktop;
@@ -30,6 +32,25 @@ namespace {
 EM_JS(void, snip_page_event, (const char* name, const char* detail), {
     if (Module.onSnipwellEvent) Module.onSnipwellEvent(UTF8ToString(name), UTF8ToString(detail));
 });
+
+// The page's text input is on exactly while a shown field has the focus, over that field, with
+// the field's text.
+void SyncTextInput(snip::World& world, WebPlatform& platform) {
+    snip::EventSystem& events = world.GetSystem<snip::EventSystem>();
+    const snip::InputField* field = events.WantsTextInput() ? events.FocusedField() : nullptr;
+    const auto* rt = field ? dynamic_cast<const snip::RectTransform*>(field->transform()) : nullptr;
+    if (!rt) {
+        platform.SetTextInput(false);
+        return;
+    }
+    using Type = snip::InputField::ContentType;
+    const WebPlatform::TextKind kind = field->contentType == Type::EmailAddress ? WebPlatform::TextKind::Email
+                                       : field->contentType == Type::IntegerNumber ? WebPlatform::TextKind::Number
+                                       : field->contentType == Type::Password      ? WebPlatform::TextKind::Password
+                                                                                   : WebPlatform::TextKind::Text;
+    const snip::Rect r = rt->ScreenRect();
+    platform.SetTextInput(true, {r.x, r.y, r.width, r.height}, field->text(), kind);
+}
 
 // The session in the page: the browser's frame time (or a fixed step for a fast-forwarded or a
 // picture-taking run), the page's input through the ad overlay, the labels measured with the
@@ -79,7 +100,7 @@ public:
 
     bool EndFrame(app::Session& session) override {
         snip::World& world = session.World();
-        platform.SetTextInput(world.GetSystem<snip::EventSystem>().WantsTextInput());
+        SyncTextInput(world, platform);
         if (options.progress && world.TimeSeconds() + 1e-9 >= nextProgress) {
             nextProgress += 1.0;
             const app::GameHooks& hooks = session.Hooks();
@@ -208,4 +229,9 @@ int RunWeb(const app::RunnerOptions& options, const PageOptions& page, const app
 // The browser's back button (the page calls it from its history handler).
 extern "C" EMSCRIPTEN_KEEPALIVE void snipwell_web_back() {
     if (snipwell::web::gRun) snipwell::web::gRun->platform->PushBack();
+}
+
+// Text the page's hidden box received while the game takes text (a phone's keyboard).
+extern "C" EMSCRIPTEN_KEEPALIVE void snipwell_web_typed(int erase, const char* text) {
+    if (snipwell::web::gRun && text && erase >= 0) snipwell::web::gRun->platform->PushTyped(erase, text);
 }

@@ -1,12 +1,14 @@
 // The web build in headless Chromium: the page loads and the bot plays the first level, a reload
 // resumes at the saved level (IndexedDB), a frame matches the desktop's picture of it, touch
-// is the game's finger (a tap starts the level, a drag cuts hair), and the engine's web requests
-// through the browser's fetch keep their limits.
+// is the game's finger (a tap starts the level, a drag cuts hair), a phone's screen (pixel ratio
+// 2, letterboxed, resized) with a hidden tab, Escape and back, and typing through the page's text
+// box, and the engine's web requests through the browser's fetch keep their limits.
 //
 //   node tests/web/browser_tests.mjs PAGE_DIR DESKTOP_SNIPWELL [--report FILE]
 //
 // PAGE_DIR holds index.html, snipwell.js/.wasm/.data (build/web/app/web); DESKTOP_SNIPWELL is a
 // desktop build's executable, for the reference picture (run with SDL's offscreen driver).
+// SNIP_WEB_ONLY=REGEX runs only the tests whose names match.
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -53,9 +55,11 @@ const routes = {
 const { server, port } = await serve(pageDir, 0, routes);
 const base = `http://127.0.0.1:${port}/`;
 const report = {};
+const only = process.env.SNIP_WEB_ONLY ? new RegExp(process.env.SNIP_WEB_ONLY) : null;
 let failed = 0;
 
 async function test(name, body) {
+  if (only && !only.test(name)) return;
   const started = Date.now();
   let browser;
   try {
@@ -178,6 +182,186 @@ await test('touch is the finger: a tap starts the first level, a held drag over 
     await touch(page, 'touchEnd');
     await pause(1000);
     expect(await goodBarIsGreen(page), 'the good-cut bar stayed grey: the drag cut no hair', page);
+  } catch (e) {
+    e.page = e.page || page;
+    throw e;
+  }
+});
+
+// Where a logical point (1080 x 1920, y up) is in a page of this CSS size, as the game
+// letterboxes its screen there; also the game area's rectangle.
+function letterbox(width, height) {
+  const scale = Math.min(width / 1080, height / 1920);
+  const w = Math.min(width, Math.round(1080 * scale));
+  const h = Math.min(height, Math.round(1920 * scale));
+  const left = Math.floor((width - w) / 2);
+  const top = Math.floor((height - h) / 2);
+  return { left, top, width: w, height: h, at: (x, y) => [left + (x * w) / 1080, top + ((1920 - y) * h) / 1920] };
+}
+
+async function picture(page) {
+  const { data } = await page.send('Page.captureScreenshot', { format: 'png' });
+  return decodePng(Buffer.from(data, 'base64'));
+}
+
+// The bars around the game's screen are the renderer's bar colour; the game area is not all of it.
+function checkLetterbox(shot, page) {
+  const box = letterbox(shot.width, shot.height);
+  const isBar = (x, y) => {
+    const i = (y * shot.width + x) * 4;
+    const [r, g, b] = shot.pixels.subarray(i, i + 3);
+    return Math.abs(r - 20) <= 3 && Math.abs(g - 18) <= 3 && Math.abs(b - 23) <= 3;
+  };
+  const bars = [];
+  if (box.top > 2) bars.push([0, 0, shot.width, box.top - 1], [0, box.top + box.height + 1, shot.width, shot.height]);
+  if (box.left > 2) bars.push([0, 0, box.left - 1, shot.height], [box.left + box.width + 1, 0, shot.width, shot.height]);
+  expect(bars.length > 0, `a ${shot.width} x ${shot.height} picture has no bars to check`, page);
+  for (const [x0, y0, x1, y1] of bars) {
+    for (let y = y0; y < y1; y += 3) for (let x = x0; x < x1; x += 3) {
+      expect(isBar(x, y), `pixel ${x},${y} of the ${shot.width} x ${shot.height} picture lies in a bar but is not bar colour`, page);
+    }
+  }
+  // Each edge of the game area shows the game.
+  const edges = [
+    Array.from({ length: box.width }, (_, i) => [box.left + i, box.top + 2]),
+    Array.from({ length: box.width }, (_, i) => [box.left + i, box.top + box.height - 3]),
+    Array.from({ length: box.height }, (_, i) => [box.left + 2, box.top + i]),
+    Array.from({ length: box.height }, (_, i) => [box.left + box.width - 3, box.top + i])
+  ];
+  for (const edge of edges) expect(edge.some(([x, y]) => !isBar(x, y)), 'an edge of the game area is all bar colour', page);
+}
+
+// The centre (picture pixels) of the pixels within `tolerance` of a colour, and how many.
+function findColour(shot, [r, g, b], tolerance = 10) {
+  let n = 0, sx = 0, sy = 0;
+  for (let y = 0; y < shot.height; ++y) for (let x = 0; x < shot.width; ++x) {
+    const i = (y * shot.width + x) * 4;
+    const p = shot.pixels;
+    if (Math.abs(p[i] - r) <= tolerance && Math.abs(p[i + 1] - g) <= tolerance && Math.abs(p[i + 2] - b) <= tolerance) {
+      ++n; sx += x; sy += y;
+    }
+  }
+  return { count: n, x: n ? sx / n : 0, y: n ? sy / n : 0 };
+}
+
+// Mean difference of two pictures inside a rectangle of picture pixels.
+function regionDifference(a, b, [x0, y0, x1, y1]) {
+  let sum = 0, n = 0;
+  for (let y = Math.round(y0); y < y1; y += 2) for (let x = Math.round(x0); x < x1; x += 2) {
+    const i = (y * a.width + x) * 4;
+    sum += Math.abs(a.pixels[i] - b.pixels[i]) + Math.abs(a.pixels[i + 1] - b.pixels[i + 1]) + Math.abs(a.pixels[i + 2] - b.pixels[i + 2]);
+    n += 3;
+  }
+  return sum / n;
+}
+
+// The game's clock as its progress lines last told it.
+async function clock(page) {
+  const last = await page.evaluate('snipwellPage.log.filter(l => l.startsWith("t=")).slice(-1)[0] || ""');
+  const m = /^t=(\d+)s frame=(\d+) .*level=(\d+)/.exec(last);
+  return m ? { t: Number(m[1]), frame: Number(m[2]), level: Number(m[3]) } : { t: -1, frame: -1, level: -1 };
+}
+
+async function tap(page, [x, y]) {
+  await touch(page, 'touchStart', x, y);
+  await pause(80);
+  await touch(page, 'touchEnd');
+}
+
+async function key(page, keyName, code, keyCode) {
+  for (const type of ['keyDown', 'keyUp']) {
+    await page.send('Input.dispatchKeyEvent', { type, key: keyName, code, windowsVirtualKeyCode: keyCode, nativeVirtualKeyCode: keyCode });
+  }
+}
+
+await test('on a phone (portrait, pixel ratio 2, touch): the letterbox, a hidden tab, Escape and back, typing on its keyboard, a resize', async (browser) => {
+  // A consent country (the region comes from the browser's language), so the settings have their
+  // privacy button. The script plays on to the second client's home screen: the consent's Accept,
+  // the welcome card's button, Skip, "Tap to continue", Claim.
+  const script = '3 tap 540 255;14 tap 540 730;19 tap 937 1590;42 tap 540 1133;50 tap 540 255';
+  const phone = { width: 412, height: 870, deviceScaleFactor: 2, mobile: true };
+  const page = await browser.open(`${base}?progress&speed=60&script=${encodeURIComponent(script)}`,
+    { metrics: phone, touch: true, languages: ['de-DE', 'de'] });
+  try {
+    await page.waitFor('snipwellPage.log.some(l => /^t=(6[2-9]|[7-9]\d)s .*level=2 /.test(l))', 90, 'the second client\'s home screen');
+    const css = letterbox(phone.width, phone.height);
+
+    // The drawing buffer has the screen's pixels, and the picture is letterboxed in it.
+    const buffer = await page.evaluate('[Module.canvas.width, Module.canvas.height]');
+    expect(buffer[0] === 824 && buffer[1] === 1740, `the canvas draws at ${buffer.join(' x ')} pixels, not 824 x 1740`, page);
+    const home = await picture(page);
+    expect(home.width === 824 && home.height === 1740, `the screenshot is ${home.width} x ${home.height}`, page);
+    checkLetterbox(home, page);
+
+    // A hidden tab: the game is told (its sound is suspended) and its clock stands still.
+    await page.setWindowState('minimized');
+    await page.waitFor('document.hidden', 10, 'the tab to be hidden');
+    await pause(300);
+    const hiddenAt = await clock(page);
+    expect(await page.evaluate('Module.snipwellAudioPaused === true'), 'the game\'s sound was not paused in the hidden tab', page);
+    await pause(1500);
+    const stillAt = await clock(page);
+    expect(stillAt.frame === hiddenAt.frame, `the game played on in a hidden tab (frame ${hiddenAt.frame}, then ${stillAt.frame})`, page);
+    await page.setWindowState('normal');
+    await page.waitFor('!document.hidden', 10, 'the tab to be shown');
+    await page.waitFor(`snipwellPage.log.some(l => { const m = /^t=\\d+s frame=(\\d+)/.exec(l); return m && Number(m[1]) > ${stillAt.frame}; })`,
+      20, 'the game to go on once the tab is shown');
+    expect(await page.evaluate('Module.snipwellAudioPaused === false'), 'the game\'s sound stayed paused in the shown tab', page);
+
+    // Escape asks "Quit the game?", the browser's back answers it (Stay), back asks again.
+    const card = [(css.left + (130 / 1080) * css.width) * 2, (css.top + (720 / 1920) * css.height) * 2,
+      (css.left + (950 / 1080) * css.width) * 2, (css.top + (1200 / 1920) * css.height) * 2];
+    await key(page, 'Escape', 'Escape', 27);
+    await pause(400);
+    const asked = await picture(page);
+    expect(regionDifference(asked, home, card) > 20, 'Escape on the home screen did not ask to quit', page);
+    await page.evaluate('history.back(), 1');
+    await pause(600);
+    expect(regionDifference(await picture(page), home, card) < 10, 'the browser\'s back did not close the quit question', page);
+    await page.evaluate('history.back(), 1');
+    await pause(600);
+    expect(regionDifference(await picture(page), asked, card) < 10, 'the browser\'s back on the home screen did not ask to quit', page);
+    await key(page, 'Escape', 'Escape', 27);
+    await pause(400);
+
+    // The settings, then their privacy button found in the picture and tapped where it shows.
+    await tap(page, css.at(97, 1843));
+    await pause(600);
+    const sky = findColour(await picture(page), [140, 191, 242], 12);
+    expect(sky.count > 2000, `no privacy button in the settings' picture (${sky.count} pixels of its colour)`, page);
+    await tap(page, [sky.x / 2, sky.y / 2]);
+    await pause(600);
+    // "Get a copy of my data", then its e-mail field tapped: the page's text box takes the focus.
+    await tap(page, css.at(540, 938));
+    await pause(600);
+    await tap(page, css.at(540, 1088));
+    await page.waitFor('document.activeElement && document.activeElement.id === "text-box"', 10, 'the text box to take the focus');
+    expect(await page.evaluate('document.getElementById("text-box").inputMode') === 'email', 'the text box does not ask for an e-mail keyboard', page);
+
+    // A phone's keyboard: text goes in through the box, the field keeps only what an address may
+    // hold (no space, no umlaut) and the box follows it; the keyboard's Backspace erases in the
+    // field (the box's own delete), then more text, where a second dot in a row is refused.
+    const box = 'document.getElementById("text-box").value';
+    await page.send('Input.insertText', { text: 'jo ä@example.comm' });
+    await page.waitFor(`${box} === "jo@example.comm"`, 10, 'the field\'s text "jo@example.comm" in the box');
+    await page.evaluate('document.execCommand("delete"), 1');
+    await page.send('Input.insertText', { text: '..x' });
+    try {
+      await page.waitFor(`${box} === "jo@example.com.x"`, 10, 'the field\'s text "jo@example.com.x" in the box');
+    } catch (e) {
+      e.message += ` (the box holds "${await page.evaluate(box)}")`;
+      throw e;
+    }
+    // Enter ends the typing: the field lets the focus go and the box is blurred.
+    await key(page, 'Enter', 'Enter', 13);
+    await page.waitFor('document.activeElement && document.activeElement.id !== "text-box"', 10, 'the text box to be blurred after Enter');
+
+    // A resize to a wide page: the buffer follows, the bars move to the sides.
+    await page.setMetrics({ ...phone, width: 900, height: 700 });
+    await page.waitFor('Module.canvas.width === 1800 && Module.canvas.height === 1400', 10, 'the canvas to follow the resize');
+    await pause(300);
+    const wide = await picture(page);
+    checkLetterbox(wide, page);
   } catch (e) {
     e.page = e.page || page;
     throw e;

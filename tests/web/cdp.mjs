@@ -85,15 +85,22 @@ export class Browser {
     });
   }
 
-  /// A new tab at `url`; console lines go to page.console.
-  async open(url) {
+  /// A new tab at `url`; console lines go to page.console. `metrics` overrides the emulated
+  /// screen (width, height, deviceScaleFactor, mobile), `touch` turns touch emulation on, and
+  /// `languages` is what navigator.languages says (the game reads its region from the first).
+  async open(url, { metrics = {}, touch = false, languages = null } = {}) {
     const { targetId } = await this.send('Target.createTarget', { url: 'about:blank' });
     const { sessionId } = await this.send('Target.attachToTarget', { targetId, flatten: true });
     const page = new Page(this, targetId, sessionId);
     await page.send('Runtime.enable');
     await page.send('Page.enable');
     // The page's size in CSS pixels, as a phone's portrait screen or the desktop's window.
-    await page.send('Emulation.setDeviceMetricsOverride', { width: this.width, height: this.height, deviceScaleFactor: 1, mobile: false });
+    await page.setMetrics({ width: this.width, height: this.height, deviceScaleFactor: 1, mobile: false, ...metrics });
+    if (touch) await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+    if (languages) {
+      await page.send('Page.addScriptToEvaluateOnNewDocument',
+        { source: `Object.defineProperty(navigator, 'languages', { get: () => ${JSON.stringify(languages)} });` });
+    }
     await page.send('Page.navigate', { url });
     return page;
   }
@@ -121,6 +128,18 @@ export class Page {
   }
 
   send(method, params = {}) { return this.browser.send(method, params, this.sessionId); }
+
+  /// The emulated screen: width and height in CSS pixels, deviceScaleFactor, mobile.
+  setMetrics(metrics) {
+    this.metrics = { deviceScaleFactor: 1, mobile: false, ...metrics };
+    return this.send('Emulation.setDeviceMetricsOverride', this.metrics);
+  }
+
+  /// 'minimized' hides the tab (document.hidden), 'normal' shows it again.
+  async setWindowState(windowState) {
+    const { windowId } = await this.browser.send('Browser.getWindowForTarget', { targetId: this.targetId });
+    await this.browser.send('Browser.setWindowBounds', { windowId, bounds: { windowState } });
+  }
 
   async evaluate(expression) {
     const r = await this.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });

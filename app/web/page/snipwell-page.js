@@ -97,6 +97,78 @@
   // The canvas takes the keys.
   window.addEventListener('load', function () { Module.canvas.focus(); });
 
+  // The game's text input: while a field of the game has the focus, the hidden box is focused
+  // over it, so a phone shows its keyboard. A physical keyboard's keys still reach the game
+  // directly (the game takes them before the box); what a phone's keyboard puts in the box
+  // (typing, its Backspace, a word it corrects or composes) goes to the game as characters
+  // erased and typed, and the box is kept equal to the field's text as the game has it.
+  var box = document.getElementById('text-box');
+  var INPUT_MODES = ['text', 'email', 'numeric', 'text'];
+  var textBox = Module.snipwellTextBox = {
+    active: false,
+    composing: false,
+    // What the game was told the box holds.
+    told: '',
+    area: null,
+    start: function (left, top, width, height, text, kind) {
+      this.active = true;
+      this.area = { left: left, top: top, width: width, height: height };
+      box.style.left = left + 'px';
+      box.style.top = top + 'px';
+      box.style.width = Math.max(1, width) + 'px';
+      box.style.height = Math.max(1, height) + 'px';
+      box.inputMode = INPUT_MODES[kind] || 'text';
+      box.type = kind === 3 ? 'password' : 'text';
+      this.reset(text);
+      if (document.activeElement !== box) box.focus({ preventScroll: true });
+    },
+    sync: function (text) {
+      if (this.active && !this.composing && box.value !== text) this.reset(text);
+    },
+    stop: function () {
+      this.active = false;
+      this.area = null;
+      this.reset('');
+      if (document.activeElement === box) {
+        box.blur();
+        Module.canvas.focus({ preventScroll: true });
+      }
+    },
+    reset: function (text) {
+      box.value = text;
+      this.told = text;
+      try { box.setSelectionRange(text.length, text.length); } catch (e) { /* not a text type */ }
+    }
+  };
+  box.addEventListener('compositionstart', function () { textBox.composing = true; });
+  box.addEventListener('compositionend', function () { textBox.composing = false; });
+  box.addEventListener('input', function () {
+    if (!textBox.active) return;
+    // Characters (code points), as the game counts them.
+    var before = Array.from(textBox.told);
+    var now = Array.from(box.value);
+    var same = 0;
+    while (same < before.length && same < now.length && before[same] === now[same]) ++same;
+    var erase = before.length - same;
+    // A paste of a book is cut to what a field could ever hold.
+    var typed = now.slice(same, same + 4096).join('');
+    textBox.told = box.value;
+    if ((erase > 0 || typed) && Module._snipwell_web_typed)
+      Module.ccall('snipwell_web_typed', null, ['number', 'string'], [erase, typed]);
+  });
+  // Browsers that open a keyboard only from a touch handler: a tap on the field focuses the box.
+  Module.canvas.addEventListener('touchend', function (e) {
+    var a = textBox.area;
+    if (!a || document.activeElement === box) return;
+    for (var i = 0; i < e.changedTouches.length; ++i) {
+      var t = e.changedTouches[i];
+      if (t.clientX >= a.left && t.clientX < a.left + a.width && t.clientY >= a.top && t.clientY < a.top + a.height) {
+        box.focus({ preventScroll: true });
+        return;
+      }
+    }
+  });
+
   // For the tests: true once the saves' last copy to IndexedDB has ended.
   page.savesSettled = function () {
     var p = Module.snipwellPersist;
