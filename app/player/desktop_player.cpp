@@ -11,14 +11,12 @@
 #include "app/player/scene_draw.h"
 #include "app/player/ui_draw.h"
 #include "app/session.h"
+#include "app/text_input_target.h"
 #include "content/content_root.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/services/ads_service.h"
-#include "engine/ui/event_system.h"
 #include "engine/ui/glyph_metrics.h"
-#include "engine/ui/input_field.h"
-#include "engine/ui/rect_transform.h"
 
 namespace snipwell::player {
 namespace dk = snip::desktop;
@@ -27,14 +25,12 @@ namespace {
 
 // SDL's text input is open exactly while a shown field has the focus, placed over that field.
 void SyncTextInput(snip::World& world, dk::DesktopPlatform& platform) {
-    snip::EventSystem& events = world.GetSystem<snip::EventSystem>();
-    const snip::InputField* field = events.WantsTextInput() ? events.FocusedField() : nullptr;
-    const auto* rt = field ? dynamic_cast<const snip::RectTransform*>(field->transform()) : nullptr;
-    if (!rt) {
+    const std::optional<app::TextInputTarget> target = app::FindTextInputTarget(world);
+    if (!target) {
         platform.SetTextInput(false);
         return;
     }
-    const snip::Rect r = rt->ScreenRect();
+    const snip::Rect r = target->rect;
     platform.SetTextInput(true, {r.x, r.y, r.width, r.height});
 }
 

@@ -11,16 +11,15 @@
 #include "app/player/scene_draw.h"
 #include "app/player/ui_draw.h"
 #include "app/session.h"
+#include "app/text_input_target.h"
 #include "app/web/web_audio.h"
 #include "app/web/web_platform.h"
 #include "content/content_root.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/services/ads_service.h"
-#include "engine/ui/event_system.h"
 #include "engine/ui/glyph_metrics.h"
 #include "engine/ui/input_field.h"
-#include "engine/ui/rect_transform.h"
 
 namespace snipwell::web {
 namespace dk = snip::desktop;
@@ -36,19 +35,18 @@ EM_JS(void, snip_page_event, (const char* name, const char* detail), {
 // The page's text input is on exactly while a shown field has the focus, over that field, with
 // the field's text.
 void SyncTextInput(snip::World& world, WebPlatform& platform) {
-    snip::EventSystem& events = world.GetSystem<snip::EventSystem>();
-    const snip::InputField* field = events.WantsTextInput() ? events.FocusedField() : nullptr;
-    const auto* rt = field ? dynamic_cast<const snip::RectTransform*>(field->transform()) : nullptr;
-    if (!rt) {
+    const std::optional<app::TextInputTarget> target = app::FindTextInputTarget(world);
+    if (!target) {
         platform.SetTextInput(false);
         return;
     }
+    const snip::InputField* field = target->field;
     using Type = snip::InputField::ContentType;
     const WebPlatform::TextKind kind = field->contentType == Type::EmailAddress ? WebPlatform::TextKind::Email
                                        : field->contentType == Type::IntegerNumber ? WebPlatform::TextKind::Number
                                        : field->contentType == Type::Password      ? WebPlatform::TextKind::Password
                                                                                    : WebPlatform::TextKind::Text;
-    const snip::Rect r = rt->ScreenRect();
+    const snip::Rect r = target->rect;
     platform.SetTextInput(true, {r.x, r.y, r.width, r.height}, field->text(), kind);
 }
 
