@@ -14,6 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/services/reachability.h"
 #include "engine/services/service_settings.h"
+#include "engine/services/web_request_address.h"
 
 namespace snip {
 
@@ -45,18 +46,6 @@ int gInFlight = 0;
 void InitCurlOnce() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-// The scheme of `url` in lower case, or empty when it has none.
-std::string SchemeOf(const std::string& url) {
-    const size_t colon = url.find("://");
-    if (colon == std::string::npos || colon == 0) return {};
-    std::string scheme = url.substr(0, colon);
-    for (char& c : scheme) {
-        if (!std::isalpha(static_cast<unsigned char>(c))) return {};
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return scheme;
 }
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
@@ -177,41 +166,14 @@ void Run(std::shared_ptr<WebRequest::Shared> shared) {
 
 }  // namespace
 
-WebRequestOptions WebRequestOptions::FromSettings() {
-    WebRequestOptions o;
-    o.timeoutSeconds = ServiceSettings::Number<double>("web_request", "timeout_seconds", o.timeoutSeconds,
-                                                       0.001, kMaxTimeoutSeconds);
-    o.maxBodyBytes = static_cast<size_t>(ServiceSettings::Number<int64_t>(
-        "web_request", "max_body_bytes", static_cast<int64_t>(o.maxBodyBytes), 1, kMaxBodyBytes));
-    o.userAgent = ServiceSettings::Get<std::string>("web_request", "user_agent", o.userAgent);
-    return o;
-}
-
-std::string WebRequestOptions::DefaultUserAgent() { return std::string("snipwell/") + AppInfo::Version(); }
-
-std::unique_ptr<WebRequest> WebRequest::Get(const std::string& url) {
-    return Get(url, WebRequestOptions::FromSettings());
-}
-
 std::unique_ptr<WebRequest> WebRequest::Get(const std::string& url, const WebRequestOptions& options) {
     std::unique_ptr<WebRequest> request(new WebRequest());
     request->shared = std::make_shared<Shared>();
     Shared& s = *request->shared;
     s.url = url;
     s.options = options;
-    const std::string scheme = SchemeOf(url);
-    if (scheme != "http" && scheme != "https") {
-        Log::Warning("A web request was refused: only http and https addresses are fetched");
-        Finish(s, WebRequestResult::ConnectionError, "Unsupported protocol");
-        return request;
-    }
-    if (url.find_first_of(" \t\r\n") != std::string::npos) {
-        Log::Warning("A web request was refused: the address contains white space");
-        Finish(s, WebRequestResult::ConnectionError, "Malformed address");
-        return request;
-    }
-    if (Reachability::internetReachability() == NetworkReachability::NotReachable) {
-        Finish(s, WebRequestResult::ConnectionError, "No internet connection");
+    if (std::string refused = detail::RefusedAddress(url); !refused.empty()) {
+        Finish(s, WebRequestResult::ConnectionError, std::move(refused));
         return request;
     }
     InitCurlOnce();

@@ -18,6 +18,7 @@
 #include "engine/services/reachability.h"
 #include "engine/services/service_settings.h"
 #include "engine/services/web_request.h"
+#include "engine/services/web_request_address.h"
 
 // emscripten_fetch_close of a running fetch frees it but leaves its XMLHttpRequest running, and
 // that request writes into the freed fetch when it ends; it is stopped first.
@@ -46,17 +47,6 @@ namespace {
 
 const std::string kEmpty;
 int gInFlight = 0;
-
-std::string SchemeOf(const std::string& url) {
-    const size_t colon = url.find("://");
-    if (colon == std::string::npos || colon == 0) return {};
-    std::string scheme = url.substr(0, colon);
-    for (char& c : scheme) {
-        if (!std::isalpha(static_cast<unsigned char>(c))) return {};
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return scheme;
-}
 
 void Finish(WebRequest::Shared& s, WebRequestResult result, std::string error) {
     s.result = result;
@@ -143,41 +133,14 @@ void OnTimeout(void* user) {
 
 }  // namespace
 
-WebRequestOptions WebRequestOptions::FromSettings() {
-    WebRequestOptions o;
-    o.timeoutSeconds = ServiceSettings::Number<double>("web_request", "timeout_seconds", o.timeoutSeconds,
-                                                       0.001, kMaxTimeoutSeconds);
-    o.maxBodyBytes = static_cast<size_t>(ServiceSettings::Number<int64_t>(
-        "web_request", "max_body_bytes", static_cast<int64_t>(o.maxBodyBytes), 1, kMaxBodyBytes));
-    o.userAgent = ServiceSettings::Get<std::string>("web_request", "user_agent", o.userAgent);
-    return o;
-}
-
-std::string WebRequestOptions::DefaultUserAgent() { return std::string("snipwell/") + AppInfo::Version(); }
-
-std::unique_ptr<WebRequest> WebRequest::Get(const std::string& url) {
-    return Get(url, WebRequestOptions::FromSettings());
-}
-
 std::unique_ptr<WebRequest> WebRequest::Get(const std::string& url, const WebRequestOptions& options) {
     std::unique_ptr<WebRequest> request(new WebRequest());
     request->shared = std::make_shared<Shared>();
     Shared& s = *request->shared;
     s.url = url;
     s.options = options;
-    const std::string scheme = SchemeOf(url);
-    if (scheme != "http" && scheme != "https") {
-        Log::Warning("A web request was refused: only http and https addresses are fetched");
-        Finish(s, WebRequestResult::ConnectionError, "Unsupported protocol");
-        return request;
-    }
-    if (url.find_first_of(" \t\r\n") != std::string::npos) {
-        Log::Warning("A web request was refused: the address contains white space");
-        Finish(s, WebRequestResult::ConnectionError, "Malformed address");
-        return request;
-    }
-    if (Reachability::internetReachability() == NetworkReachability::NotReachable) {
-        Finish(s, WebRequestResult::ConnectionError, "No internet connection");
+    if (std::string refused = detail::RefusedAddress(url); !refused.empty()) {
+        Finish(s, WebRequestResult::ConnectionError, std::move(refused));
         return request;
     }
     // Options made in code skip the settings' range check; the bound holds here too.
